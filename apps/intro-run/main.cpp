@@ -1,0 +1,88 @@
+// intro-run: the intro headless on the emulated PC, on virtual time.
+#include <iostream>
+#include <map>
+
+#include "apps/intro-run/options.h"
+#include "apps/intro-run/output_file.h"
+#include "apps/intro-run/png_file.h"
+#include "apps/intro-run/report.h"
+#include "intro/intro.h"
+#include "pc/fault.h"
+#include "pc/native_runner.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::cerr << "intro-run: " << message << "\n";
+  return 1;
+}
+
+pc::Scenario ScenarioOf(const intro_run::Options& options, std::map<int, pc::Frame>& pictures) {
+  pc::Scenario scenario;
+  scenario.frames = options.frames;
+  scenario.keys = options.keys;
+  scenario.break_pass = options.break_pass;
+  for (const auto& dump : options.dumps) scenario.dump_passes.push_back(dump.pass);
+  scenario.trace = options.trace.has_value();
+  if (!options.pngs.empty()) {
+    scenario.wants_picture = [&options](int pass) {
+      for (const auto& png : options.pngs)
+        if (png.pass == pass) return true;
+      return false;
+    };
+    scenario.picture_taken = [&pictures](int pass, const pc::Frame& frame) {
+      pictures[pass] = frame;
+    };
+  }
+  return scenario;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = intro_run::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (const auto* message = std::get_if<std::string>(&parsed)) {
+    std::cerr << "intro-run: " << *message << "\n" << intro_run::Usage();
+    return 2;
+  }
+  const auto& options = std::get<intro_run::Options>(parsed);
+  if (options.help) {
+    std::cout << intro_run::Usage();
+    return 0;
+  }
+  if (options.com || options.gif) return Fail("--com and --gif are not in this build yet");
+
+  std::map<int, pc::Frame> pictures;
+  const pc::Scenario scenario = ScenarioOf(options, pictures);
+  pc::Machine machine;
+  pc::ScenarioResult result;
+  try {
+    pc::NativeRunner runner(machine);
+    result = pc::RunScenario(scenario, machine, [&] { runner.Run([] { StartIntro(); }); });
+  } catch (const pc::RunFault& fault) {
+    return Fail("the run failed: " + std::string(fault.what()));
+  }
+
+  for (const auto& dump : options.dumps) {
+    const auto found = result.dumps.find(dump.pass);
+    if (found == result.dumps.end())
+      return Fail(dump.path + ": the run ended before pass " + std::to_string(dump.pass));
+    if (auto error = outputs::WriteFileWhole(dump.path, found->second.bytes()); !error.empty())
+      return Fail(error);
+  }
+  for (const auto& png : options.pngs) {
+    const auto found = pictures.find(png.pass);
+    if (found == pictures.end())
+      return Fail(png.path + ": the run ended before pass " + std::to_string(png.pass));
+    if (auto error = outputs::WriteFileWhole(png.path, outputs::EncodePng(found->second));
+        !error.empty())
+      return Fail(error);
+  }
+  if (options.trace)
+    if (auto error = outputs::WriteFileWhole(*options.trace, intro_run::TraceText(result.trace));
+        !error.empty())
+      return Fail(error);
+
+  std::cout << intro_run::SummaryJson(result) << "\n";
+  return 0;
+}

@@ -1,0 +1,38 @@
+// The command line of intro-run.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "pc/scenario.h"
+
+namespace intro_run {
+
+struct PassFile {
+  int pass = 0;
+  std::string path;
+};
+
+struct Options {
+  int frames = 1176;
+  std::vector<pc::ScheduledKey> keys;
+  std::optional<int> break_pass;
+  std::vector<PassFile> dumps;
+  std::vector<PassFile> pngs;
+  std::optional<std::string> trace;
+  std::optional<std::string> com;  // run this DOS program instead of the native build
+  std::optional<std::string> gif;
+  int gif_from = 1;
+  int gif_to = 1176;
+  int gif_scale = 1;
+  bool help = false;
+};
+
+// The options, or a message saying what is wrong with the command line.
+std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& arguments);
+
+const char* Usage();
+
+}  // namespace intro_run

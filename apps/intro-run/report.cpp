@@ -1,0 +1,53 @@
+#include "apps/intro-run/report.h"
+
+#include <cstdio>
+
+namespace intro_run {
+
+namespace {
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += char(c);
+    } else if (c < 0x20 || c >= 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      out += escape;
+    } else {
+      out += char(c);
+    }
+  }
+  return out + "\"";
+}
+}  // namespace
+
+std::string SummaryJson(const pc::ScenarioResult& result) {
+  std::string json = "{\"exit_code\": ";
+  json += result.exit_code ? std::to_string(*result.exit_code) : "null";
+  json += ", \"ended\": " + JsonString(result.ended);
+  json += ", \"passes\": " + std::to_string(result.passes);
+  json += ", \"video_mode\": " + std::to_string(result.video_mode);
+  json += ", \"keys_left\": [";
+  for (size_t i = 0; i < result.keys_left.size(); ++i) {
+    if (i) json += ", ";
+    json += "[" + std::to_string(result.keys_left[i].character) + ", " +
+            std::to_string(result.keys_left[i].scan_code) + "]";
+  }
+  json += "], \"teletype\": " + JsonString(result.teletype) + "}";
+  return json;
+}
+
+std::string TraceText(const std::vector<pc::PortWrite>& trace) {
+  std::string text;
+  text.reserve(trace.size() * 12);
+  char line[32];
+  for (const pc::PortWrite& write : trace) {
+    std::snprintf(line, sizeof line, "%d %x %x\n", write.pass, write.port, write.value);
+    text += line;
+  }
+  return text;
+}
+
+}  // namespace intro_run

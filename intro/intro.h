@@ -1,0 +1,38 @@
+// The intro driver: the program's main sequence, its screen layout and its two video
+// operations, and the keyboard, Ctrl-Break and program-end behaviour it relies on.
+#pragma once
+
+#include <stdint.h>
+
+// Rows 0..179 of the screen are painted with palette indices 1..180, one per row, and those
+// entries are blacked out at start: the raster bars move by palette writes alone.
+constexpr int16_t ColorRows = 180;
+// Palette index of lit pixels in the scroll band; set once to red 63, green 63, blue 0.
+constexpr uint8_t TextColor = 181;
+// First row of the eight-row scroll band (rows 185..192).
+constexpr int16_t ScrollBandTop = 185;
+
+// The program's entry: keeps the Ctrl-Break vector, installs the hook, runs the intro.
+[[noreturn]] void StartIntro();
+// The main sequence, from the switch to mode 13h to the program's end.
+[[noreturn]] void RunIntro();
+
+void SetVideoMode(uint8_t mode);
+void SetDacColor(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
+void PaintColorRows();
+
+// Keyboard poll: is a key waiting (in the BIOS buffer, or a pending second code)? Never waits.
+bool KeyWaiting();
+// Key read: one character, consuming one key; an extended key gives 0 and leaves its scan
+// code pending for the next read, Ctrl-Break's entry gives 3. Runs the break check.
+uint8_t ReadKey();
+// Forgets a pending second code; part of the start-up.
+void ClearPendingKey();
+
+// Installs the Ctrl-Break hook on interrupt 1Bh, keeping the earlier vector.
+void HookBreak();
+// After a Ctrl-Break: clears the flag, empties the keyboard buffer, writes "^C" and a line
+// end, and ends the program with exit code 255.
+void CheckBreak();
+// Runs the break check, puts the Ctrl-Break vector back and ends the program.
+[[noreturn]] void EndProgram(uint8_t exit_code);

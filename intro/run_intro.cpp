@@ -1,0 +1,50 @@
+#include "bars/bars.h"
+#include "intro/intro.h"
+#include "scroller/scroller.h"
+#include "vga/vga.h"
+
+namespace {
+constexpr uint16_t ScreenWidth = 320;
+
+int16_t LoopCounter;   // of the counted loops below; none of them nests
+uint16_t FrameOffset;  // of the row that PaintColorRows fills next
+uint8_t KeyCharacter;  // the key that ended the intro; not used afterwards
+}  // namespace
+
+void StartIntro() {
+  ClearPendingKey();
+  HookBreak();
+  RunIntro();
+}
+
+void PaintColorRows() {
+  FrameOffset = 0;
+  for (LoopCounter = 1; LoopCounter <= ColorRows; ++LoopCounter) {
+    vga::FillFrame(FrameOffset, uint8_t(LoopCounter), ScreenWidth);
+    FrameOffset += ScreenWidth;
+  }
+}
+
+void RunIntro() {
+  SetVideoMode(0x13);
+  for (LoopCounter = 1; LoopCounter <= ColorRows; ++LoopCounter)
+    SetDacColor(uint8_t(LoopCounter), 0, 0, 0);
+  PaintColorRows();
+  SetDacColor(TextColor, 63, 63, 0);
+  BuildWaveTable();
+  SeedBarPhase();
+  LoadGlyphs();
+  ScrollPos = 1;
+
+  // The poll comes last: the body runs once even when a key was typed ahead.
+  do {
+    UpdateBars();
+    ShiftScrollBand();
+    DrawScrollColumn(ScrollPos);
+    AdvanceScrollPos();
+  } while (!KeyWaiting());
+
+  KeyCharacter = ReadKey();
+  SetVideoMode(0x03);
+  EndProgram(0);
+}

@@ -1,0 +1,51 @@
+// Build step: turns the font's text form into the C++ source of the ROM's font bytes.
+// Usage: make_font_rom FONT_TEXT OUTPUT_CPP
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "pc/font/font_text.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: make_font_rom FONT_TEXT OUTPUT_CPP\n";
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::cerr << argv[1] << ": cannot read the font\n";
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto parsed = pc::font::ParseFontText(text.str());
+  if (const auto* message = std::get_if<std::string>(&parsed)) {
+    std::cerr << argv[1] << ": " << *message << "\n";
+    return 1;
+  }
+  const auto& glyphs = std::get<pc::font::Glyphs>(parsed);
+  std::ostringstream out;
+  out << "// Generated from " << argv[1] << " by make_font_rom; edit the text, not this file.\n"
+      << "#include \"pc/font_rom.h\"\n\nnamespace pc {\nconst std::array<uint8_t, 1024> kFontRom = "
+         "{\n";
+  for (size_t i = 0; i < glyphs.size(); ++i)
+    out << (i % 8 == 0 ? "    " : "") << int(glyphs[i]) << (i % 8 == 7 ? ",\n" : ", ");
+  out << "};\n}  // namespace pc\n";
+  const std::string temporary = std::string(argv[2]) + ".tmp";
+  {
+    std::ofstream file(temporary);
+    file << out.str();
+    if (!file.flush()) {
+      std::cerr << temporary << ": cannot write\n";
+      std::remove(temporary.c_str());
+      return 1;
+    }
+  }
+  if (std::rename(temporary.c_str(), argv[2]) != 0) {
+    std::cerr << argv[2] << ": cannot write\n";
+    std::remove(temporary.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,23 @@
+// The (character, scan code) entries a US PC keyboard puts into the BIOS buffer, as int 16h
+// function 00h returns them: printable keys with their character, extended keys (cursor and
+// function keys) with character 0, Ctrl with a letter as the control character 01h..1Ah.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "pc/keyboard_buffer.h"
+
+namespace pc {
+
+// One printable character ("a", "A", "5", "?"), or a key name: Enter Esc Space Tab
+// Backspace Up Down Left Right Home End PgUp PgDn Ins Del F1..F12 Ctrl-A..Ctrl-Z.
+std::optional<KeyEntry> KeyByName(const std::string& name);
+
+// The entry of a printable character (codes 32..126).
+std::optional<KeyEntry> KeyForCharacter(char character);
+
+// Key names that KeyByName accepts besides printable characters, for usage messages.
+const char* KeyNamesHelp();
+
+}  // namespace pc

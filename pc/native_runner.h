@@ -1,0 +1,45 @@
+// Runs a program built for the host on the emulated PC.
+//
+// The host back end of the intro's hardware interface sends every port access and every
+// interrupt here. A program routine that an interrupt vector may point to (the Ctrl-Break
+// hook) is registered under a far address of its own, so the vector table holds it like any
+// other. The program's end through DOS unwinds back to Run, so one process can run a program
+// many times.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "pc/machine.h"
+
+namespace pc {
+
+class NativeRunner {
+ public:
+  explicit NativeRunner(Machine& machine) : machine_(machine) {}
+
+  // Runs `program` until it ends through int 21h function 4Ch; a RunFault ends it early and
+  // propagates. Only one runner runs at a time.
+  void Run(const std::function<void()>& program);
+
+  // The runner whose program is running, for the host back end.
+  static NativeRunner& current() { return running_ ? *running_ : NoneRunning(); }
+  Machine& machine() { return machine_; }
+
+  // `int number`, as the CPU would execute it.
+  void Interrupt(uint8_t number, Registers& regs);
+  // The far address under which `routine` can stand in a vector.
+  uint32_t RoutineVector(void (*routine)());
+
+ private:
+  void DeliverCtrlBreak();
+  [[noreturn]] static NativeRunner& NoneRunning();
+
+  static inline NativeRunner* running_ = nullptr;
+
+  Machine& machine_;
+  std::vector<void (*)()> routines_;
+};
+
+}  // namespace pc

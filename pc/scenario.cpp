@@ -1,0 +1,126 @@
+#include "pc/scenario.h"
+
+#include <algorithm>
+
+namespace pc {
+
+namespace {
+
+constexpr uint8_t kKeyboardService = 0x16;
+constexpr uint8_t kKeyPoll = 0x01;
+constexpr uint8_t kKeyRead = 0x00;
+
+class ScenarioObserver : public MachineObserver, public FrameSink {
+ public:
+  ScenarioObserver(const Scenario& scenario, Machine& machine, ScenarioResult& result)
+      : scenario_(scenario), machine_(machine), result_(result) {}
+
+  void PortWritten(uint16_t port, uint8_t value) override {
+    if (scenario_.trace) result_.trace.push_back({pass_, port, value});
+  }
+
+  void PortRead(uint16_t port) override {
+    if (pass_ == 0 && port == VgaCard::kInputStatusPort) pass_ = 1;
+  }
+
+  void ServiceCalled(uint8_t number, const Registers& regs) override {
+    const bool key_read = number == kKeyboardService && regs.ah() == kKeyRead;
+    const bool poll =
+        number == kKeyboardService && regs.ah() == kKeyPoll && pass_ > 0 && !key_taken_;
+    if (key_read) key_taken_ = true;
+    const bool breaking =
+        pass_ > 0 && scenario_.break_pass == pass_ && !break_delivered_ && !key_read;
+    if (breaking) {
+      break_delivered_ = true;
+      machine_.RequestCtrlBreak();
+    }
+    if (!poll) return;
+    // The keys of this pass come after its Ctrl-Break, which empties the buffer.
+    for (const ScheduledKey& key : scenario_.keys)
+      if (key.pass == pass_) {
+        if (breaking)
+          keys_after_break_.push_back(key.entry);
+        else
+          machine_.keyboard().Push(key.entry);
+      }
+    if (std::count(scenario_.dump_passes.begin(), scenario_.dump_passes.end(), pass_))
+      result_.dumps[pass_] = TakeDump(machine_);
+    if (scenario_.wants_picture && scenario_.wants_picture(pass_))
+      passes_awaiting_picture_.push_back(pass_);
+    result_.passes = pass_;
+    if (pass_ == scenario_.frames)
+      machine_.RequestStop();
+    else
+      ++pass_;
+  }
+
+  void CtrlBreakFinished() override {
+    for (const KeyEntry& entry : keys_after_break_) machine_.keyboard().Push(entry);
+    keys_after_break_.clear();
+  }
+
+  void FrameScanned(const Frame& frame) override {
+    for (int pass : passes_awaiting_picture_) scenario_.picture_taken(pass, frame);
+    passes_awaiting_picture_.clear();
+  }
+
+  // Pictures still owed at the end are scanned as the frame would go on.
+  void FinishPictures() {
+    if (!passes_awaiting_picture_.empty()) machine_.vga().FinishFrame();
+  }
+
+ private:
+  const Scenario& scenario_;
+  Machine& machine_;
+  ScenarioResult& result_;
+  int pass_ = 0;
+  bool key_taken_ = false;
+  bool break_delivered_ = false;
+  std::vector<KeyEntry> keys_after_break_;
+  std::vector<int> passes_awaiting_picture_;
+};
+
+}  // namespace
+
+ScenarioResult RunScenario(const Scenario& scenario, Machine& machine,
+                           const std::function<void()>& program) {
+  ScenarioResult result;
+  ScenarioObserver observer(scenario, machine, result);
+  for (const ScheduledKey& key : scenario.keys)
+    if (key.pass == 0) machine.keyboard().Push(key.entry);
+  struct Attachment {
+    Machine& machine;
+    ~Attachment() {
+      machine.SetObserver(nullptr);
+      machine.vga().AttachSink(nullptr, 0);
+    }
+  } attachment{machine};
+  machine.SetObserver(&observer);
+  if (scenario.wants_picture) machine.vga().AttachSink(&observer, machine.clock().Now());
+
+  program();
+
+  observer.FinishPictures();
+  result.exit_code = machine.exit_code();
+  result.ended = !result.exit_code ? "frames" : *result.exit_code == 255 ? "break" : "key";
+  result.video_mode = machine.vga().mode();
+  result.keys_left.assign(machine.keyboard().entries().begin(), machine.keyboard().entries().end());
+  result.teletype = machine.teletype();
+  return result;
+}
+
+std::vector<uint8_t> Dump::bytes() const {
+  std::vector<uint8_t> all = frame_memory;
+  all.insert(all.end(), dac.begin(), dac.end());
+  return all;
+}
+
+Dump TakeDump(const Machine& machine) {
+  Dump dump;
+  dump.frame_memory.assign(machine.memory().frame(), machine.memory().frame() + 64000);
+  for (const DacColor& color : machine.vga().dac().entries())
+    dump.dac.insert(dump.dac.end(), {color.red, color.green, color.blue});
+  return dump;
+}
+
+}  // namespace pc

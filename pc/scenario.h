@@ -1,0 +1,69 @@
+// A scripted session on the emulated PC, observed from outside as the hardware sees it.
+//
+// Passes: a program that polls the keyboard once a frame runs in passes. Pass 0 lasts until
+// its first read of the retrace status (3DAh); then each keyboard poll (int 16h function 01h)
+// ends one pass, until the program takes a key (function 00h), after which the count stays.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/frame.h"
+#include "pc/keyboard_buffer.h"
+#include "pc/machine.h"
+
+namespace pc {
+
+struct ScheduledKey {
+  int pass = 0;  // enters the buffer just before the poll of this pass; 0: before the start
+  KeyEntry entry;
+};
+
+struct PortWrite {
+  int pass = 0;
+  uint16_t port = 0;
+  uint8_t value = 0;
+  bool operator==(const PortWrite&) const = default;
+};
+
+struct Scenario {
+  int frames = 1176;  // stop at the poll of this pass if nothing has ended the run
+  std::vector<ScheduledKey> keys;
+  // Ctrl-Break arrives during this pass, before its poll; when the program has taken its key
+  // by then, right after that key read.
+  std::optional<int> break_pass;
+  std::vector<int> dump_passes;  // frame memory and DAC after these passes
+  // The picture scanned out right after each pass for which `wants_picture` is true.
+  std::function<bool(int)> wants_picture;
+  std::function<void(int, const Frame&)> picture_taken;
+  bool trace = false;
+};
+
+struct Dump {
+  std::vector<uint8_t> frame_memory;  // 64,000 bytes
+  std::vector<uint8_t> dac;           // 768 bytes: red, green, blue of entries 0..255
+  std::vector<uint8_t> bytes() const;
+};
+
+struct ScenarioResult {
+  std::optional<uint8_t> exit_code;  // none when the run was stopped
+  std::string ended;                 // "key", "break" or "frames"
+  int passes = 0;
+  uint8_t video_mode = 0;
+  std::vector<KeyEntry> keys_left;
+  std::string teletype;
+  std::map<int, Dump> dumps;
+  std::vector<PortWrite> trace;
+};
+
+// Runs `program` (a runner's Run on `machine`) under the scenario. Faults propagate.
+ScenarioResult RunScenario(const Scenario& scenario, Machine& machine,
+                           const std::function<void()>& program);
+
+Dump TakeDump(const Machine& machine);
+
+}  // namespace pc

@@ -1,0 +1,139 @@
+#include "pc/vga_card.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pc {
+
+namespace {
+constexpr int kTextCellWidth = 8;
+constexpr int kRowsPerFrame = 200;
+}  // namespace
+
+bool VgaCard::Serves(uint16_t port) {
+  return port == kDacReadIndexPort || port == kDacWriteIndexPort || port == kDacDataPort ||
+         port == kInputStatusPort;
+}
+
+void VgaCard::WritePort(uint16_t port, uint8_t value, Nanoseconds now) {
+  CatchUp(now);
+  switch (port) {
+    case kDacReadIndexPort:
+      dac_.ReadIndex(value);
+      break;
+    case kDacWriteIndexPort:
+      dac_.WriteIndex(value);
+      break;
+    case kDacDataPort:
+      dac_.WriteData(value);
+      break;
+    default:
+      break;  // Input Status 1 is read-only; writes to it are ignored
+  }
+}
+
+uint8_t VgaCard::ReadPort(uint16_t port, Nanoseconds now) {
+  CatchUp(now);
+  switch (port) {
+    case kDacWriteIndexPort:
+      return dac_.write_index();
+    case kDacDataPort:
+      return dac_.ReadData();
+    case kInputStatusPort:
+      return InputStatus(now);
+    default:
+      return 0xFF;
+  }
+}
+
+uint8_t VgaCard::InputStatus(Nanoseconds now) {
+  // Within one frame the time fits 32 bits, which keeps this poll-heavy path cheap.
+  const auto in_frame = uint32_t(now % kFrameTime);
+  constexpr auto kRetraceStart = uint32_t(kRetraceStartLine * kLineTime);
+  constexpr auto kRetraceEnd = uint32_t(kRetraceEndLine * kLineTime);
+  constexpr auto kShownEnd = uint32_t(kShownLines * kLineTime);
+  uint8_t status = 0;
+  if (in_frame >= kRetraceStart && in_frame < kRetraceEnd) status |= kRetraceBit;
+  if (in_frame >= kShownEnd || in_frame % uint32_t(kLineTime) >= uint32_t(kLineShownTime))
+    status |= kDisplayDisabledBit;
+  return status;
+}
+
+void VgaCard::SetMode(uint8_t mode, Nanoseconds now) {
+  CatchUp(now);
+  // The picture loses its sync while the card is reprogrammed: the frame begun is dropped.
+  if (sink_ && next_row_ > 0) StartFrameAt(frame_number_ + 1);
+  mode_ = mode;
+  if (mode == 0x13) {
+    std::memset(memory_.frame(), 0, 0x10000);
+  } else {
+    for (int cell = 0; cell < 80 * kTextRows; ++cell)
+      memory_.SetWord(Linear(0xB800, uint16_t(cell * 2)), 0x0720);
+  }
+  dac_.LoadDefaultPalette();
+}
+
+void VgaCard::AttachSink(FrameSink* sink, Nanoseconds now) {
+  sink_ = sink;
+  if (sink_) StartFrameAt(now / kFrameTime + 1);
+}
+
+void VgaCard::StartFrameAt(int64_t frame_number) {
+  frame_number_ = frame_number;
+  next_row_ = 0;
+  next_row_time_ = frame_number * kFrameTime;
+}
+
+void VgaCard::ComposeRowsUntil(Nanoseconds now) {
+  while (next_row_time_ <= now) {
+    if (next_row_ == 0) {
+      frame_.width = mode_ == 0x13 ? 320 : 80 * kTextCellWidth;
+      frame_.height = kRowsPerFrame;
+      frame_.rgb.assign(size_t(frame_.width) * kRowsPerFrame, 0);
+    }
+    ComposeRow(next_row_, frame_);
+    if (++next_row_ == kRowsPerFrame) {
+      sink_->FrameScanned(frame_);
+      StartFrameAt(frame_number_ + 1);
+    } else {
+      next_row_time_ = frame_number_ * kFrameTime + 2 * next_row_ * kLineTime;
+    }
+  }
+}
+
+void VgaCard::FinishFrame() {
+  if (sink_) ComposeRowsUntil(frame_number_ * kFrameTime + kShownLines * kLineTime);
+}
+
+void VgaCard::ComposeRow(int y, Frame& frame) const {
+  auto rgb = [this](uint8_t index) {
+    const DacColor& c = dac_.entry(index);
+    return Level8(c.red) << 16 | Level8(c.green) << 8 | Level8(c.blue);
+  };
+  uint32_t* out = &frame.rgb[size_t(y) * size_t(frame.width)];
+  if (mode_ == 0x13) {
+    const uint8_t* row = memory_.frame() + y * 320;
+    for (int x = 0; x < 320; ++x) out[x] = rgb(row[x]);
+    return;
+  }
+  const uint8_t* cells = memory_.text() + (y / 8) * 80 * 2;
+  for (int column = 0; column < 80; ++column) {
+    const uint8_t character = cells[column * 2];
+    const uint8_t attribute = cells[column * 2 + 1];
+    const uint8_t bits = character < 128 ? memory_.font()[character * 8 + y % 8] : 0;
+    for (int b = 0; b < kTextCellWidth; ++b) {
+      const bool lit = bits & (0x80 >> b);
+      out[column * kTextCellWidth + b] = rgb(lit ? attribute & 0x0F : attribute >> 4);
+    }
+  }
+}
+
+Frame VgaCard::Picture() const {
+  Frame picture;
+  picture.width = mode_ == 0x13 ? 320 : 80 * kTextCellWidth;
+  picture.rgb.assign(size_t(picture.width) * kRowsPerFrame, 0);
+  for (int y = 0; y < kRowsPerFrame; ++y) ComposeRow(y, picture);
+  return picture;
+}
+
+}  // namespace pc

@@ -1,0 +1,21 @@
+// The text scroller: one line of text moving right to left through the scroll band, one
+// pixel column a frame, drawn from a copy of the ROM's 8 x 8 font.
+#pragma once
+
+#include <stdint.h>
+
+// Glyphs for codes 0..255, eight row bytes each, bit 7 the leftmost pixel. Codes 128..255
+// stay blank: the ROM font has no glyphs for them and the message uses none.
+extern uint8_t GlyphTable[256][8];
+// The message: a length byte, then the characters, numbered from 1.
+extern const uint8_t ScrollText[];
+// The message column (1 .. 8 x length) that the next DrawScrollColumn draws.
+extern int16_t ScrollPos;
+
+void LoadGlyphs();
+// Moves the band's eight rows one pixel to the left in frame memory.
+void ShiftScrollBand();
+// Draws the band's column x = 319 for message column `position`; reads it only.
+void DrawScrollColumn(const int16_t& position);
+// Moves ScrollPos on by one, back to 1 after the message's last column.
+void AdvanceScrollPos();

@@ -1,0 +1,114 @@
+// intro-run's contract, as scripts use it: options, outputs, summary and exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "apps/intro-run/png_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out;  // standard output and standard error, together
+};
+
+Outcome RunTool(const std::string& arguments) {
+  const std::string command = std::string(INTRO_RUN) + " " + arguments + " 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::vector<uint8_t> ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+class IntroRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("intro-run-test-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string In(const std::string& name) const { return (dir_ / name).string(); }
+  fs::path dir_;
+};
+
+TEST_F(IntroRunTest, PrintsTheSummaryOfARun) {
+  const Outcome run = RunTool("--key 4:a --key 4:B --key 4:Up");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "{\"exit_code\": 0, \"ended\": \"key\", \"passes\": 4, \"video_mode\": 3, "
+            "\"keys_left\": [[66, 48], [0, 72]], \"teletype\": \"\"}\n");
+  const Outcome broken = RunTool("--break 2");
+  EXPECT_NE(broken.out.find(
+                "\"exit_code\": 255, \"ended\": \"break\", \"passes\": 2, \"video_mode\": 19"),
+            std::string::npos)
+      << broken.out;
+  EXPECT_NE(broken.out.find("\"teletype\": \"^C\\u000d\\u000a\""), std::string::npos) << broken.out;
+  const Outcome stopped = RunTool("--frames 3");
+  EXPECT_NE(stopped.out.find("\"exit_code\": null, \"ended\": \"frames\", \"passes\": 3"),
+            std::string::npos)
+      << stopped.out;
+}
+
+TEST_F(IntroRunTest, BadOptionsGiveUsageAndStatus2) {
+  for (const char* arguments : {"--frames 0", "--frames x", "--key 3", "--key 1:Nope", "--dump 0:x",
+                                "--png 5", "--bogus 1", "stray", "--trace", "--scale 0"}) {
+    const Outcome run = RunTool(arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_NE(run.out.find("usage: intro-run"), std::string::npos) << arguments;
+  }
+}
+
+TEST_F(IntroRunTest, AnOutputThatCannotBeWrittenIsStatus1AndLeavesNothing) {
+  const std::string missing_dir = In("no/such/dir/d.bin");
+  const Outcome run = RunTool("--frames 2 --dump 1:" + missing_dir);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find(missing_dir), std::string::npos) << run.out;
+  const Outcome late = RunTool("--frames 2 --dump 5:" + In("late.bin"));
+  EXPECT_EQ(late.status, 1);
+  EXPECT_FALSE(fs::exists(In("late.bin")));
+  EXPECT_TRUE(fs::is_empty(dir_)) << "no temporary file is left behind";
+}
+
+TEST_F(IntroRunTest, DumpTraceAndPictureAgree) {
+  const Outcome run = RunTool("--frames 400 --dump 400:" + In("d.bin") +
+                              " --png 400:" + In("p.png") + " --trace " + In("t.txt"));
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto dump = ReadAll(In("d.bin"));
+  ASSERT_EQ(dump.size(), 64000u + 768u);
+  pc::Frame picture;
+  ASSERT_TRUE(outputs::DecodePng(ReadAll(In("p.png")), picture));
+  ASSERT_EQ(picture.width, 320);
+  ASSERT_EQ(picture.height, 200);
+  for (int i = 0; i < 64000; ++i) {
+    const uint8_t* color = &dump[64000 + 3 * size_t(dump[size_t(i)])];
+    const uint32_t expected =
+        pc::Level8(color[0]) << 16 | pc::Level8(color[1]) << 8 | pc::Level8(color[2]);
+    ASSERT_EQ(picture.rgb[size_t(i)], expected) << "pixel " << i;
+  }
+  std::ifstream trace(In("t.txt"));
+  std::string line;
+  const std::regex form("(0|[1-9][0-9]*) (3c8|3c9) [0-9a-f]{1,2}");
+  int lines = 0;
+  while (std::getline(trace, line)) {
+    ASSERT_TRUE(std::regex_match(line, form)) << line;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 724 + 400 * 368);
+}
+
+}  // namespace

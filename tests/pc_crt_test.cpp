@@ -1,0 +1,59 @@
+// The CRT timing behind Input Status 1 and the scan-out.
+#include <gtest/gtest.h>
+
+#include "pc/machine.h"
+
+namespace {
+
+TEST(CrtTest, RetraceBitIsSetForLines412And413OfEach449) {
+  using pc::kLineTime;
+  EXPECT_EQ(pc::VgaCard::InputStatus(411 * kLineTime) & 8, 0);
+  EXPECT_EQ(pc::VgaCard::InputStatus(412 * kLineTime) & 8, 8);
+  EXPECT_EQ(pc::VgaCard::InputStatus(414 * kLineTime - 1) & 8, 8);
+  EXPECT_EQ(pc::VgaCard::InputStatus(414 * kLineTime) & 8, 0);
+  EXPECT_EQ(pc::VgaCard::InputStatus(pc::kFrameTime + 412 * kLineTime) & 8, 8);
+  EXPECT_EQ(pc::VgaCard::InputStatus(100 * kLineTime) & 1, 0) << "shown";
+  EXPECT_EQ(pc::VgaCard::InputStatus(420 * kLineTime) & 1, 1) << "vertical blank";
+  // About 70.09 frames a second at about 31.47 kHz.
+  EXPECT_NEAR(1e9 / double(pc::kFrameTime), 70.086, 0.01);
+  EXPECT_NEAR(1e9 / double(kLineTime), 31469, 5);
+}
+
+TEST(CrtTest, APollingLoopSeesOneRetraceStartPerFrame) {
+  pc::Machine machine;
+  int starts = 0;
+  bool before = false;
+  while (machine.clock().Now() < 10 * pc::kFrameTime) {
+    const bool retrace = machine.ReadPort(0x3DA) & 8;
+    starts += retrace && !before;
+    before = retrace;
+  }
+  EXPECT_EQ(starts, 10);
+}
+
+class Recorder : public pc::FrameSink {
+ public:
+  void FrameScanned(const pc::Frame& frame) override { frames.push_back(frame); }
+  std::vector<pc::Frame> frames;
+};
+
+TEST(CrtTest, EachRowIsScannedWithTheDacAsItStandsWhenTheBeamReachesIt) {
+  pc::Machine machine;
+  machine.vga().SetMode(0x13, 0);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) machine.memory().frame()[y * 320 + x] = 7;
+  Recorder recorder;
+  machine.vga().AttachSink(&recorder, machine.clock().Now());
+  // Change entry 7 while the beam is at row 100 of frame 1.
+  machine.Spend(pc::kFrameTime + 2 * 100 * pc::kLineTime + 1 - machine.clock().Now());
+  machine.WritePort(0x3C8, 7);
+  for (int i = 0; i < 3; ++i) machine.WritePort(0x3C9, 63);
+  machine.Spend(2 * pc::kFrameTime);
+  ASSERT_GE(recorder.frames.size(), 2u);
+  const pc::Frame& torn = recorder.frames[0];
+  EXPECT_NE(torn.at(0, 100), 0xFFFFFFu) << "row 100 was scanned before the write";
+  EXPECT_EQ(torn.at(0, 101), 0xFFFFFFu);
+  EXPECT_EQ(recorder.frames[1].at(0, 0), 0xFFFFFFu);
+}
+
+}  // namespace
