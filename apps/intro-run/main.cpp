@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     std::cout << intro_run::Usage();
     return 0;
   }
-  if (options.com || options.gif) return Fail("--com and --gif are not in this build yet");
+  if (options.com) return Fail("--com is not in this build yet");
+  if (options.gif) return Fail("--gif is not in this build yet");
 
   std::map<int, pc::Frame> pictures;
   const pc::Scenario scenario = ScenarioOf(options, pictures);
