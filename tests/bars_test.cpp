@@ -122,6 +122,14 @@ TEST_P(BarsTest, RowsNeverChangeAndEntriesOutsideTheBarsStayPut) {
   }
 }
 
+TEST_P(BarsTest, TheRetraceWaitPacesOnePassPerDisplayedFrame) {
+  pc::Machine machine;
+  RunIntroOn(GetParam(), machine, testing_support::RunFor(700));
+  // Pass p's palette writes follow the retrace at the end of frame p - 1; its poll comes
+  // before frame p is shown.
+  EXPECT_EQ(machine.clock().Now() / pc::kFrameTime, 699);
+}
+
 INSTANTIATE_TEST_SUITE_P(Builds, BarsTest, ::testing::ValuesIn(testing_support::AllBuilds()),
                          [](const auto& info) { return testing_support::BuildName(info.param); });
 
