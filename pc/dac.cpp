@@ -1,5 +1,7 @@
 #include "pc/dac.h"
 
+#include "pc/frame.h"
+
 namespace pc {
 
 // Our own start-up palette, the same for every mode: the sixteen text colours, a grey ramp,
@@ -37,12 +39,18 @@ void Dac::LoadDefaultPalette() {
     }
     if (entries_[i] == DacColor{}) entries_[i].blue = floor;
   }
+  for (int i = 0; i < 256; ++i) UpdateRgb(i);
   write_index_ = read_index_ = 0;
   write_component_ = read_component_ = 0;
 }
 
 uint8_t& Dac::Component(DacColor& color, int component) {
   return component == 0 ? color.red : component == 1 ? color.green : color.blue;
+}
+
+void Dac::UpdateRgb(int index) {
+  const DacColor& c = entries_[index];
+  rgb_[index] = Level8(c.red) << 16 | Level8(c.green) << 8 | Level8(c.blue);
 }
 
 void Dac::WriteIndex(uint8_t index) {
@@ -57,6 +65,7 @@ void Dac::ReadIndex(uint8_t index) {
 
 void Dac::WriteData(uint8_t value) {
   Component(entries_[write_index_], write_component_) = value & 0x3F;
+  UpdateRgb(write_index_);
   if (++write_component_ == 3) {
     write_component_ = 0;
     ++write_index_;

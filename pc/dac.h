@@ -28,12 +28,17 @@ class Dac {
   uint8_t ReadData();
 
   const DacColor& entry(int index) const { return entries_[index]; }
+  // The entry as scan-out shows it, 0xRRGGBB with eight bits a component; kept up to date
+  // with every write, so composing a picture is one look-up a pixel.
+  uint32_t rgb(int index) const { return rgb_[index]; }
   const std::array<DacColor, 256>& entries() const { return entries_; }
 
  private:
   static uint8_t& Component(DacColor& color, int component);
+  void UpdateRgb(int index);
 
   std::array<DacColor, 256> entries_{};
+  std::array<uint32_t, 256> rgb_{};
   uint8_t write_index_ = 0;
   uint8_t write_component_ = 0;
   uint8_t read_index_ = 0;

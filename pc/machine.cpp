@@ -21,8 +21,9 @@ Machine::Machine(Clock::Pace pace) : clock_(pace) {
     memory_.at(Linear(Memory::kRomSegment, uint16_t(kServiceEntryOffset + number))) = kIret;
   }
   // The Ctrl-Break part of the keyboard interrupt, for a runner that executes x86 code:
-  // int 1Bh, then int 16h function FFh (ours: queue the Ctrl-Break entry), then IRET.
-  const uint8_t stub[] = {0xCD, 0x1B, 0xB4, 0xFF, 0xCD, 0x16, kIret};
+  // int 1Bh, then int 16h function FFh (ours: queue the Ctrl-Break entry), then IRET. Like
+  // any hardware interrupt handler it keeps the registers it uses (PUSH AX ... POP AX).
+  const uint8_t stub[] = {0x50, 0xCD, 0x1B, 0xB4, 0xFF, 0xCD, 0x16, 0x58, kIret};
   for (size_t i = 0; i < sizeof stub; ++i)
     memory_.at(Linear(Memory::kRomSegment, uint16_t(kCtrlBreakStubOffset + i))) = stub[i];
   for (size_t i = 0; i < kFontRom.size(); ++i)

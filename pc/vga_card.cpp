@@ -89,7 +89,7 @@ void VgaCard::ComposeRowsUntil(Nanoseconds now) {
     if (next_row_ == 0) {
       frame_.width = mode_ == 0x13 ? 320 : 80 * kTextCellWidth;
       frame_.height = kRowsPerFrame;
-      frame_.rgb.assign(size_t(frame_.width) * kRowsPerFrame, 0);
+      frame_.rgb.resize(size_t(frame_.width) * kRowsPerFrame);  // every row is composed anew
     }
     ComposeRow(next_row_, frame_);
     if (++next_row_ == kRowsPerFrame) {
@@ -106,10 +106,7 @@ void VgaCard::FinishFrame() {
 }
 
 void VgaCard::ComposeRow(int y, Frame& frame) const {
-  auto rgb = [this](uint8_t index) {
-    const DacColor& c = dac_.entry(index);
-    return Level8(c.red) << 16 | Level8(c.green) << 8 | Level8(c.blue);
-  };
+  auto rgb = [this](uint8_t index) { return dac_.rgb(index); };
   uint32_t* out = &frame.rgb[size_t(y) * size_t(frame.width)];
   if (mode_ == 0x13) {
     const uint8_t* row = memory_.frame() + y * 320;

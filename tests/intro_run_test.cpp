@@ -111,4 +111,21 @@ TEST_F(IntroRunTest, DumpTraceAndPictureAgree) {
   EXPECT_EQ(lines, 724 + 400 * 368);
 }
 
+TEST_F(IntroRunTest, ComRunsTheDosProgramAndNamesAFileItCannotRun) {
+  const Outcome missing = RunTool("--com " + In("NOPE.COM"));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "intro-run: " + In("NOPE.COM") + ": no such file\n");
+  std::ofstream(In("BAD.COM"), std::ios::binary) << "\xFF\xFF";  // an invalid instruction
+  const Outcome bad = RunTool("--com " + In("BAD.COM"));
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.out.find("invalid instruction at 1000h:0100h"), std::string::npos) << bad.out;
+
+  for (const char* arguments : {"--key 3:a", "--break 4 --frames 9", "--frames 5"}) {
+    const Outcome native = RunTool(arguments);
+    const Outcome dos = RunTool(std::string("--com ") + INTRO_COM + " " + arguments);
+    EXPECT_EQ(dos.status, 0) << arguments;
+    EXPECT_EQ(dos.out, native.out) << arguments;
+  }
+}
+
 }  // namespace

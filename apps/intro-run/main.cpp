@@ -1,7 +1,9 @@
 // intro-run: the intro headless on the emulated PC, on virtual time.
 #include <iostream>
 #include <map>
+#include <optional>
 
+#include "apps/capture/pass_capture.h"
 #include "apps/intro-run/options.h"
 #include "apps/intro-run/output_file.h"
 #include "apps/intro-run/png_file.h"
@@ -9,6 +11,7 @@
 #include "intro/intro.h"
 #include "pc/fault.h"
 #include "pc/native_runner.h"
+#include "pc/x86/x86_runner.h"
 
 namespace {
 
@@ -50,16 +53,33 @@ int main(int argc, char** argv) {
     std::cout << intro_run::Usage();
     return 0;
   }
-  if (options.com) return Fail("--com is not in this build yet");
-  if (options.gif) return Fail("--gif is not in this build yet");
+  // The DOS program runs instead of the native build; its file is read before anything runs.
+  std::optional<std::vector<uint8_t>> com_image;
+  if (options.com) {
+    try {
+      com_image = pc::ReadProgramFile(*options.com);
+    } catch (const pc::RunFault& fault) {
+      return Fail(fault.what());
+    }
+  }
 
   std::map<int, pc::Frame> pictures;
-  const pc::Scenario scenario = ScenarioOf(options, pictures);
+  pc::Scenario scenario = ScenarioOf(options, pictures);
+  std::optional<capture::PassCapture> gif;
+  if (options.gif) {
+    gif.emplace(*options.gif, options.gif_from, options.gif_to, options.gif_scale);
+    if (!gif->error().empty()) return Fail(gif->error());
+    gif->AttachTo(scenario);
+  }
   pc::Machine machine;
   pc::ScenarioResult result;
   try {
-    pc::NativeRunner runner(machine);
-    result = pc::RunScenario(scenario, machine, [&] { runner.Run([] { StartIntro(); }); });
+    result = pc::RunScenario(scenario, machine, [&] {
+      if (com_image)
+        pc::X86Runner(machine, *com_image).Run();
+      else
+        pc::NativeRunner(machine).Run([] { StartIntro(); });
+    });
   } catch (const pc::RunFault& fault) {
     return Fail("the run failed: " + std::string(fault.what()));
   }
@@ -83,6 +103,8 @@ int main(int argc, char** argv) {
     if (auto error = outputs::WriteFileWhole(*options.trace, intro_run::TraceText(result.trace));
         !error.empty())
       return Fail(error);
+  if (gif)
+    if (auto error = gif->Finish(); !error.empty()) return Fail(error);
 
   std::cout << intro_run::SummaryJson(result) << "\n";
   return 0;

@@ -1,7 +1,10 @@
 #include "tests/support/run.h"
 
+#include <string_view>
+
 #include "intro/intro.h"
 #include "pc/native_runner.h"
+#include "pc/x86/x86_runner.h"
 
 namespace testing_support {
 
@@ -9,13 +12,25 @@ std::string BuildName(Build build) {
   return build == Build::kNative ? "Native" : "IntroCom";
 }
 
+namespace {
+// INTRO.COM's path in the build.
+constexpr std::string_view kIntroCom = INTRO_COM;
+
+const std::vector<uint8_t>& IntroComImage() {
+  static const std::vector<uint8_t> image = pc::ReadProgramFile(std::string(kIntroCom));
+  return image;
+}
+}  // namespace
+
 std::vector<Build> AllBuilds() {
-  return {Build::kNative};
+  return {Build::kNative, Build::kDosProgram};
 }
 
 void RunProgramOn(Build build, pc::Machine& machine) {
-  (void)build;
-  pc::NativeRunner(machine).Run([] { StartIntro(); });
+  if (build == Build::kDosProgram)
+    pc::X86Runner(machine, IntroComImage()).Run();
+  else
+    pc::NativeRunner(machine).Run([] { StartIntro(); });
 }
 
 pc::ScenarioResult RunIntroOn(Build build, pc::Machine& machine, const pc::Scenario& scenario) {

@@ -1,0 +1,56 @@
+// An animated GIF written as the pictures come, whole or not at all.
+//
+// The pictures stream into a temporary file beside the target, which takes the target's name
+// only when Finish succeeds; on any failure, or when the writer goes away unfinished, the
+// temporary file is removed. Each picture gets a colour table of exactly its own colours, so
+// nothing is dithered; the GIF loops for ever.
+#pragma once
+
+#include <string>
+
+#include "pc/frame.h"
+
+struct GifFileType;
+
+namespace capture {
+
+class GifFile {
+ public:
+  // Opens the temporary file; error() tells when that failed. `scale`: each pixel becomes a
+  // scale × scale square.
+  GifFile(std::string path, int scale);
+  ~GifFile();
+  GifFile(const GifFile&) = delete;
+  GifFile& operator=(const GifFile&) = delete;
+
+  // Adds a picture shown for `delay` hundredths of a second. Every picture must be of the
+  // first one's size. Returns false, with error() set, on failure; later calls then do nothing.
+  bool Add(const pc::Frame& frame, int delay);
+  // Closes the file and gives it the target's name. Returns false, with error() set, when
+  // anything failed; the temporary file is gone either way.
+  bool Finish();
+  // Gives up: the temporary file is removed and no file is written.
+  void Abandon() { Discard(); }
+
+  const std::string& error() const { return error_; }
+  const std::string& path() const { return path_; }
+  int pictures() const { return pictures_; }
+
+ private:
+  bool WriteStart(int width, int height);
+  bool WritePicture(const pc::Frame& frame, int delay);
+  bool Failed(const std::string& what);
+  bool GifFailed();
+  void Discard();
+
+  std::string path_;
+  std::string temporary_;
+  int scale_;
+  GifFileType* gif_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  int pictures_ = 0;
+  std::string error_;
+};
+
+}  // namespace capture

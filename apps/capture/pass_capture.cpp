@@ -1,0 +1,54 @@
+#include "apps/capture/pass_capture.h"
+
+#include <utility>
+
+#include "apps/capture/gif_pacing.h"
+
+namespace capture {
+
+PassCapture::PassCapture(const std::string& path, int from, int to, int scale)
+    : gif_(path, scale),
+      from_(from),
+      to_(to),
+      progress_("writing " + path, (to - from) / kFramesPerPicture + 1) {}
+
+int PassCapture::PicturesWanted() const {
+  return (to_ - from_) / kFramesPerPicture + 1;
+}
+
+bool PassCapture::Wants(int pass) const {
+  return pass <= to_ && IsKeptPass(pass, from_);
+}
+
+void PassCapture::AttachTo(pc::Scenario& scenario) {
+  auto wanted_before = std::move(scenario.wants_picture);
+  auto taken_before = std::move(scenario.picture_taken);
+  scenario.wants_picture = [this, wanted_before](int pass) {
+    return Wants(pass) || (wanted_before && wanted_before(pass));
+  };
+  scenario.picture_taken = [this, wanted_before, taken_before](int pass, const pc::Frame& frame) {
+    if (Wants(pass)) Take(frame);
+    if (wanted_before && wanted_before(pass)) taken_before(pass, frame);
+  };
+}
+
+void PassCapture::Take(const pc::Frame& frame) {
+  // After a failure the run goes on; Finish reports it.
+  if (!gif_.error().empty()) return;
+  gif_.Add(frame, DelayOfPicture(gif_.pictures()));
+  progress_.Update(gif_.pictures());
+}
+
+std::string PassCapture::Finish() {
+  progress_.Close();
+  if (!gif_.error().empty()) return gif_.error();
+  if (gif_.pictures() < PicturesWanted()) {
+    const int last_wanted = from_ + (PicturesWanted() - 1) * kFramesPerPicture;
+    gif_.Abandon();
+    return gif_.path() + ": the run ended before pass " + std::to_string(last_wanted);
+  }
+  if (!gif_.Finish()) return gif_.error();
+  return {};
+}
+
+}  // namespace capture

@@ -1,0 +1,37 @@
+// Records passes of a scripted run into an animated GIF: passes `from`..`to`, every other one
+// (gif_pacing.h), each picture the one scanned out right after its pass, as --png shows it.
+#pragma once
+
+#include <string>
+
+#include "apps/capture/gif_file.h"
+#include "apps/capture/progress_line.h"
+#include "pc/scenario.h"
+
+namespace capture {
+
+class PassCapture {
+ public:
+  // Opens the GIF's temporary file; error() tells when that failed.
+  PassCapture(const std::string& path, int from, int to, int scale);
+
+  // Asks `scenario` for the pictures of the kept passes, besides those it wants already.
+  void AttachTo(pc::Scenario& scenario);
+  // After the run: completes the GIF. Returns an empty string, or what went wrong; then no
+  // file is left.
+  std::string Finish();
+
+  const std::string& error() const { return gif_.error(); }
+
+ private:
+  bool Wants(int pass) const;
+  void Take(const pc::Frame& frame);
+  int PicturesWanted() const;
+
+  GifFile gif_;
+  int from_;
+  int to_;
+  ProgressLine progress_;
+};
+
+}  // namespace capture

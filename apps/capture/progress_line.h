@@ -1,0 +1,29 @@
+// A progress line on standard error for a long capture: shown only when standard error is a
+// terminal and the work has already taken more than a second, redrawn a few times a second.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace capture {
+
+class ProgressLine {
+ public:
+  ProgressLine(std::string what, int total);
+  // `done` of the total are done.
+  void Update(int done);
+  // Ends the line, if one was shown.
+  void Close();
+  ~ProgressLine() { Close(); }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::string what_;
+  int total_;
+  bool to_terminal_;
+  bool shown_ = false;
+  Clock::time_point start_ = Clock::now();
+  Clock::time_point last_shown_;
+};
+
+}  // namespace capture

@@ -1,0 +1,44 @@
+// The intro's window: SDL's video started, a resizable window titled after the board, and
+// the pictures shown in it (frame_presenter.h). Alt+Enter switches it to and from full screen.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "apps/intro/frame_presenter.h"
+#include "pc/frame.h"
+
+namespace intro_window {
+
+struct WindowSize {
+  int width = 640;
+  int height = 480;
+};
+
+class IntroWindow {
+ public:
+  // Starts SDL's video and opens the window; opened() tells whether that worked.
+  explicit IntroWindow(WindowSize size = {});
+  ~IntroWindow();
+  IntroWindow(const IntroWindow&) = delete;
+  IntroWindow& operator=(const IntroWindow&) = delete;
+
+  bool opened() const { return window_ != nullptr; }
+  // Why the window could not be opened, in one line for the user.
+  const std::string& error() const { return error_; }
+
+  SDL_Window* sdl_window() { return window_; }
+  void Show(const pc::Frame& frame) { presenter_.Present(frame); }
+  // After the window was resized or uncovered.
+  void RedrawAll() { presenter_.RedrawAll(); }
+  void ToggleFullScreen();
+
+ private:
+  bool video_started_ = false;
+  SDL_Window* window_ = nullptr;
+  FramePresenter presenter_{nullptr};
+  std::string error_;
+};
+
+}  // namespace intro_window

@@ -1,0 +1,483 @@
+// The X86 runner's engine: Unicorn 2.0.1 over the machine's memory, with hooks that carry
+// IN, OUT and INT to the machine. What it relies on in that version:
+// - in an INT hook IP is current (past the `int`, or at the instruction that raised a CPU
+//   exception), and CS:IP may be written there to enter a handler; in an IN or OUT hook IP
+//   is not current;
+// - uc_emu_stop from a hook that also wrote CS:IP is not reliable, so no hook does both;
+// - after uc_emu_stop the rest of the current block still runs: hooks then change nothing;
+// - every store of the guest to mapped RAM takes a slow path (Unicorn keeps no dirty-page
+//   bits, so it looks for code to invalidate each time, allocating as it goes): about 200 ns
+//   a store. Frame memory, where nearly all the intro's stores go, is therefore reached
+//   through callbacks on the machine's own bytes (about 130 ns a store, 65 ns a load); it
+//   cannot hold code, which no program runs from there. INTRO.COM then runs its joint cycle
+//   of 29,400 passes in about two thirds of the time (bench/x86_bench.cpp).
+#include "pc/x86/x86_runner.h"
+
+#include <unicorn/unicorn.h>
+
+#include <bit>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "pc/fault.h"
+
+namespace pc {
+
+namespace {
+
+constexpr uint32_t kSegmentSize = 0x10000;
+constexpr uint32_t kProgramStart = Linear(Machine::kProgramSegment, 0);
+constexpr uint32_t kFrameStart = Linear(Memory::kFrameSegment, 0);
+// Never reached by a real-mode address, so only the program's end stops the CPU.
+constexpr uint64_t kNoEndAddress = 0xFFFFFFFF;
+
+constexpr uint8_t kIntOpcode = 0xCD;
+constexpr uint8_t kKeyboardService = 0x16;
+constexpr uint8_t kFinishCtrlBreakFunction = 0xFF;
+
+constexpr uint32_t kCarryFlag = 1u << 0;
+constexpr uint32_t kZeroFlag = 1u << 6;
+constexpr uint32_t kTrapFlag = 1u << 8;
+constexpr uint32_t kInterruptFlag = 1u << 9;
+
+// How the CPU reaches each part of the machine's memory.
+enum class Access { kReadExecute, kReadWriteExecute, kFrameMemory };
+struct Region {
+  uint32_t start, size;
+  Access access;
+};
+constexpr Region kRegions[] = {
+    {0x00000, kProgramStart, Access::kReadExecute},
+    {kProgramStart, kSegmentSize, Access::kReadWriteExecute},
+    {kProgramStart + kSegmentSize, kFrameStart - (kProgramStart + kSegmentSize),
+     Access::kReadExecute},
+    {kFrameStart, kSegmentSize, Access::kFrameMemory},
+    {kFrameStart + kSegmentSize, Memory::kSize - (kFrameStart + kSegmentSize),
+     Access::kReadExecute},
+};
+
+// Frame memory through callbacks: the guest's loads and stores land in the machine's bytes,
+// little-endian as on the host.
+static_assert(std::endian::native == std::endian::little);
+uint64_t ReadFrameMemory(uc_engine*, uint64_t offset, unsigned size, void* frame) {
+  const uint8_t* bytes = static_cast<const uint8_t*>(frame) + offset;
+  if (size == 1) return *bytes;
+  uint64_t value = 0;
+  std::memcpy(&value, bytes, size);
+  return value;
+}
+void WriteFrameMemory(uc_engine*, uint64_t offset, unsigned size, uint64_t value, void* frame) {
+  uint8_t* bytes = static_cast<uint8_t*>(frame) + offset;
+  if (size == 1)
+    *bytes = uint8_t(value);
+  else
+    std::memcpy(bytes, &value, size);
+}
+
+bool Writable(uint32_t address) {
+  return (address >= kProgramStart && address < kProgramStart + kSegmentSize) ||
+         (address >= kFrameStart && address < kFrameStart + kSegmentSize);
+}
+
+std::string Far(uint16_t segment, uint16_t offset) {
+  return Hex(segment, 4) + ":" + Hex(offset, 4);
+}
+
+std::string Address(uint64_t address) {
+  return Hex(unsigned(address), address > 0xFFFFF ? 6 : 5);
+}
+
+std::string ExceptionName(uint32_t number) {
+  switch (number) {
+    case 0x00:
+      return "divide error";
+    case 0x01:
+      return "debug exception";
+    case 0x03:
+      return "breakpoint (int 3)";
+    case 0x04:
+      return "overflow (into)";
+    case 0x05:
+      return "bound range exceeded";
+    case 0x06:
+      return "invalid opcode";
+    case 0x07:
+      return "no coprocessor";
+    case 0x0D:
+      return "general protection fault";
+    default:
+      return "CPU exception " + Hex(number, 2);
+  }
+}
+
+// One run of the program: the Unicorn engine, its hooks, and what they have seen. A hook
+// never lets an exception through Unicorn's C frames: it records it, stops the CPU, and
+// Run reports it once the CPU has stopped.
+class X86Session {
+ public:
+  X86Session(Machine& machine, uint64_t* instruction_counter);
+  ~X86Session() { uc_close(uc_); }
+  X86Session(const X86Session&) = delete;
+  X86Session& operator=(const X86Session&) = delete;
+
+  void Run(uint16_t segment, uint16_t offset, uint16_t stack);
+
+ private:
+  static uint32_t OnIn(uc_engine*, uint32_t port, int size, void* self);
+  static void OnOut(uc_engine*, uint32_t port, int size, uint32_t value, void* self);
+  static void OnInterrupt(uc_engine*, uint32_t number, void* self);
+  static bool OnBadAccess(uc_engine*, uc_mem_type type, uint64_t address, int size, int64_t value,
+                          void* self);
+  static void OnInstruction(uc_engine*, uint64_t, uint32_t, void* counter);
+
+  template <typename Action>
+  void Guarded(Action&& action);
+  void Interrupt(uint32_t number);
+  void ServiceCall(uint8_t number, uint16_t segment, uint16_t int_offset);
+  void DeliverCtrlBreak(uint16_t segment, uint16_t int_offset);
+  void EnterInterrupt(uint32_t vector, uint16_t return_segment, uint16_t return_offset);
+  bool Push(uint16_t value);
+  bool IsIntInstruction(uint16_t segment, uint16_t offset, uint32_t number) const;
+
+  Registers ReadRegisters();
+  void WriteRegisters(const Registers& regs, const Registers& before);
+  uint16_t Reg(int reg);
+  void SetReg(int reg, uint16_t value);
+  uint32_t Flags();
+  void SetFlags(uint32_t flags);
+
+  void Fail(std::string message);
+  void Stop();
+
+  Machine& machine_;
+  uc_engine* uc_ = nullptr;
+  bool stopping_ = false;
+  std::optional<std::string> fault_;
+  std::exception_ptr exception_;
+  // The `int n` that Ctrl-Break interrupted: it runs again afterwards, already noted.
+  std::optional<uint32_t> rerun_address_;
+};
+
+void Check(uc_err error, const char* what) {
+  if (error != UC_ERR_OK)
+    throw RunFault(std::string("the x86 emulator could not ") + what + ": " + uc_strerror(error));
+}
+
+X86Session::X86Session(Machine& machine, uint64_t* instruction_counter) : machine_(machine) {
+  Check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc_), "start");
+  try {
+    for (const Region& region : kRegions) {
+      uint8_t* bytes = machine_.memory().data() + region.start;
+      if (region.access == Access::kFrameMemory)
+        Check(uc_mmio_map(uc_, region.start, region.size, &ReadFrameMemory, bytes,
+                          &WriteFrameMemory, bytes),
+              "map frame memory");
+      else
+        Check(uc_mem_map_ptr(
+                  uc_, region.start, region.size,
+                  region.access == Access::kReadExecute ? UC_PROT_READ | UC_PROT_EXEC : UC_PROT_ALL,
+                  bytes),
+              "map the memory");
+    }
+    uc_hook hook;
+    Check(uc_hook_add(uc_, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(&OnIn), this, 1, 0,
+                      UC_X86_INS_IN),
+          "hook IN");
+    Check(uc_hook_add(uc_, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(&OnOut), this, 1, 0,
+                      UC_X86_INS_OUT),
+          "hook OUT");
+    Check(uc_hook_add(uc_, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&OnInterrupt), this, 1, 0),
+          "hook interrupts");
+    Check(uc_hook_add(uc_, &hook,
+                      UC_HOOK_MEM_WRITE_PROT | UC_HOOK_MEM_FETCH_PROT | UC_HOOK_MEM_UNMAPPED,
+                      reinterpret_cast<void*>(&OnBadAccess), this, 1, 0),
+          "hook memory faults");
+    if (instruction_counter)
+      Check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&OnInstruction),
+                        instruction_counter, 1, 0),
+            "hook instructions");
+  } catch (...) {
+    uc_close(uc_);
+    throw;
+  }
+}
+
+void X86Session::Run(uint16_t segment, uint16_t offset, uint16_t stack) {
+  for (int reg : {UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS}) SetReg(reg, segment);
+  SetReg(UC_X86_REG_SP, stack);
+  SetFlags(kInterruptFlag | 0x0002);  // bit 1 always reads as set
+  const uc_err error = uc_emu_start(uc_, offset, kNoEndAddress, 0, 0);
+
+  if (exception_) std::rethrow_exception(exception_);
+  if (fault_) throw RunFault(*fault_);
+  const uint16_t cs = Reg(UC_X86_REG_CS), ip = Reg(UC_X86_REG_IP);
+  if (error == UC_ERR_INSN_INVALID) {
+    const uint32_t at = Linear(cs, ip);
+    throw RunFault("the program ran an invalid instruction at " + Far(cs, ip) + " (bytes " +
+                   Hex(machine_.memory().at(at), 2) + " " + Hex(machine_.memory().at(at + 1), 2) +
+                   ")");
+  }
+  if (error != UC_ERR_OK)
+    throw RunFault("the x86 emulator stopped at " + Far(cs, ip) + ": " + uc_strerror(error));
+  if (!machine_.ended() && !machine_.stop_requested())
+    throw RunFault("the program stopped at " + Far(cs, ip) + " without ending through DOS");
+}
+
+template <typename Action>
+void X86Session::Guarded(Action&& action) {
+  if (stopping_) return;  // the rest of a block runs after a stop; it must change nothing
+  try {
+    action();
+  } catch (const RunFault& fault) {
+    Fail(fault.what());
+  } catch (...) {
+    exception_ = std::current_exception();
+    Stop();
+  }
+}
+
+// Inside an IN or OUT hook the IP register is not current, so a port fault names the port
+// only. A word or double-word access reaches byte ports one after the other, as on the ISA bus.
+uint32_t X86Session::OnIn(uc_engine*, uint32_t port, int size, void* self) {
+  auto& session = *static_cast<X86Session*>(self);
+  uint32_t value = 0;
+  session.Guarded([&] {
+    for (int i = 0; i < size; ++i)
+      value |= uint32_t{session.machine_.ReadPort(uint16_t(port + i))} << (8 * i);
+  });
+  return value;
+}
+
+void X86Session::OnOut(uc_engine*, uint32_t port, int size, uint32_t value, void* self) {
+  auto& session = *static_cast<X86Session*>(self);
+  session.Guarded([&] {
+    for (int i = 0; i < size; ++i)
+      session.machine_.WritePort(uint16_t(port + i), uint8_t(value >> (8 * i)));
+  });
+}
+
+void X86Session::OnInterrupt(uc_engine*, uint32_t number, void* self) {
+  auto& session = *static_cast<X86Session*>(self);
+  session.Guarded([&] { session.Interrupt(number); });
+}
+
+bool X86Session::OnBadAccess(uc_engine*, uc_mem_type type, uint64_t address, int, int64_t,
+                             void* self) {
+  auto& session = *static_cast<X86Session*>(self);
+  switch (type) {
+    case UC_MEM_WRITE_PROT:
+      session.Fail("the program wrote to " + Address(address) +
+                   ", outside its segment (10000h..1FFFFh) and frame memory (A0000h..AFFFFh)");
+      break;
+    case UC_MEM_WRITE_UNMAPPED:
+      session.Fail("the program wrote to " + Address(address) + ", beyond the 1 MiB of memory");
+      break;
+    case UC_MEM_FETCH_PROT:
+      session.Fail("the program ran code at " + Address(address) +
+                   ", in frame memory, where no code can run");
+      break;
+    case UC_MEM_FETCH_UNMAPPED:
+      session.Fail("the program ran code at " + Address(address) + ", beyond the 1 MiB of memory");
+      break;
+    default:
+      session.Fail("the program read " + Address(address) + ", beyond the 1 MiB of memory");
+      break;
+  }
+  return false;
+}
+
+void X86Session::OnInstruction(uc_engine*, uint64_t, uint32_t, void* counter) {
+  ++*static_cast<uint64_t*>(counter);
+}
+
+bool X86Session::IsIntInstruction(uint16_t segment, uint16_t offset, uint32_t number) const {
+  const Memory& memory = machine_.memory();
+  return memory.at(Linear(segment, offset)) == kIntOpcode &&
+         memory.at(Linear(segment, uint16_t(offset + 1))) == number;
+}
+
+// Here IP is current: past the `int n`, or at the instruction that raised a CPU exception.
+void X86Session::Interrupt(uint32_t number) {
+  const uint16_t cs = Reg(UC_X86_REG_CS), ip = Reg(UC_X86_REG_IP);
+  const auto int_offset = uint16_t(ip - 2);
+  if (!IsIntInstruction(cs, int_offset, number))
+    return Fail("the CPU raised " + ExceptionName(number) + " at " + Far(cs, ip));
+  if (!machine_.VectorIsServiceEntry(uint8_t(number)))
+    return EnterInterrupt(machine_.Vector(uint8_t(number)), cs, ip);
+  ServiceCall(uint8_t(number), cs, int_offset);
+}
+
+void X86Session::ServiceCall(uint8_t number, uint16_t segment, uint16_t int_offset) {
+  const Registers before = ReadRegisters();
+  Registers regs = before;
+  const bool rerun = rerun_address_ == Linear(segment, int_offset);
+  if (rerun) rerun_address_.reset();
+  // The ROM stub's own call; the native runner finishes a Ctrl-Break without a call.
+  const bool roms_own = segment == Memory::kRomSegment && number == kKeyboardService &&
+                        regs.ah() == kFinishCtrlBreakFunction;
+  if (!rerun && !roms_own) {
+    machine_.NoteServiceCall(number, regs);
+    if (machine_.stop_requested()) return Stop();
+    if (machine_.TakeCtrlBreakRequest()) return DeliverCtrlBreak(segment, int_offset);
+  }
+  try {
+    machine_.Serve(number, regs);
+  } catch (const RunFault& fault) {
+    return Fail(fault.what() + (" at " + Far(segment, int_offset)));
+  }
+  WriteRegisters(regs, before);
+  if (machine_.ended()) Stop();
+}
+
+// As the keyboard interrupt would arrive just before the call: the call's `int n` runs again
+// once the ROM's stub (int 1Bh, queue the Ctrl-Break entry, iret) returns to it.
+void X86Session::DeliverCtrlBreak(uint16_t segment, uint16_t int_offset) {
+  machine_.BeginCtrlBreak();
+  rerun_address_ = Linear(segment, int_offset);
+  EnterInterrupt(uint32_t{Memory::kRomSegment} << 16 | Machine::kCtrlBreakStubOffset, segment,
+                 int_offset);
+}
+
+// What the CPU does for an interrupt: push FLAGS, CS and IP, clear IF and TF, jump.
+void X86Session::EnterInterrupt(uint32_t vector, uint16_t return_segment, uint16_t return_offset) {
+  const uint32_t flags = Flags();
+  if (!Push(uint16_t(flags)) || !Push(return_segment) || !Push(return_offset)) return;
+  SetFlags(flags & ~(kInterruptFlag | kTrapFlag));
+  SetReg(UC_X86_REG_CS, uint16_t(vector >> 16));
+  SetReg(UC_X86_REG_IP, uint16_t(vector));
+}
+
+bool X86Session::Push(uint16_t value) {
+  const uint16_t ss = Reg(UC_X86_REG_SS), sp = uint16_t(Reg(UC_X86_REG_SP) - 2);
+  const uint32_t low = Linear(ss, sp), high = Linear(ss, uint16_t(sp + 1));
+  if (!Writable(low) || !Writable(high)) {
+    Fail("entering an interrupt, the program's stack at " + Far(ss, sp) +
+         " is outside its segment and frame memory");
+    return false;
+  }
+  machine_.memory().at(low) = uint8_t(value);
+  machine_.memory().at(high) = uint8_t(value >> 8);
+  SetReg(UC_X86_REG_SP, sp);
+  return true;
+}
+
+Registers X86Session::ReadRegisters() {
+  Registers regs;
+  regs.ax = Reg(UC_X86_REG_AX);
+  regs.bx = Reg(UC_X86_REG_BX);
+  regs.cx = Reg(UC_X86_REG_CX);
+  regs.dx = Reg(UC_X86_REG_DX);
+  regs.si = Reg(UC_X86_REG_SI);
+  regs.di = Reg(UC_X86_REG_DI);
+  regs.ds = Reg(UC_X86_REG_DS);
+  regs.es = Reg(UC_X86_REG_ES);
+  const uint32_t flags = Flags();
+  regs.zero_flag = flags & kZeroFlag;
+  regs.carry_flag = flags & kCarryFlag;
+  return regs;
+}
+
+// A served call returns without an iret, so its ZF and CF go straight into the live FLAGS.
+void X86Session::WriteRegisters(const Registers& regs, const Registers& before) {
+  SetReg(UC_X86_REG_AX, regs.ax);
+  SetReg(UC_X86_REG_BX, regs.bx);
+  SetReg(UC_X86_REG_CX, regs.cx);
+  SetReg(UC_X86_REG_DX, regs.dx);
+  SetReg(UC_X86_REG_SI, regs.si);
+  SetReg(UC_X86_REG_DI, regs.di);
+  // A segment register is reloaded only when a call changed it.
+  if (regs.ds != before.ds) SetReg(UC_X86_REG_DS, regs.ds);
+  if (regs.es != before.es) SetReg(UC_X86_REG_ES, regs.es);
+  uint32_t flags = Flags() & ~(kZeroFlag | kCarryFlag);
+  if (regs.zero_flag) flags |= kZeroFlag;
+  if (regs.carry_flag) flags |= kCarryFlag;
+  SetFlags(flags);
+}
+
+uint16_t X86Session::Reg(int reg) {
+  uint16_t value = 0;
+  uc_reg_read(uc_, reg, &value);
+  return value;
+}
+
+void X86Session::SetReg(int reg, uint16_t value) {
+  uc_reg_write(uc_, reg, &value);
+}
+
+uint32_t X86Session::Flags() {
+  uint32_t flags = 0;
+  uc_reg_read(uc_, UC_X86_REG_EFLAGS, &flags);
+  return flags;
+}
+
+void X86Session::SetFlags(uint32_t flags) {
+  uc_reg_write(uc_, UC_X86_REG_EFLAGS, &flags);
+}
+
+void X86Session::Fail(std::string message) {
+  if (!fault_) fault_ = std::move(message);
+  Stop();
+}
+
+// Never together with a write of CS:IP in the same hook: in Unicorn 2.0.1 the new PC wins.
+void X86Session::Stop() {
+  stopping_ = true;
+  uc_emu_stop(uc_);
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReadProgramFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) throw RunFault(path + ": no such file");
+  if (std::filesystem::is_directory(path, error)) throw RunFault(path + ": is a directory");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw RunFault(path + ": cannot be read");
+  std::vector<uint8_t> image(std::istreambuf_iterator<char>(in), {});
+  if (in.bad()) throw RunFault(path + ": cannot be read");
+  if (image.empty()) throw RunFault(path + ": is empty");
+  if (image.size() > X86Runner::kMaxImageSize)
+    throw RunFault(path + ": " + std::to_string(image.size()) +
+                   " bytes is too large for a .COM "
+                   "program (at most " +
+                   std::to_string(X86Runner::kMaxImageSize) + ")");
+  return image;
+}
+
+X86Runner::X86Runner(Machine& machine, std::vector<uint8_t> image)
+    : machine_(machine), image_(std::move(image)) {
+  if (image_.empty()) throw RunFault("the program image is empty");
+  if (image_.size() > kMaxImageSize)
+    throw RunFault("the program image of " + std::to_string(image_.size()) +
+                   " bytes does not fit its segment (at most " + std::to_string(kMaxImageSize) +
+                   ")");
+}
+
+void X86Runner::Run() {
+  // The program segment prefix, as DOS builds it: `int 20h` at 0, the first segment past
+  // the program's memory at 2, an empty command tail at 80h.
+  Memory& memory = machine_.memory();
+  const uint32_t psp = Linear(Machine::kProgramSegment, 0);
+  for (uint32_t i = 0; i < kSegmentSize; ++i) memory.at(psp + i) = 0;
+  memory.at(psp + 0x00) = kIntOpcode;
+  memory.at(psp + 0x01) = 0x20;
+  memory.SetWord(psp + 0x02, Memory::kFrameSegment);
+  memory.at(psp + 0x80) = 0;
+  memory.at(psp + 0x81) = '\r';
+  for (size_t i = 0; i < image_.size(); ++i)
+    memory.at(psp + kImageOffset + uint32_t(i)) = image_[i];
+  // The stack starts with a zero word: a near `ret` from the program reaches `int 20h`.
+  memory.SetWord(psp + kStackTop, 0);
+
+  instructions_executed_ = 0;
+  X86Session session(machine_, count_instructions_ ? &instructions_executed_ : nullptr);
+  session.Run(Machine::kProgramSegment, kImageOffset, kStackTop);
+}
+
+}  // namespace pc

@@ -1,0 +1,53 @@
+// Runs a DOS .COM program (INTRO.COM) on the emulated PC, in Unicorn's 16-bit x86 mode.
+//
+// The CPU works on the machine's own 1 MiB, so the devices and the program share one memory:
+//   10000h..1FFFFh  the program's segment (PSP, image at 0100h, stack): read, write, execute
+//   A0000h..AFFFFh  frame memory: read, write (through callbacks on the same bytes, for
+//                   speed; no code runs from there)
+//   the rest        read and execute only; a write there ends the run as a fault
+// Ports: every IN and OUT goes to the machine. Interrupts: `int n` whose vector still leads to
+// the BIOS's entry is served by the machine; one whose vector the program changed is entered
+// as the CPU would. Ctrl-Break is delivered at a BIOS or DOS call, through the ROM's stub.
+// A CPU exception, an invalid instruction or anything the machine does not serve ends the run
+// with a RunFault.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pc/machine.h"
+
+namespace pc {
+
+// The image of a .COM file, or a RunFault naming the file when it is missing, unreadable,
+// empty or too large.
+std::vector<uint8_t> ReadProgramFile(const std::string& path);
+
+class X86Runner {
+ public:
+  static constexpr uint16_t kImageOffset = 0x0100;
+  static constexpr uint16_t kStackTop = 0xFFFE;
+  // The image must leave room below the stack's first word.
+  static constexpr size_t kMaxImageSize = kStackTop - kImageOffset;
+
+  // Throws RunFault when the image is empty or does not fit the segment.
+  X86Runner(Machine& machine, std::vector<uint8_t> image);
+
+  // Counts every instruction the program executes (slows the run; off by default).
+  void CountInstructions(bool on) { count_instructions_ = on; }
+  uint64_t instructions_executed() const { return instructions_executed_; }
+
+  // Loads the program and runs it until it ends through int 21h function 4Ch or the machine
+  // is asked to stop; anything else ends it with a RunFault.
+  void Run();
+
+ private:
+  Machine& machine_;
+  std::vector<uint8_t> image_;
+  bool count_instructions_ = false;
+  uint64_t instructions_executed_ = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,218 @@
+// intro-run --gif and the GIF writer: which passes a capture keeps, how long each shows, that
+// each picture is the one --png gives for its pass in exactly its own colours, and that a
+// capture that fails leaves nothing behind.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "apps/capture/gif_file.h"
+#include "apps/capture/gif_pacing.h"
+#include "apps/intro-run/png_file.h"
+#include "pc/timing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out;  // standard output and standard error, together
+};
+
+Outcome RunTool(const std::string& arguments) {
+  const std::string command = std::string(INTRO_RUN) + " " + arguments + " 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+pc::Frame ReadPng(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+  pc::Frame frame;
+  EXPECT_TRUE(outputs::DecodePng(bytes, frame)) << path;
+  return frame;
+}
+
+struct GifPicture {
+  pc::Frame frame;
+  int delay = -1;
+  std::vector<uint32_t> table;  // the colour table it was drawn with
+};
+
+struct Gif {
+  int width = 0, height = 0;
+  bool loops = false;
+  std::vector<GifPicture> pictures;
+};
+
+uint32_t Rgb(const GifColorType& c) {
+  return uint32_t(c.Red) << 16 | c.Green << 8 | c.Blue;
+}
+
+Gif ReadGif(const fs::path& path) {
+  Gif gif;
+  int error = 0;
+  GifFileType* file = DGifOpenFileName(path.c_str(), &error);
+  if (!file || DGifSlurp(file) != GIF_OK) {
+    ADD_FAILURE() << path << ": " << GifErrorString(file ? file->Error : error);
+    if (file) DGifCloseFile(file, &error);
+    return gif;
+  }
+  gif.width = file->SWidth;
+  gif.height = file->SHeight;
+  for (int i = 0; i < file->ImageCount; ++i) {
+    const SavedImage& image = file->SavedImages[i];
+    for (int e = 0; e < image.ExtensionBlockCount; ++e) {
+      const ExtensionBlock& block = image.ExtensionBlocks[e];
+      if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+          std::string(reinterpret_cast<char*>(block.Bytes), 11) == "NETSCAPE2.0")
+        gif.loops = true;
+    }
+    GifPicture picture;
+    GraphicsControlBlock control;
+    if (DGifSavedExtensionToGCB(file, i, &control) == GIF_OK) picture.delay = control.DelayTime;
+    const ColorMapObject* map =
+        image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : file->SColorMap;
+    for (int c = 0; map && c < map->ColorCount; ++c) picture.table.push_back(Rgb(map->Colors[c]));
+    picture.frame.width = image.ImageDesc.Width;
+    picture.frame.height = image.ImageDesc.Height;
+    picture.frame.rgb.resize(size_t(picture.frame.width) * size_t(picture.frame.height));
+    for (size_t p = 0; p < picture.frame.rgb.size(); ++p)
+      picture.frame.rgb[p] = picture.table.at(image.RasterBits[p]);
+    gif.pictures.push_back(std::move(picture));
+  }
+  DGifCloseFile(file, &error);
+  return gif;
+}
+
+std::set<uint32_t> ColoursOf(const pc::Frame& frame) {
+  return std::set<uint32_t>(frame.rgb.begin(), frame.rgb.end());
+}
+
+class GifCaptureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("gif-capture-test-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string In(const std::string& name) const { return (dir_ / name).string(); }
+  fs::path dir_;
+};
+
+TEST(GifPacingTest, EveryOtherPassIsKeptAndDelaysFollowTheTrueTime) {
+  EXPECT_TRUE(capture::IsKeptPass(5, 5));
+  EXPECT_FALSE(capture::IsKeptPass(6, 5));
+  EXPECT_TRUE(capture::IsKeptPass(7, 5));
+  EXPECT_FALSE(capture::IsKeptPass(3, 5));
+  // A kept picture stands for two CRT frames: 2.85 hundredths of a second.
+  const double picture_time = 2.0 * double(pc::kFrameTime) / 1e7;
+  int total = 0;
+  for (int index = 0; index < 29'400; ++index) {
+    const int delay = capture::DelayOfPicture(index);
+    ASSERT_TRUE(delay == 2 || delay == 3) << "picture " << index << ": " << delay;
+    total += delay;
+    ASSERT_LE(std::abs(total - (index + 1) * picture_time), 0.5) << "after picture " << index;
+    if (index == 34) {
+      EXPECT_EQ(total, 100) << "35 pictures take a second";
+    }
+  }
+}
+
+TEST_F(GifCaptureTest, EachPictureIsThePngOfItsPassInExactlyItsOwnColours) {
+  const Outcome gif_run = RunTool("--frames 20 --gif " + In("a.gif") + " --from 3 --to 12");
+  ASSERT_EQ(gif_run.status, 0) << gif_run.out;
+  const Outcome png_run = RunTool("--frames 20 --png 3:" + In("3.png") + " --png 7:" + In("7.png") +
+                                  " --png 11:" + In("11.png"));
+  ASSERT_EQ(png_run.status, 0) << png_run.out;
+
+  const Gif gif = ReadGif(In("a.gif"));
+  EXPECT_EQ(gif.width, 320);
+  EXPECT_EQ(gif.height, 200);
+  EXPECT_TRUE(gif.loops);
+  ASSERT_EQ(gif.pictures.size(), 5u) << "passes 3, 5, 7, 9 and 11";
+  std::vector<int> delays;
+  for (const GifPicture& picture : gif.pictures) delays.push_back(picture.delay);
+  EXPECT_EQ(delays, (std::vector<int>{3, 3, 3, 2, 3}));
+  EXPECT_EQ(gif.pictures[0].frame, ReadPng(In("3.png")));
+  EXPECT_EQ(gif.pictures[2].frame, ReadPng(In("7.png")));
+  EXPECT_EQ(gif.pictures[4].frame, ReadPng(In("11.png")));
+  for (const GifPicture& picture : gif.pictures) {
+    const std::set<uint32_t> table(picture.table.begin(), picture.table.end());
+    EXPECT_EQ(table, ColoursOf(picture.frame)) << "the table holds the picture's colours only";
+  }
+  EXPECT_NE(gif.pictures[0].frame, gif.pictures[1].frame) << "the intro moves";
+}
+
+TEST_F(GifCaptureTest, ScaleMakesEachPixelASquare) {
+  ASSERT_EQ(RunTool("--frames 9 --gif " + In("s.gif") + " --from 9 --to 9 --scale 3").status, 0);
+  ASSERT_EQ(RunTool("--frames 9 --png 9:" + In("9.png")).status, 0);
+  const Gif gif = ReadGif(In("s.gif"));
+  ASSERT_EQ(gif.pictures.size(), 1u);
+  const pc::Frame& big = gif.pictures[0].frame;
+  ASSERT_EQ(big.width, 960);
+  ASSERT_EQ(big.height, 600);
+  const pc::Frame small = ReadPng(In("9.png"));
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 960; ++x) ASSERT_EQ(big.at(x, y), small.at(x / 3, y / 3)) << x << ", " << y;
+}
+
+TEST_F(GifCaptureTest, AFailedCaptureSaysWhyAndLeavesNothing) {
+  struct Case {
+    const char* what;
+    std::string arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a folder that is not there", "--frames 4 --gif " + In("no/such/dir/x.gif"),
+       In("no/such/dir/x.gif") + ": cannot write"},
+      {"a run that ends before the last pass", "--key 6:a --gif " + In("x.gif") + " --to 11",
+       In("x.gif") + ": the run ended before pass 11"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunTool(c.arguments);
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << c.what << ": " << run.out;
+    EXPECT_TRUE(fs::is_empty(dir_)) << c.what << ": no file, not even a temporary one";
+  }
+}
+
+TEST_F(GifCaptureTest, PicturesAGifCannotHoldAsTheyAreFailTheWrite) {
+  pc::Frame many_colours;
+  for (size_t i = 0; i < many_colours.rgb.size(); ++i) many_colours.rgb[i] = uint32_t(i % 257);
+  pc::Frame text_mode;
+  text_mode.width = 640;
+  text_mode.rgb.assign(640 * 200, 0);
+  struct Case {
+    const char* what;
+    std::vector<pc::Frame> pictures;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"257 colours", {many_colours}, "more than 256 colours"},
+      {"a change of size", {pc::Frame{}, text_mode}, "picture 2 is 640 x 200"},
+  };
+  for (const Case& c : cases) {
+    capture::GifFile gif(In("x.gif"), 1);
+    bool written = true;
+    for (const pc::Frame& picture : c.pictures) written = written && gif.Add(picture, 3);
+    EXPECT_FALSE(written && gif.Finish()) << c.what;
+    EXPECT_NE(gif.error().find(c.message), std::string::npos) << c.what << ": " << gif.error();
+    EXPECT_TRUE(fs::is_empty(dir_)) << c.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The packed form of INTRO.COM's program image: what Pack writes must unpack to the image, in
+// the exact layout that vga/dos/unpack.S reads.
+#include "vga/dos/packer/packed_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::vector<uint8_t> RandomBytes(std::size_t size, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<uint8_t> bytes(size);
+  for (uint8_t& byte : bytes) byte = uint8_t(random());
+  return bytes;
+}
+
+// A random block, then the same block again 3,000 bytes on, with a few bytes changed: long
+// offsets, long matches and literals between them.
+std::vector<uint8_t> RepeatedAfterDistance() {
+  std::vector<uint8_t> image = RandomBytes(3000, 7);
+  const std::vector<uint8_t> block(image.begin(), image.begin() + 1500);
+  image.insert(image.end(), block.begin(), block.end());
+  image[3100] ^= 0x55;
+  image[3900] ^= 0xAA;
+  return image;
+}
+
+TEST(PackedFormat, UnpacksToTheImage) {
+  const std::vector<std::vector<uint8_t>> images = {
+      {0x42},
+      Bytes("abab"),
+      std::vector<uint8_t>(1000, 0x66),  // one long match overlapping what it copies
+      Bytes("........ Stonegate ViRK WHQ  - 555.555.0142 - Sys: Night Keeper  * KoBaLT Distro"),
+      RandomBytes(600, 1),  // nothing to match
+      RepeatedAfterDistance(),
+  };
+  for (const auto& image : images) {
+    const auto packed = packer::Pack(image);
+    EXPECT_EQ(packer::Unpack(packed, image.size()), image) << image.size() << " bytes";
+  }
+}
+
+TEST(PackedFormat, RepeatsCostFewBytes) {
+  EXPECT_LE(packer::Pack(std::vector<uint8_t>(1000, 0x66)).size(), 8u);
+  const auto image = RepeatedAfterDistance();
+  // 3,000 random bytes cost 9 bits each; the repeated 1,500 bytes next to nothing.
+  EXPECT_LT(packer::Pack(image).size(), 3000u * 9 / 8 + 40);
+}
+
+// "abab": the literal 'a' with no flag; flag 0 and the literal 'b'; flag 1, offset 2 (v = 33:
+// plain bits 00001, stop 1), length 2 (v = 2: bit 0, stop 1). A bit byte stands where the
+// unpacker needs its first bit: the first one after 'a', the second after the first is used up.
+TEST(PackedFormat, LaysOutBitsAndBytesInReadingOrder) {
+  const std::vector<uint8_t> expected = {'a', 0b0100'0011, 'b', 0b0100'0000};
+  EXPECT_EQ(packer::Pack(Bytes("abab")), expected);
+}
+
+TEST(PackedFormat, RejectsStreamsTheUnpackerWouldRunOffWith) {
+  const std::vector<uint8_t> abab = {'a', 0b0100'0011, 'b', 0b0100'0000};
+  // The stream ends before the image is complete.
+  EXPECT_FALSE(packer::Unpack(std::vector<uint8_t>(abab.begin(), abab.end() - 1), 4));
+  // A match from before the image's start: offset 2 with only 'a' written.
+  EXPECT_FALSE(packer::Unpack(std::vector<uint8_t>{'a', 0b1000'0110, 0b1000'0000}, 3));
+  // A match running past the image's end.
+  EXPECT_FALSE(packer::Unpack(abab, 3));
+}
+
+}  // namespace

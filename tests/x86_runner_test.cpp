@@ -1,0 +1,258 @@
+// The X86 runner with small hand-assembled guests: ports, shared memory, the program's end,
+// Ctrl-Break through a handler of the program's own, and the faults that end a run; then
+// INTRO.COM under it against the native build.
+#include "pc/x86/x86_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "pc/fault.h"
+#include "tests/support/run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes DAC entry 7 (one word OUT for the index and red, then green and blue), reads red
+// back through the read index, stores it in frame memory and ends with it as the exit code.
+const std::vector<uint8_t> kPortsAndExit = {
+    0xBA, 0xC8, 0x03,        // 0100  mov dx, 03C8h
+    0xB8, 0x07, 0x2A,        // 0103  mov ax, 2A07h
+    0xEF,                    // 0106  out dx, ax        ; 3C8h <- 07h, 3C9h <- 2Ah
+    0x42,                    // 0107  inc dx            ; 3C9h
+    0xB0, 0x15,              // 0108  mov al, 15h
+    0xEE,                    // 010A  out dx, al        ; green
+    0xEE,                    // 010B  out dx, al        ; blue
+    0x4A,                    // 010C  dec dx
+    0x4A,                    // 010D  dec dx            ; 3C7h
+    0xB0, 0x07,              // 010E  mov al, 07h
+    0xEE,                    // 0110  out dx, al        ; read index 7
+    0x42,                    // 0111  inc dx
+    0x42,                    // 0112  inc dx            ; 3C9h
+    0xEC,                    // 0113  in al, dx         ; red: 2Ah
+    0xBB, 0x00, 0xA0,        // 0114  mov bx, 0A000h
+    0x8E, 0xC3,              // 0117  mov es, bx
+    0x26, 0xA2, 0x05, 0x00,  // 0119  mov es:[0005h], al
+    0xB4, 0x4C,              // 011D  mov ah, 4Ch
+    0xCD, 0x21,              // 011F  int 21h           ; exit code 2Ah
+};
+constexpr int kPortsAndExitInstructions = 19;
+
+struct PortLog : pc::MachineObserver {
+  void PortWritten(uint16_t port, uint8_t value) override { writes.push_back({port, value}); }
+  void PortRead(uint16_t port) override { reads.push_back(port); }
+  std::vector<std::pair<uint16_t, uint8_t>> writes;
+  std::vector<uint16_t> reads;
+};
+
+TEST(X86RunnerTest, PortsReachTheMachineMemoryIsSharedAndDosEndsTheRun) {
+  pc::Machine machine;
+  PortLog log;
+  machine.SetObserver(&log);
+  pc::X86Runner runner(machine, kPortsAndExit);
+  runner.CountInstructions(true);
+  runner.Run();
+  EXPECT_EQ(log.writes,
+            (std::vector<std::pair<uint16_t, uint8_t>>{
+                {0x3C8, 0x07}, {0x3C9, 0x2A}, {0x3C9, 0x15}, {0x3C9, 0x15}, {0x3C7, 0x07}}));
+  EXPECT_EQ(log.reads, std::vector<uint16_t>{0x3C9});
+  EXPECT_EQ(machine.vga().dac().entry(7), (pc::DacColor{0x2A, 0x15, 0x15}));
+  EXPECT_EQ(machine.memory().frame()[5], 0x2A);
+  EXPECT_EQ(machine.exit_code(), 0x2A);
+  EXPECT_EQ(runner.instructions_executed(), uint64_t(kPortsAndExitInstructions));
+}
+
+// Installs its own int 1Bh handler, polls int 16h function 01h until a key waits, takes it
+// and ends with (character | scan code | the handler's mark) as the exit code.
+constexpr uint16_t kMarkOffset = 0x0123;
+std::vector<uint8_t> PollingGuest(bool installs_handler) {
+  std::vector<uint8_t> code = {
+      0xB8, 0x1B, 0x25,                    // 0100  mov ax, 251Bh
+      0xBA, 0x1C, 0x01,                    // 0103  mov dx, 011Ch     ; the handler below
+      0xCD, 0x21,                          // 0106  int 21h           ; set vector 1Bh
+      0xB4, 0x01,                          // 0108  poll: mov ah, 01h
+      0xCD, 0x16,                          // 010A  int 16h
+      0x74, 0xFA,                          // 010C  jz poll
+      0xB4, 0x00,                          // 010E  mov ah, 00h
+      0xCD, 0x16,                          // 0110  int 16h           ; AX = the entry
+      0x08, 0xE0,                          // 0112  or al, ah
+      0x0A, 0x06, 0x23, 0x01,              // 0114  or al, [0123h]
+      0xB4, 0x4C,                          // 0118  mov ah, 4Ch
+      0xCD, 0x21,                          // 011A  int 21h
+      0x2E, 0xC6, 0x06, 0x23, 0x01, 0x80,  // 011C  mov byte cs:[0123h], 80h
+      0xCF,                                // 0122  iret
+      0x00,                                // 0123  the mark
+  };
+  if (!installs_handler) code[6] = code[7] = 0x90;  // nop, nop
+  return code;
+}
+
+// Asks for Ctrl-Break at one keyboard poll, or a stop, and looks at the mark when the BIOS
+// queues the Ctrl-Break entry.
+class PollDriver : public pc::MachineObserver {
+ public:
+  PollDriver(pc::Machine& machine, int break_poll, int stop_poll)
+      : machine_(machine), break_poll_(break_poll), stop_poll_(stop_poll) {}
+  void ServiceCalled(uint8_t number, const pc::Registers& regs) override {
+    if (number == 0x16 && regs.ah() == 0xFF) ++bios_own_calls_seen;
+    if (number != 0x16 || regs.ah() != 0x01) return;
+    ++polls;
+    if (polls == break_poll_) machine_.RequestCtrlBreak();
+    if (polls == stop_poll_) machine_.RequestStop();
+  }
+  void CtrlBreakFinished() override {
+    mark_at_finish = machine_.memory().at(pc::Linear(pc::Machine::kProgramSegment, kMarkOffset));
+  }
+  int polls = 0;
+  int bios_own_calls_seen = 0;
+  std::optional<uint8_t> mark_at_finish;
+
+ private:
+  pc::Machine& machine_;
+  int break_poll_, stop_poll_;
+};
+
+struct BreakCase {
+  const char* name;
+  bool installs_handler;
+  uint8_t exit_code;
+  uint8_t mark_at_finish;
+};
+
+class CtrlBreakTest : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(CtrlBreakTest, TheInt1BhVectorRunsThenThePollSeesTheZeroEntry) {
+  const BreakCase& c = GetParam();
+  pc::Machine machine;
+  PollDriver driver(machine, 3, 0);
+  machine.SetObserver(&driver);
+  pc::X86Runner(machine, PollingGuest(c.installs_handler)).Run();
+  EXPECT_EQ(machine.exit_code(), c.exit_code);
+  EXPECT_EQ(driver.mark_at_finish, c.mark_at_finish) << "the handler runs before the entry";
+  EXPECT_EQ(driver.polls, 3) << "the interrupted poll runs again without being noted twice";
+  EXPECT_EQ(driver.bios_own_calls_seen, 0);
+  EXPECT_TRUE(machine.keyboard().empty()) << "one entry, taken by the program";
+  const uint32_t handler = uint32_t{pc::Machine::kProgramSegment} << 16 | 0x011C;
+  EXPECT_EQ(machine.Vector(0x1B), c.installs_handler ? handler : pc::Machine::ServiceEntry(0x1B));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CtrlBreakTest,
+                         ::testing::Values(BreakCase{"OwnHandler", true, 0x80, 0x80},
+                                           BreakCase{"BiosHandler", false, 0x00, 0x00}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(X86RunnerTest, AStopRequestedAtACallEndsTheRunWithoutAnExitCode) {
+  pc::Machine machine;
+  PollDriver driver(machine, 0, 5);
+  machine.SetObserver(&driver);
+  pc::X86Runner(machine, PollingGuest(true)).Run();
+  EXPECT_EQ(driver.polls, 5);
+  EXPECT_FALSE(machine.exit_code());
+}
+
+struct FaultCase {
+  const char* name;
+  std::vector<uint8_t> code;
+  std::vector<const char*> message_parts;
+};
+
+const FaultCase kFaultCases[] = {
+    {"WriteOutsideItsMemory",
+     {0x31, 0xC0, 0x8E, 0xD8, 0xA2, 0x00, 0x04},  // xor ax, ax; mov ds, ax; mov [0400h], al
+     {"wrote to 00400h", "outside its segment"}},
+    {"UnservedPort", {0xBA, 0x60, 0x00, 0xEC}, {"port 0060h"}},  // mov dx, 60h; in al, dx
+    {"UnservedInterrupt", {0x90, 0xCD, 0x13}, {"interrupt 13h", "at 1000h:0101h"}},
+    {"UnservedFunction",
+     {0xB4, 0x09, 0xCD, 0x21},  // mov ah, 09h; int 21h
+     {"interrupt 21h function 09h", "at 1000h:0102h"}},
+    {"InvalidInstruction", {0x90, 0xFF, 0xFF}, {"invalid instruction at 1000h:0101h"}},
+    {"DivideError",
+     {0x31, 0xC0, 0xF6, 0xF0},  // xor ax, ax; div al
+     {"divide error at 1000h:0102h"}},
+    // A near return takes the stack's zero word to the PSP's `int 20h`.
+    {"ReturnToThePsp", {0xC3}, {"interrupt 20h", "at 1000h:0000h"}},
+    {"Halt", {0x90, 0xF4}, {"stopped at 1000h:0102h without ending through DOS"}},
+    {"CodeInFrameMemory",
+     {0xEA, 0x00, 0x00, 0x00, 0xA0},  // jmp far A000h:0000h
+     {"ran code at A0000h"}},
+};
+
+class X86FaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(X86FaultTest, EndsTheRunWithAMessageSayingWhatAndWhere) {
+  pc::Machine machine;
+  pc::X86Runner runner(machine, GetParam().code);
+  try {
+    runner.Run();
+    FAIL() << "no fault";
+  } catch (const pc::RunFault& fault) {
+    for (const char* part : GetParam().message_parts)
+      EXPECT_NE(std::string(fault.what()).find(part), std::string::npos) << fault.what();
+  }
+  EXPECT_FALSE(machine.exit_code());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, X86FaultTest, ::testing::ValuesIn(kFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadProgramFileTest, NamesTheFileThatCannotBeAProgram) {
+  const fs::path dir = fs::temp_directory_path() / ("x86-runner-test-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "empty.com");
+  std::ofstream(dir / "large.com") << std::string(pc::X86Runner::kMaxImageSize + 1, 'x');
+  std::ofstream(dir / "fits.com") << std::string(pc::X86Runner::kMaxImageSize, 'x');
+  const std::pair<const char*, const char*> cases[] = {{"missing.com", "no such file"},
+                                                       {"empty.com", "is empty"},
+                                                       {"large.com", "too large"},
+                                                       {".", "is a directory"}};
+  for (const auto& [name, problem] : cases) {
+    const std::string path = (dir / name).string();
+    try {
+      pc::ReadProgramFile(path);
+      ADD_FAILURE() << name << " was read";
+    } catch (const pc::RunFault& fault) {
+      EXPECT_EQ(std::string(fault.what()).find(path), 0u) << fault.what();
+      EXPECT_NE(std::string(fault.what()).find(problem), std::string::npos) << fault.what();
+    }
+  }
+  EXPECT_EQ(pc::ReadProgramFile((dir / "fits.com").string()).size(), pc::X86Runner::kMaxImageSize);
+  fs::remove_all(dir);
+}
+
+std::string Describe(const pc::PortWrite& write) {
+  return "pass " + std::to_string(write.pass) + " port " + pc::Hex(write.port, 4) + " value " +
+         pc::Hex(write.value, 2);
+}
+
+// Same port writes at the same moments, same frame memory and DAC, same clock.
+TEST(IntroComTest, MatchesTheNativeBuildByteForByte) {
+  using testing_support::Build;
+  if (testing_support::AllBuilds().size() < 2) GTEST_SKIP() << "this build has no INTRO.COM";
+  pc::Scenario scenario = testing_support::RunFor(1500);
+  scenario.dump_passes = {1, 200, 1176, 1500};
+  scenario.trace = true;
+  pc::Machine native_machine, dos_machine;
+  const auto native = RunIntroOn(Build::kNative, native_machine, scenario);
+  pc::ScenarioResult dos;
+  try {
+    dos = RunIntroOn(Build::kDosProgram, dos_machine, scenario);
+  } catch (const pc::RunFault& fault) {
+    FAIL() << "INTRO.COM faulted: " << fault.what();
+  }
+  EXPECT_EQ(dos.passes, 1500);
+  for (int pass : scenario.dump_passes)
+    EXPECT_TRUE(dos.dumps.at(pass).bytes() == native.dumps.at(pass).bytes())
+        << "after pass " << pass;
+  ASSERT_EQ(dos.trace.size(), native.trace.size());
+  const auto difference = std::mismatch(dos.trace.begin(), dos.trace.end(), native.trace.begin());
+  if (difference.first != dos.trace.end())
+    ADD_FAILURE() << "port write " << difference.first - dos.trace.begin()
+                  << " differs: " << Describe(*difference.first) << ", natively "
+                  << Describe(*difference.second);
+  EXPECT_EQ(dos_machine.clock().Now(), native_machine.clock().Now());
+}
+
+}  // namespace

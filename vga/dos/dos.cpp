@@ -1,0 +1,168 @@
+// The DOS back end of the hardware interface: 16-bit real mode on a 386 or later with an x87,
+// linked into INTRO.COM. Every service is a few instructions of inline asm:
+//
+//   ports         out DX, AL / in AL, DX
+//   frame memory  segment A000h: single bytes through FS; the fill (rep stosb) and the move
+//                 (rep movsb, ascending, DF clear) through ES, which is put back to DS after
+//   ROM           segment F000h, through FS
+//   int 10h       AH = 00h mode set (AL = mode); AH = 0Eh teletype (AL = character, BL = colour,
+//                 BH = page 0)
+//   int 16h       AH = 01h key waiting (ZF clear when a key waits); AH = 00h read key (AX)
+//   int 21h       AH = 35h get vector (ES:BX); AH = 25h set vector (DS:DX); AH = 4Ch exit (AL);
+//                 a vector passes between ES:BX or DS:DX and one 32-bit register on the stack
+//   x87           fsin
+//
+// In a .COM program CS = DS = ES = SS, and the compiled code relies on DS and ES staying so:
+// any asm here that loads DS or ES puts it back before it ends. The offsets are 16-bit values
+// in DI and SI, so frame addresses wrap within the segment as the emulated back end's do.
+#include "vga/vga.h"
+
+// The Ctrl-Break hook (start.S): sets BreakFlag and returns with iret.
+extern "C" char BreakHook[];
+
+namespace vga {
+
+namespace {
+constexpr uint16_t FrameSegment = 0xA000;
+constexpr uint16_t RomSegment = 0xF000;
+}  // namespace
+
+void OutByte(uint16_t port, uint8_t value) {
+  asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port));
+}
+
+uint8_t InByte(uint16_t port) {
+  uint8_t value;
+  asm volatile("inb %w1, %b0" : "=a"(value) : "Nd"(port));
+  return value;
+}
+
+void StoreFrameByte(uint16_t offset, uint8_t value) {
+  asm volatile(
+      "pushw %[segment]\n\t"
+      "popw %%fs\n\t"
+      "movb %b[value], %%fs:(%w[offset])"
+      :
+      : [offset] "D"(offset), [value] "q"(value), [segment] "i"(FrameSegment));
+}
+
+uint8_t ReadFrameByte(uint16_t offset) {
+  uint8_t value;
+  asm volatile(
+      "pushw %[segment]\n\t"
+      "popw %%fs\n\t"
+      "movb %%fs:(%w[offset]), %b[value]"
+      : [value] "=q"(value)
+      : [offset] "D"(offset), [segment] "i"(FrameSegment));
+  return value;
+}
+
+void FillFrame(uint16_t offset, uint8_t value, uint16_t count) {
+  asm volatile(
+      "pushw %[segment]\n\t"
+      "popw %%es\n\t"
+      "rep stosb\n\t"
+      "pushw %%ds\n\t"
+      "popw %%es"
+      : "+D"(offset), "+c"(count)
+      : "a"(value), [segment] "i"(FrameSegment));
+}
+
+void MoveFrameLeft(uint16_t offset, uint16_t count) {
+  uint16_t source = uint16_t(offset + 1);
+  asm volatile(
+      "pushw %[segment]\n\t"
+      "popw %%es\n\t"
+      "rep movsb %%es:(%%si), %%es:(%%di)\n\t"
+      "pushw %%ds\n\t"
+      "popw %%es"
+      : "+S"(source), "+D"(offset), "+c"(count)
+      : [segment] "i"(FrameSegment));
+}
+
+uint8_t ReadRomByte(uint16_t offset) {
+  uint8_t value;
+  asm volatile(
+      "pushw %[segment]\n\t"
+      "popw %%fs\n\t"
+      "movb %%fs:(%w[offset]), %b[value]"
+      : [value] "=q"(value)
+      : [offset] "D"(offset), [segment] "i"(RomSegment));
+  return value;
+}
+
+void BiosSetVideoMode(uint8_t mode) {
+  uint16_t ax = mode;
+  asm volatile("int $0x10" : "+a"(ax));
+}
+
+void BiosWriteTeletype(uint8_t character, uint8_t color) {
+  uint16_t ax = uint16_t(0x0E00 | character);
+  asm volatile("int $0x10" : "+a"(ax) : "b"(uint16_t(color)));
+}
+
+bool BiosKeyWaiting() {
+  uint16_t ax = 0x0100;
+  bool waiting;
+  asm volatile("int $0x16" : "=@ccnz"(waiting), "+a"(ax));
+  return waiting;
+}
+
+uint16_t BiosReadKey() {
+  uint16_t ax = 0x0000;
+  asm volatile("int $0x16" : "+a"(ax));
+  return ax;
+}
+
+uint32_t DosGetVector(uint8_t number) {
+  // The vector comes back in ES:BX; pushing ES, then BX, makes the far address on the stack.
+  uint32_t vector;
+  asm volatile(
+      "pushw %%es\n\t"
+      "int $0x21\n\t"
+      "pushw %%es\n\t"
+      "pushw %%bx\n\t"
+      "popl %0\n\t"
+      "popw %%es"
+      : "=a"(vector)
+      : "a"(uint16_t(0x3500 | number))
+      : "bx");
+  return vector;
+}
+
+void DosSetVector(uint8_t number, uint32_t vector) {
+  // The far address goes onto the stack whole and comes off as its offset (DX) and its
+  // segment (DS).
+  uint32_t far_address = vector;
+  asm volatile(
+      "pushw %%ds\n\t"
+      "pushl %[far_address]\n\t"
+      "popw %%dx\n\t"
+      "popw %%ds\n\t"
+      "int $0x21\n\t"
+      "popw %%ds"
+      : [far_address] "+d"(far_address)
+      : "a"(uint16_t(0x2500 | number)));
+}
+
+void DosExit(uint8_t exit_code) {
+  asm volatile("int $0x21" : : "a"(uint16_t(0x4C00 | exit_code)));
+  __builtin_unreachable();
+}
+
+uint32_t BreakHookVector() {
+  uint32_t vector;
+  asm("pushw %%cs\n\t"
+      "pushw %[hook]\n\t"
+      "popl %0"
+      : "=r"(vector)
+      : [hook] "i"(BreakHook));
+  return vector;
+}
+
+double Sine(double radians) {
+  asm("fsin" : "+t"(radians));
+  return radians;
+}
+
+}  // namespace vga

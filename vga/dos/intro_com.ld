@@ -1,0 +1,35 @@
+/* Lays out one flat binary image at LOAD_ADDRESS (given with --defsym): the code in .entry
+   first, then code, constants and initialised data. The BSS follows the image in memory; the
+   start-up code clears it. INTRO.COM's unpacker is linked at 0100h, where DOS loads the
+   file; the program at the address it is unpacked to. The stack is the top of the segment. */
+OUTPUT_FORMAT(elf32-i386)
+OUTPUT_ARCH(i386)
+ENTRY(_start)
+
+SECTIONS
+{
+  . = LOAD_ADDRESS;
+  .image : {
+    KEEP(*(.entry))
+    *(.text .text.*)
+    *(.rodata .rodata.*)
+    *(.data .data.*)
+  }
+  .bss (NOLOAD) : {
+    __bss_start = .;
+    *(.bss .bss.*)
+    *(COMMON)
+    __bss_end = .;
+  }
+  __bss_size = __bss_end - __bss_start;
+
+  /* Nothing runs static constructors in the freestanding build: there must be none. */
+  .constructors : { *(.init_array .init_array.* .ctors .ctors.* .preinit_array) }
+  ASSERT(SIZEOF(.constructors) == 0, "static constructors: nothing would run them")
+  ASSERT(__bss_end <= 0xF000, "too little room left for the stack")
+
+  /DISCARD/ : {
+    *(.eh_frame .eh_frame_hdr .fini_array .fini_array.* .dtors .dtors.*)
+    *(.comment .note .note.* .gnu.* .debug* .stab*)
+  }
+}

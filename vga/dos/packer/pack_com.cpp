@@ -1,0 +1,90 @@
+// pack_com: makes INTRO.COM from the unpacker and the program image.
+//
+//   pack_com UNPACKER IMAGE ORIGIN OUTPUT
+//
+// UNPACKER is the flat unpacker code (vga/dos/unpack.S, linked at 0100h), IMAGE the flat
+// program image linked at ORIGIN (a number, 0x... for hex). OUTPUT gets the unpacker, the
+// image's end address (16 bits, little-endian) and the packed stream. The stream is unpacked
+// here before anything is written, and OUTPUT is written whole or not at all.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vga/dos/packer/packed_format.h"
+
+namespace {
+
+constexpr std::size_t ComLoadAddress = 0x100;
+constexpr std::size_t SegmentSize = 0x10000;
+
+std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const std::string temporary = path + ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
+      std::remove(temporary.c_str());
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) std::remove(temporary.c_str());
+  return !error;
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "pack_com: " << message << "\n";
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) return Fail("usage: pack_com UNPACKER IMAGE ORIGIN OUTPUT");
+  const auto unpacker = ReadFile(argv[1]);
+  if (!unpacker) return Fail(std::string("cannot read ") + argv[1]);
+  const auto image = ReadFile(argv[2]);
+  if (!image) return Fail(std::string("cannot read ") + argv[2]);
+  if (image->empty()) return Fail("the program image is empty");
+  char* end = nullptr;
+  const unsigned long origin = std::strtoul(argv[3], &end, 0);
+  if (end == argv[3] || *end != '\0') return Fail(std::string("bad origin ") + argv[3]);
+
+  const std::size_t image_end = origin + image->size();
+  if (image_end >= SegmentSize) return Fail("the program image does not fit in its segment");
+
+  const std::vector<uint8_t> stream = packer::Pack(*image);
+  const auto unpacked = packer::Unpack(stream, image->size());
+  if (!unpacked || *unpacked != *image) return Fail("the packed stream does not unpack again");
+
+  std::vector<uint8_t> com = *unpacker;
+  com.push_back(uint8_t(image_end & 0xFF));
+  com.push_back(uint8_t(image_end >> 8));
+  com.insert(com.end(), stream.begin(), stream.end());
+  // The unpacker writes from ORIGIN up while it reads the packed bytes below it.
+  if (ComLoadAddress + com.size() > origin)
+    return Fail("the packed program reaches past " + std::string(argv[3]) +
+                ", where it is unpacked; link the image higher");
+
+  if (!WriteFileWhole(argv[4], com)) return Fail(std::string("cannot write ") + argv[4]);
+  std::cout << "pack_com: " << image->size() << " bytes of image packed into " << stream.size()
+            << ", " << com.size() << " bytes with the unpacker\n";
+  return 0;
+}
