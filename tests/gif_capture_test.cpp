@@ -3,7 +3,6 @@
 // capture that fails leaves nothing behind.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -16,24 +15,16 @@
 #include "apps/capture/gif_pacing.h"
 #include "apps/intro-run/png_file.h"
 #include "pc/timing.h"
+#include "tests/support/run_tool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;  // standard output and standard error, together
-};
+using Outcome = testing_support::ToolOutcome;
 
 Outcome RunTool(const std::string& arguments) {
-  const std::string command = std::string(INTRO_RUN) + " " + arguments + " 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return testing_support::RunTool(INTRO_RUN, arguments);
 }
 
 pc::Frame ReadPng(const fs::path& path) {

@@ -25,6 +25,18 @@ namespace vga {
 namespace {
 constexpr uint16_t FrameSegment = 0xA000;
 constexpr uint16_t RomSegment = 0xF000;
+
+template <uint16_t Segment>
+uint8_t ReadFarByte(uint16_t offset) {
+  uint8_t value;
+  asm volatile(
+      "pushw %[segment]\n\t"
+      "popw %%fs\n\t"
+      "movb %%fs:(%w[offset]), %b[value]"
+      : [value] "=q"(value)
+      : [offset] "D"(offset), [segment] "i"(Segment));
+  return value;
+}
 }  // namespace
 
 void OutByte(uint16_t port, uint8_t value) {
@@ -47,14 +59,7 @@ void StoreFrameByte(uint16_t offset, uint8_t value) {
 }
 
 uint8_t ReadFrameByte(uint16_t offset) {
-  uint8_t value;
-  asm volatile(
-      "pushw %[segment]\n\t"
-      "popw %%fs\n\t"
-      "movb %%fs:(%w[offset]), %b[value]"
-      : [value] "=q"(value)
-      : [offset] "D"(offset), [segment] "i"(FrameSegment));
-  return value;
+  return ReadFarByte<FrameSegment>(offset);
 }
 
 void FillFrame(uint16_t offset, uint8_t value, uint16_t count) {
@@ -81,14 +86,7 @@ void MoveFrameLeft(uint16_t offset, uint16_t count) {
 }
 
 uint8_t ReadRomByte(uint16_t offset) {
-  uint8_t value;
-  asm volatile(
-      "pushw %[segment]\n\t"
-      "popw %%fs\n\t"
-      "movb %%fs:(%w[offset]), %b[value]"
-      : [value] "=q"(value)
-      : [offset] "D"(offset), [segment] "i"(RomSegment));
-  return value;
+  return ReadFarByte<RomSegment>(offset);
 }
 
 void BiosSetVideoMode(uint8_t mode) {
