@@ -78,7 +78,11 @@ std::vector<SDL_Rect> FramePresenter::DrawRows(const pc::Frame& frame,
       continue;
     }
     const uint32_t* in = Row(frame, row);
-    for (int x = 0; x < area.w; ++x) out[x] = in[source_column_[size_t(x)]];
+    if (area.w == 2 * frame.width) {  // the default window: each pixel twice, no look-up
+      for (int x = 0; x < frame.width; ++x) out[2 * x] = out[2 * x + 1] = in[x];
+    } else {
+      for (int x = 0; x < area.w; ++x) out[x] = in[source_column_[size_t(x)]];
+    }
     widened = out;
     widened_row = row;
   }
