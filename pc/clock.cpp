@@ -20,6 +20,9 @@ void Clock::HoldToWallClock() {
   next_wall_check_ = now_ + kWallCheckEvery;
   const Nanoseconds lead = Lead();
   if (lead > kMaxLead) std::this_thread::sleep_for(std::chrono::nanoseconds(lead));
+  // Far behind (the process was stopped, or the host stalled): go on from here rather than
+  // race through the lost time.
+  if (lead < -kMaxLag) origin_ += std::chrono::nanoseconds(-lead);
 }
 
 void Clock::WaitForWall() {

@@ -34,6 +34,9 @@ class Clock {
   // thousand times a frame: the lead is checked once a millisecond of virtual time.
   static constexpr Nanoseconds kWallCheckEvery = 1'000'000;
 
+  // Behind the wall clock by more than this, the clock skips the lost time.
+  static constexpr Nanoseconds kMaxLag = 100'000'000;
+
   Nanoseconds Lead() const;
 
   void HoldToWallClock();
