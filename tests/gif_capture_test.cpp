@@ -16,6 +16,7 @@
 #include "apps/intro-run/png_file.h"
 #include "pc/timing.h"
 #include "tests/support/run_tool.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -28,10 +29,8 @@ Outcome RunTool(const std::string& arguments) {
 }
 
 pc::Frame ReadPng(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
   pc::Frame frame;
-  EXPECT_TRUE(outputs::DecodePng(bytes, frame)) << path;
+  EXPECT_TRUE(outputs::DecodePng(testing_support::ReadAll(path), frame)) << path;
   return frame;
 }
 
@@ -91,18 +90,7 @@ std::set<uint32_t> ColoursOf(const pc::Frame& frame) {
   return std::set<uint32_t>(frame.rgb.begin(), frame.rgb.end());
 }
 
-class GifCaptureTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("gif-capture-test-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string In(const std::string& name) const { return (dir_ / name).string(); }
-  fs::path dir_;
-};
+using GifCaptureTest = testing_support::ScratchDirTest;
 
 TEST(GifPacingTest, EveryOtherPassIsKeptAndDelaysFollowTheTrueTime) {
   EXPECT_TRUE(capture::IsKeptPass(5, 5));

@@ -8,6 +8,7 @@
 
 #include "apps/intro-run/png_file.h"
 #include "tests/support/run_tool.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -19,23 +20,9 @@ Outcome RunTool(const std::string& arguments) {
   return testing_support::RunTool(INTRO_RUN, arguments);
 }
 
-std::vector<uint8_t> ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
+using testing_support::ReadAll;
 
-class IntroRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("intro-run-test-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string In(const std::string& name) const { return (dir_ / name).string(); }
-  fs::path dir_;
-};
+using IntroRunTest = testing_support::ScratchDirTest;
 
 TEST_F(IntroRunTest, PrintsTheSummaryOfARun) {
   const Outcome run = RunTool("--key 4:a --key 4:B --key 4:Up");
