@@ -11,11 +11,6 @@ const uint8_t BarColors[3 * BarHeight] = {
     63, 55, 55, 63, 47, 47, 63, 39, 39, 63, 31, 31, 63, 23, 23, 63, 15, 15, 63, 7,  7,  63};
 
 namespace {
-constexpr uint16_t DacWriteIndexPort = 0x3C8;
-constexpr uint16_t DacDataPort = 0x3C9;
-constexpr uint16_t InputStatusPort = 0x3DA;
-constexpr uint8_t VerticalRetrace = 0x08;
-
 constexpr double Pi = 3.14159265358979323846;
 constexpr double StepAngle = Pi / 100;  // 200 steps make one turn
 constexpr double Amplitude = 80;        // in palette entries, that is in screen rows
@@ -30,9 +25,9 @@ int32_t RoundToNearest(double value) {
 }
 
 void WaitForRetraceEnd() {
-  while ((vga::InByte(InputStatusPort) & VerticalRetrace) == 0) {
+  while ((vga::InByte(vga::InputStatusPort) & vga::VerticalRetrace) == 0) {
   }
-  while ((vga::InByte(InputStatusPort) & VerticalRetrace) != 0) {
+  while ((vga::InByte(vga::InputStatusPort) & vga::VerticalRetrace) != 0) {
   }
 }
 }  // namespace
@@ -55,12 +50,12 @@ void UpdateBars() {
     const int16_t position = WaveTable[phase];
     const int16_t previous = WaveTable[phase == 1 ? WaveLength : phase - 1];
 
-    vga::OutByte(DacWriteIndexPort, uint8_t(previous));
-    for (Triplet = 1; Triplet <= 3 * BarHeight; ++Triplet) vga::OutByte(DacDataPort, 0);
+    vga::OutByte(vga::DacWriteIndexPort, uint8_t(previous));
+    for (Triplet = 1; Triplet <= 3 * BarHeight; ++Triplet) vga::OutByte(vga::DacDataPort, 0);
 
-    vga::OutByte(DacWriteIndexPort, uint8_t(position));
+    vga::OutByte(vga::DacWriteIndexPort, uint8_t(position));
     for (Triplet = 1; Triplet <= 3 * BarHeight; ++Triplet)
-      vga::OutByte(DacDataPort, BarColors[Triplet - 1]);
+      vga::OutByte(vga::DacDataPort, BarColors[Triplet - 1]);
 
     BarPhase[Bar] = phase == WaveLength ? 1 : int16_t(phase + 1);
   }

@@ -4,7 +4,7 @@
 
 #include "intro/intro.h"
 #include "pc/native_runner.h"
-#include "pc/scenario.h"
+#include "tester/scenario.h"
 
 namespace {
 
@@ -12,11 +12,11 @@ void NativeJointCycle(benchmark::State& state) {
   constexpr int kPasses = 29'400;
   for (auto _ : state) {
     pc::Machine machine;
-    pc::Scenario scenario;
+    tester::Scenario scenario;
     scenario.frames = kPasses;
     pc::NativeRunner runner(machine);
     const auto result =
-        pc::RunScenario(scenario, machine, [&] { runner.Run([] { StartIntro(); }); });
+        tester::RunScenario(scenario, machine, [&] { runner.Run([] { StartIntro(); }); });
     benchmark::DoNotOptimize(result.passes);
   }
   state.counters["passes_per_second"] =

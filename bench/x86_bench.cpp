@@ -7,8 +7,8 @@
 // each frame. Each iteration of a REP string instruction counts as one instruction.
 #include <benchmark/benchmark.h>
 
-#include "pc/scenario.h"
 #include "pc/x86/x86_runner.h"
+#include "tester/scenario.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ const std::vector<uint8_t>& IntroCom() {
 void IntroComJointCycle(benchmark::State& state) {
   for (auto _ : state) {
     pc::Machine machine;
-    pc::Scenario scenario;
+    tester::Scenario scenario;
     scenario.frames = kJointCycle;
     pc::X86Runner runner(machine, IntroCom());
-    const auto result = pc::RunScenario(scenario, machine, [&] { runner.Run(); });
+    const auto result = tester::RunScenario(scenario, machine, [&] { runner.Run(); });
     benchmark::DoNotOptimize(result.passes);
   }
   state.counters["passes_per_second"] = benchmark::Counter(
@@ -41,7 +41,7 @@ class InstructionSplit : public pc::MachineObserver {
       : machine_(machine), runner_(runner), passes_(passes) {}
 
   void PortRead(uint16_t port) override {
-    if (port != pc::VgaCard::kInputStatusPort) return NotStatusRead();
+    if (port != 0x3DA) return NotStatusRead();
     const uint64_t now = runner_.instructions_executed();
     if (!first_pass_start_) first_pass_start_ = now;
     if (last_status_read_) retrace_wait_ += now - *last_status_read_;

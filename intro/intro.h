@@ -12,8 +12,9 @@ constexpr uint8_t TextColor = 181;
 // First row of the eight-row scroll band (rows 185..192).
 constexpr int16_t ScrollBandTop = 185;
 
-// The program's entry: keeps the Ctrl-Break vector, installs the hook, runs the intro.
-[[noreturn]] void StartIntro();
+// The program's entry: keeps the Ctrl-Break vector, installs the hook, runs the intro. Its
+// name is plain, for the DOS program's start-up code.
+extern "C" [[noreturn]] void StartIntro();
 // The main sequence, from the switch to mode 13h to the program's end.
 [[noreturn]] void RunIntro();
 

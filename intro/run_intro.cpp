@@ -4,14 +4,12 @@
 #include "vga/vga.h"
 
 namespace {
-constexpr uint16_t ScreenWidth = 320;
-
 int16_t LoopCounter;   // of the counted loops below; none of them nests
 uint16_t FrameOffset;  // of the row that PaintColorRows fills next
 uint8_t KeyCharacter;  // the key that ended the intro; not used afterwards
 }  // namespace
 
-void StartIntro() {
+extern "C" void StartIntro() {
   ClearPendingKey();
   HookBreak();
   RunIntro();
@@ -20,8 +18,8 @@ void StartIntro() {
 void PaintColorRows() {
   FrameOffset = 0;
   for (LoopCounter = 1; LoopCounter <= ColorRows; ++LoopCounter) {
-    vga::FillFrame(FrameOffset, uint8_t(LoopCounter), ScreenWidth);
-    FrameOffset += ScreenWidth;
+    vga::FillFrame(FrameOffset, uint8_t(LoopCounter), vga::ScreenWidth);
+    FrameOffset += vga::ScreenWidth;
   }
 }
 

@@ -14,78 +14,100 @@ std::string Hex(unsigned value, int digits) {
   return text + "h";
 }
 
+namespace {
+
+// The ports this PC has, and the VGA register behind each.
+struct PortWiring {
+  uint16_t port;
+  VgaRegister reg;
+};
+constexpr PortWiring kPorts[] = {
+    {0x3C7, VgaRegister::kDacReadIndex},
+    {0x3C8, VgaRegister::kDacWriteIndex},
+    {0x3C9, VgaRegister::kDacData},
+    {0x3DA, VgaRegister::kInputStatus},
+};
+
+// The BIOS and DOS calls this PC serves, by interrupt number.
+struct ServiceWiring {
+  uint8_t number;
+  void (*serve)(Machine&, Registers&);
+};
+constexpr ServiceWiring kServices[] = {
+    {0x10, [](Machine& pc, Registers& regs) { pc.bios().ServeVideo(regs); }},
+    {0x16, [](Machine& pc, Registers& regs) { pc.bios().ServeKeyboard(regs); }},
+    {Machine::kCtrlBreakVector,
+     [](Machine& pc, Registers& regs) { pc.bios().ServeCtrlBreak(regs); }},
+    {0x21, [](Machine& pc, Registers& regs) { pc.dos().Serve(regs); }},
+};
+
+[[noreturn, gnu::cold, gnu::noinline]] void UnservedPort(const char* access, uint16_t port) {
+  throw RunFault(std::string("the program ") + access + " port " + Hex(port, 4) +
+                 ", which this PC does not serve");
+}
+
+const PortWiring* Decode(uint16_t port) {
+  for (const PortWiring& wiring : kPorts)
+    if (wiring.port == port) return &wiring;
+  return nullptr;
+}
+
+}  // namespace
+
 Machine::Machine(Clock::Pace pace) : clock_(pace) {
-  constexpr uint8_t kIret = 0xCF;
-  for (int number = 0; number < 256; ++number) {
-    SetVector(uint8_t(number), ServiceEntry(uint8_t(number)));
-    memory_.at(Linear(Memory::kRomSegment, uint16_t(kServiceEntryOffset + number))) = kIret;
-  }
-  // The Ctrl-Break part of the keyboard interrupt, for a runner that executes x86 code:
-  // int 1Bh, then int 16h function FFh (ours: queue the Ctrl-Break entry), then IRET. Like
-  // any hardware interrupt handler it keeps the registers it uses (PUSH AX ... POP AX).
-  const uint8_t stub[] = {0x50, 0xCD, 0x1B, 0xB4, 0xFF, 0xCD, 0x16, 0x58, kIret};
-  for (size_t i = 0; i < sizeof stub; ++i)
-    memory_.at(Linear(Memory::kRomSegment, uint16_t(kCtrlBreakStubOffset + i))) = stub[i];
+  vectors_.Reset();
   for (size_t i = 0; i < kFontRom.size(); ++i)
     memory_.at(Linear(Memory::kRomSegment, uint16_t(Memory::kFontOffset + i))) = kFontRom[i];
   vga_.SetMode(0x03, clock_.Now());
 }
 
-namespace {
-[[noreturn, gnu::cold, gnu::noinline]] void UnservedPort(const char* access, uint16_t port) {
-  throw RunFault(std::string("the program ") + access + " port " + Hex(port, 4) +
-                 ", which this PC does not serve");
-}
-}  // namespace
-
 uint8_t Machine::ReadPort(uint16_t port) {
-  if (!VgaCard::Serves(port)) UnservedPort("read", port);
+  const PortWiring* wiring = Decode(port);
+  if (!wiring) UnservedPort("read", port);
   if (observer_) observer_->PortRead(port);
-  const uint8_t value = vga_.ReadPort(port, clock_.Now());
+  const uint8_t value = vga_.Read(wiring->reg, clock_.Now());
   Spend(kPortReadTime);
   return value;
 }
 
 void Machine::WritePort(uint16_t port, uint8_t value) {
-  if (!VgaCard::Serves(port)) UnservedPort("wrote", port);
+  const PortWiring* wiring = Decode(port);
+  if (!wiring) UnservedPort("wrote", port);
   if (observer_) observer_->PortWritten(port, value);
-  vga_.WritePort(port, value, clock_.Now());
+  vga_.Write(wiring->reg, value, clock_.Now());
   Spend(kPortWriteTime);
 }
 
-uint32_t Machine::Vector(uint8_t number) const {
-  const uint32_t address = uint32_t{number} * 4;
-  return uint32_t{memory_.Word(address + 2)} << 16 | memory_.Word(address);
-}
-
-void Machine::SetVector(uint8_t number, uint32_t vector) {
-  const uint32_t address = uint32_t{number} * 4;
-  memory_.SetWord(address, uint16_t(vector));
-  memory_.SetWord(address + 2, uint16_t(vector >> 16));
-}
-
-void Machine::NoteServiceCall(uint8_t number, const Registers& regs) {
+// Ctrl-Break, as the BIOS's keyboard interrupt handles it, arrives just before a call: the
+// BIOS empties its type-ahead buffer, the CPU enters the int 1Bh vector (the program's hook,
+// or the BIOS's own routine), and when that has returned the BIOS queues an entry whose two
+// codes are both zero. Then the call that was about to run is served.
+CallOutcome Machine::Call(uint8_t number, Registers& regs) {
   if (observer_) observer_->ServiceCalled(number, regs);
+  if (stop_requested_) return CallOutcome::kEnded;
+  if (std::exchange(ctrl_break_requested_, false)) {
+    keyboard().Clear();
+    return CallOutcome::kEnterCtrlBreak;
+  }
+  return Serve(number, regs);
 }
 
-void Machine::Serve(uint8_t number, Registers& regs) {
-  switch (number) {
-    case 0x10:
-      ServeVideo(regs);
-      break;
-    case 0x16:
-      ServeKeyboard(regs);
-      break;
-    case 0x21:
-      ServeDos(regs);
-      break;
-    case kCtrlBreakVector:
-      break;  // the BIOS's own Ctrl-Break routine does nothing
-    default:
-      throw RunFault("the program called interrupt " + Hex(number, 2) +
-                     ", which this PC does not serve");
-  }
+CallOutcome Machine::ResumeAfterCtrlBreak(uint8_t number, Registers& regs) {
+  keyboard().Push({0, 0});
+  if (observer_) observer_->CtrlBreakFinished();
+  return Serve(number, regs);
+}
+
+CallOutcome Machine::Serve(uint8_t number, Registers& regs) {
+  const ServiceWiring* wiring = nullptr;
+  for (const ServiceWiring& service : kServices)
+    if (service.number == number) wiring = &service;
+  if (!wiring)
+    throw RunFault("the program called interrupt " + Hex(number, 2) +
+                   ", which this PC does not serve");
+  wiring->serve(*this, regs);
   Spend(kServiceCallTime);
+  return dos_.exit_code() ? CallOutcome::kEnded : CallOutcome::kServed;
 }
 
 }  // namespace pc

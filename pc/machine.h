@@ -1,19 +1,16 @@
-// The emulated PC: memory, clock, VGA card, BIOS and DOS, wired to port and interrupt
-// numbers in one place. It runs no code itself: a runner (native or X86) executes the
-// program and hands it every port access and every BIOS or DOS call.
-//
-// Interrupt vectors start out at the BIOS's own entries, F000:E000h + number (each an IRET
-// in the ROM). A call whose vector still leads there is served here; the runner enters a
-// vector that the program has changed as the CPU would.
+// The emulated PC: memory, clock and the devices (VGA card, BIOS, DOS), with the port and
+// interrupt numbers wired to them in one place (machine.cpp). It runs no code itself: a
+// runner (native or X86) executes the program and hands it every port access and every BIOS
+// or DOS call.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <string>
-#include <utility>
 
+#include "pc/bios.h"
 #include "pc/clock.h"
+#include "pc/dos.h"
+#include "pc/interrupt_vectors.h"
 #include "pc/keyboard_buffer.h"
 #include "pc/memory.h"
 #include "pc/registers.h"
@@ -22,7 +19,7 @@
 namespace pc {
 
 // Sees what the program does, as a logic analyser on the bus would. Tests and the headless
-// runner use it to trace, to count passes and to press keys at given moments.
+// tester use it to trace, to count passes and to press keys at given moments.
 class MachineObserver {
  public:
   virtual ~MachineObserver() = default;
@@ -34,22 +31,37 @@ class MachineObserver {
   virtual void CtrlBreakFinished() {}
 };
 
+// What a runner does after handing a BIOS or DOS call to the machine.
+enum class CallOutcome {
+  kServed,  // the registers hold the results; the program goes on after its `int`
+  kEnded,   // the program has ended through DOS, or the run was stopped: stop the CPU
+  // A Ctrl-Break comes first: enter the int 1Bh vector as `int 1Bh` would, and once it has
+  // returned, hand the same call to ResumeAfterCtrlBreak.
+  kEnterCtrlBreak,
+};
+
 class Machine {
  public:
-  static constexpr uint16_t kServiceEntryOffset = 0xE000;
-  static constexpr uint16_t kCtrlBreakStubOffset = 0xE100;
-  static constexpr uint16_t kProgramSegment = 0x1000;
   static constexpr uint8_t kCtrlBreakVector = 0x1B;
 
   explicit Machine(Clock::Pace pace = Clock::Pace::kVirtual);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
 
   Memory& memory() { return memory_; }
   const Memory& memory() const { return memory_; }
   Clock& clock() { return clock_; }
+  InterruptVectors& vectors() { return vectors_; }
+  const InterruptVectors& vectors() const { return vectors_; }
   VgaCard& vga() { return vga_; }
   const VgaCard& vga() const { return vga_; }
-  KeyboardBuffer& keyboard() { return keyboard_; }
-  const KeyboardBuffer& keyboard() const { return keyboard_; }
+  Bios& bios() { return bios_; }
+  const Bios& bios() const { return bios_; }
+  Dos& dos() { return dos_; }
+  const Dos& dos() const { return dos_; }
+  // The BIOS's type-ahead buffer, where the keyboard puts keys.
+  KeyboardBuffer& keyboard() { return bios_.keyboard(); }
+  const KeyboardBuffer& keyboard() const { return bios_.keyboard(); }
 
   void SetObserver(MachineObserver* observer) { observer_ = observer; }
 
@@ -57,18 +69,10 @@ class Machine {
   uint8_t ReadPort(uint16_t port);
   void WritePort(uint16_t port, uint8_t value);
 
-  // Interrupt vectors, as far addresses (segment << 16 | offset).
-  uint32_t Vector(uint8_t number) const;
-  void SetVector(uint8_t number, uint32_t vector);
-  static uint32_t ServiceEntry(uint8_t number) {
-    return uint32_t{Memory::kRomSegment} << 16 | (kServiceEntryOffset + number);
-  }
-  bool VectorIsServiceEntry(uint8_t number) const { return Vector(number) == ServiceEntry(number); }
-
-  // A BIOS or DOS call, in two steps: `NoteServiceCall` tells the observer, which may ask
-  // for a Ctrl-Break; the runner then delivers any Ctrl-Break asked for and calls `Serve`.
-  void NoteServiceCall(uint8_t number, const Registers& regs);
-  void Serve(uint8_t number, Registers& regs);
+  // A BIOS or DOS call: the program ran `int number` and the vector still leads to the
+  // BIOS's entry. Both runners hand every such call here and do what the outcome says.
+  CallOutcome Call(uint8_t number, Registers& regs);
+  CallOutcome ResumeAfterCtrlBreak(uint8_t number, Registers& regs);
 
   // Lets time pass outside any port access or call, with the beam following it.
   void Spend(Nanoseconds duration) {
@@ -76,53 +80,25 @@ class Machine {
     vga_.CatchUp(clock_.Now());
   }
 
-  // Ctrl-Break, as the BIOS keyboard interrupt handles it: empty the buffer, run the int 1Bh
-  // vector (the runner's part, between the two calls), queue an entry whose two codes are 0.
+  // Ctrl-Break pressed: it arrives just before the program's next BIOS or DOS call.
   void RequestCtrlBreak() { ctrl_break_requested_ = true; }
-  bool TakeCtrlBreakRequest() { return std::exchange(ctrl_break_requested_, false); }
-  void BeginCtrlBreak() { keyboard_.Clear(); }
-  void FinishCtrlBreak() {
-    keyboard_.Push({0, 0});
-    if (observer_) observer_->CtrlBreakFinished();
-  }
-
-  // Ends the run before the call being noted is served, as a person switching the PC off.
+  // Ends the run at the program's next BIOS or DOS call, before it is served, as a person
+  // switching the PC off.
   void RequestStop() { stop_requested_ = true; }
   bool stop_requested() const { return stop_requested_; }
 
-  // Called while int 16h function 00h waits on an empty buffer, once per kKeyWaitStep; it
-  // may put keys into the buffer. Returns false when no key can ever come.
-  void SetKeyWait(std::function<bool()> wait) { key_wait_ = std::move(wait); }
-
-  // The program's end through int 21h function 4Ch.
-  bool ended() const { return exit_code_.has_value(); }
-  std::optional<uint8_t> exit_code() const { return exit_code_; }
-
-  // What the BIOS teletype has written, in order.
-  const std::string& teletype() const { return teletype_; }
-
  private:
-  void ServeVideo(Registers& regs);
-  void ServeKeyboard(Registers& regs);
-  void ServeDos(Registers& regs);
-  void SetVideoMode(uint8_t mode);
-  void WriteTeletype(uint8_t character, uint8_t color);
-  void DrawCharacter(uint8_t character, uint8_t color);
-  void ScrollTextUp();
-  KeyEntry WaitForKey();
+  CallOutcome Serve(uint8_t number, Registers& regs);
 
   Memory memory_;
   Clock clock_;
+  InterruptVectors vectors_{memory_};
   VgaCard vga_{memory_};
-  KeyboardBuffer keyboard_;
+  Bios bios_{memory_, vga_, clock_, [this](Nanoseconds duration) { Spend(duration); }};
+  Dos dos_{vectors_};
   MachineObserver* observer_ = nullptr;
   bool ctrl_break_requested_ = false;
   bool stop_requested_ = false;
-  std::function<bool()> key_wait_;
-  std::optional<uint8_t> exit_code_;
-  std::string teletype_;
-  int cursor_column_ = 0;
-  int cursor_row_ = 0;
 };
 
 }  // namespace pc

@@ -1,7 +1,7 @@
 // The real-mode address space: 1 MiB, shared by the devices and the program.
 //
 //   00000h  interrupt vectors, 4 bytes each (offset, then segment)
-//   01000h  the program's segment (PSP at offset 0, image at 0100h)
+//   10000h  the program's segment, 1000h (PSP at offset 0, image at 0100h)
 //   A0000h  frame memory of the 320 x 200 mode
 //   B8000h  text memory of the 80 x 25 mode
 //   F0000h  ROM: the BIOS service entries and the 8 x 8 font at F000:FA6Eh
@@ -19,6 +19,7 @@ inline constexpr uint32_t Linear(uint16_t segment, uint16_t offset) {
 class Memory {
  public:
   static constexpr uint32_t kSize = 1u << 20;
+  static constexpr uint16_t kProgramSegment = 0x1000;
   static constexpr uint16_t kFrameSegment = 0xA000;
   static constexpr uint16_t kTextSegment = 0xB800;
   static constexpr uint16_t kRomSegment = 0xF000;

@@ -37,33 +37,29 @@ uint32_t NativeRunner::RoutineVector(void (*routine)()) {
   auto found = std::find(routines_.begin(), routines_.end(), routine);
   if (found == routines_.end()) found = routines_.insert(routines_.end(), routine);
   const auto offset = uint16_t(kFirstRoutineOffset + (found - routines_.begin()));
-  return uint32_t{Machine::kProgramSegment} << 16 | offset;
+  return uint32_t{Memory::kProgramSegment} << 16 | offset;
 }
 
 void NativeRunner::Interrupt(uint8_t number, Registers& regs) {
-  const uint32_t vector = machine_.Vector(number);
-  if (vector == Machine::ServiceEntry(number)) {
-    machine_.NoteServiceCall(number, regs);
-    if (machine_.stop_requested()) throw ProgramEnded{};
-    if (machine_.TakeCtrlBreakRequest()) DeliverCtrlBreak();
-    machine_.Serve(number, regs);
-    if (machine_.ended()) throw ProgramEnded{};
-    return;
+  if (!machine_.vectors().LeadsToBios(number)) return RunRoutine(number);
+  CallOutcome outcome = machine_.Call(number, regs);
+  if (outcome == CallOutcome::kEnterCtrlBreak) {
+    Registers hook_regs;
+    Interrupt(Machine::kCtrlBreakVector, hook_regs);
+    outcome = machine_.ResumeAfterCtrlBreak(number, regs);
   }
+  if (outcome == CallOutcome::kEnded) throw ProgramEnded{};
+}
+
+void NativeRunner::RunRoutine(uint8_t number) {
+  const uint32_t vector = machine_.vectors().Get(number);
   const uint16_t segment = uint16_t(vector >> 16), offset = uint16_t(vector);
   const size_t index = size_t(offset - kFirstRoutineOffset);
-  if (segment != Machine::kProgramSegment || offset < kFirstRoutineOffset ||
+  if (segment != Memory::kProgramSegment || offset < kFirstRoutineOffset ||
       index >= routines_.size())
     throw RunFault("interrupt " + Hex(number, 2) + " leads to " + Hex(segment, 4) + ":" +
                    Hex(offset, 4) + ", where no routine of the program stands");
   routines_[index]();
-}
-
-void NativeRunner::DeliverCtrlBreak() {
-  machine_.BeginCtrlBreak();
-  Registers regs;
-  Interrupt(Machine::kCtrlBreakVector, regs);
-  machine_.FinishCtrlBreak();
 }
 
 }  // namespace pc

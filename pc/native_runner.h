@@ -33,7 +33,7 @@ class NativeRunner {
   uint32_t RoutineVector(void (*routine)());
 
  private:
-  void DeliverCtrlBreak();
+  void RunRoutine(uint8_t number);
   [[noreturn]] static NativeRunner& NoneRunning();
 
   static inline NativeRunner* running_ = nullptr;

@@ -7,43 +7,39 @@ namespace pc {
 
 namespace {
 constexpr int kTextCellWidth = 8;
-constexpr int kRowsPerFrame = 200;
+constexpr int kRowsPerFrame = VgaCard::kGraphicsHeight;
 }  // namespace
 
-bool VgaCard::Serves(uint16_t port) {
-  return port == kDacReadIndexPort || port == kDacWriteIndexPort || port == kDacDataPort ||
-         port == kInputStatusPort;
-}
-
-void VgaCard::WritePort(uint16_t port, uint8_t value, Nanoseconds now) {
+void VgaCard::Write(VgaRegister reg, uint8_t value, Nanoseconds now) {
   CatchUp(now);
-  switch (port) {
-    case kDacReadIndexPort:
+  switch (reg) {
+    case VgaRegister::kDacReadIndex:
       dac_.ReadIndex(value);
       break;
-    case kDacWriteIndexPort:
+    case VgaRegister::kDacWriteIndex:
       dac_.WriteIndex(value);
       break;
-    case kDacDataPort:
+    case VgaRegister::kDacData:
       dac_.WriteData(value);
       break;
-    default:
-      break;  // Input Status 1 is read-only; writes to it are ignored
+    case VgaRegister::kInputStatus:
+      break;  // read-only
   }
 }
 
-uint8_t VgaCard::ReadPort(uint16_t port, Nanoseconds now) {
+uint8_t VgaCard::Read(VgaRegister reg, Nanoseconds now) {
   CatchUp(now);
-  switch (port) {
-    case kDacWriteIndexPort:
+  switch (reg) {
+    case VgaRegister::kDacWriteIndex:
       return dac_.write_index();
-    case kDacDataPort:
+    case VgaRegister::kDacData:
       return dac_.ReadData();
-    case kInputStatusPort:
+    case VgaRegister::kInputStatus:
       return InputStatus(now);
-    default:
-      return 0xFF;
+    case VgaRegister::kDacReadIndex:
+      break;  // write-only
   }
+  return 0xFF;
 }
 
 uint8_t VgaCard::InputStatus(Nanoseconds now) {
@@ -87,7 +83,7 @@ void VgaCard::StartFrameAt(int64_t frame_number) {
 void VgaCard::ComposeRowsUntil(Nanoseconds now) {
   while (next_row_time_ <= now) {
     if (next_row_ == 0) {
-      frame_.width = mode_ == 0x13 ? 320 : 80 * kTextCellWidth;
+      frame_.width = mode_ == 0x13 ? kGraphicsWidth : 80 * kTextCellWidth;
       frame_.height = kRowsPerFrame;
       frame_.rgb.resize(size_t(frame_.width) * kRowsPerFrame);  // every row is composed anew
     }
@@ -109,8 +105,8 @@ void VgaCard::ComposeRow(int y, Frame& frame) const {
   auto rgb = [this](uint8_t index) { return dac_.rgb(index); };
   uint32_t* out = &frame.rgb[size_t(y) * size_t(frame.width)];
   if (mode_ == 0x13) {
-    const uint8_t* row = memory_.frame() + y * 320;
-    for (int x = 0; x < 320; ++x) out[x] = rgb(row[x]);
+    const uint8_t* row = memory_.frame() + y * kGraphicsWidth;
+    for (int x = 0; x < kGraphicsWidth; ++x) out[x] = rgb(row[x]);
     return;
   }
   const uint8_t* cells = memory_.text() + (y / 8) * 80 * 2;
@@ -127,7 +123,7 @@ void VgaCard::ComposeRow(int y, Frame& frame) const {
 
 Frame VgaCard::Picture() const {
   Frame picture;
-  picture.width = mode_ == 0x13 ? 320 : 80 * kTextCellWidth;
+  picture.width = mode_ == 0x13 ? kGraphicsWidth : 80 * kTextCellWidth;
   picture.rgb.assign(size_t(picture.width) * kRowsPerFrame, 0);
   for (int y = 0; y < kRowsPerFrame; ++y) ComposeRow(y, picture);
   return picture;

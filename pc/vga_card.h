@@ -1,8 +1,8 @@
 // The VGA card: video mode, DAC, CRT status and scan-out.
 //
-// Ports:
-//   3C7h, 3C8h, 3C9h  the DAC (dac.h)
-//   3DAh  read: Input Status 1, derived from the clock, never stored
+// Registers (the machine decodes their port numbers):
+//   DAC read index, DAC write index, DAC data  the DAC (dac.h)
+//   Input Status 1  read: derived from the clock, never stored; writes are ignored
 //         bit 3  vertical retrace in progress (lines 412 and 413 of the 449)
 //         bit 0  display disabled: horizontal or vertical blanking
 // Modes (set through the BIOS): 13h, 320 x 200 with one byte a pixel at A000h; 03h, 80 x 25
@@ -23,21 +23,21 @@
 
 namespace pc {
 
+enum class VgaRegister { kDacReadIndex, kDacWriteIndex, kDacData, kInputStatus };
+
 class VgaCard {
  public:
-  static constexpr uint16_t kDacReadIndexPort = 0x3C7;
-  static constexpr uint16_t kDacWriteIndexPort = 0x3C8;
-  static constexpr uint16_t kDacDataPort = 0x3C9;
-  static constexpr uint16_t kInputStatusPort = 0x3DA;
   static constexpr uint8_t kRetraceBit = 0x08;
   static constexpr uint8_t kDisplayDisabledBit = 0x01;
+  // Mode 13h: one byte a pixel, row by row.
+  static constexpr int kGraphicsWidth = 320;
+  static constexpr int kGraphicsHeight = 200;
 
   explicit VgaCard(Memory& memory) : memory_(memory) {}
 
-  static bool Serves(uint16_t port);
-  // Port access at time `now`. The beam is brought up to `now` before anything changes.
-  void WritePort(uint16_t port, uint8_t value, Nanoseconds now);
-  uint8_t ReadPort(uint16_t port, Nanoseconds now);
+  // Register access at time `now`. The beam is brought up to `now` before anything changes.
+  void Write(VgaRegister reg, uint8_t value, Nanoseconds now);
+  uint8_t Read(VgaRegister reg, Nanoseconds now);
 
   static bool SupportsMode(uint8_t mode) { return mode == 0x13 || mode == 0x03; }
   void SetMode(uint8_t mode, Nanoseconds now);

@@ -19,8 +19,6 @@ static_assert(sizeof(SCROLL_MESSAGE) - 1 == 147 && sizeof(ScrollText) == 1 + 147
               "the message is 147 characters, a period of 1176 frames");
 
 namespace {
-constexpr uint16_t RomFontOffset = 0xFA6E;
-constexpr uint16_t ScreenWidth = 320;
 constexpr uint16_t RightEdge = 319;
 constexpr int16_t BandHeight = 8;
 
@@ -31,12 +29,12 @@ int16_t Row;   // glyph or band row of the loops below
 void LoadGlyphs() {
   for (Code = 0; Code <= 127; ++Code)
     for (Row = 0; Row < 8; ++Row)
-      GlyphTable[Code][Row] = vga::ReadRomByte(uint16_t(RomFontOffset + 8 * Code + Row));
+      GlyphTable[Code][Row] = vga::ReadRomByte(uint16_t(vga::RomFontOffset + 8 * Code + Row));
 }
 
 void ShiftScrollBand() {
   for (Row = ScrollBandTop; Row < ScrollBandTop + BandHeight; ++Row)
-    vga::MoveFrameLeft(uint16_t(Row * ScreenWidth), RightEdge);
+    vga::MoveFrameLeft(uint16_t(Row * vga::ScreenWidth), RightEdge);
 }
 
 void DrawScrollColumn(const int16_t& position) {
@@ -44,7 +42,7 @@ void DrawScrollColumn(const int16_t& position) {
   const auto mask = uint8_t(0x80 >> ((position - 1) % 8));
   for (Row = 0; Row < BandHeight; ++Row) {
     const uint8_t pixel = (GlyphTable[character][Row] & mask) != 0 ? TextColor : 0;
-    vga::StoreFrameByte(uint16_t((ScrollBandTop + Row) * ScreenWidth + RightEdge), pixel);
+    vga::StoreFrameByte(uint16_t((ScrollBandTop + Row) * vga::ScreenWidth + RightEdge), pixel);
   }
 }
 

@@ -35,10 +35,10 @@ TEST(WaveTableTest, HoldsTheRoundedSinePath) {
   }
 }
 
-class BarsTest : public ::testing::TestWithParam<Build> {};
+class BarsTest : public testing_support::EachBuildTest {};
 
 // The index writes of pass `pass`, in order, and the number of data writes after each.
-std::vector<std::pair<int, int>> DacRuns(const std::vector<pc::PortWrite>& trace, int pass) {
+std::vector<std::pair<int, int>> DacRuns(const std::vector<tester::PortWrite>& trace, int pass) {
   std::vector<std::pair<int, int>> runs;
   for (const auto& write : trace) {
     if (write.pass != pass) continue;
@@ -54,10 +54,9 @@ std::vector<std::pair<int, int>> DacRuns(const std::vector<pc::PortWrite>& trace
 }
 
 TEST_P(BarsTest, EachPassErasesAndDrawsFourBarsInOrderOf45Values) {
-  pc::Machine machine;
-  pc::Scenario scenario = testing_support::RunFor(162);
+  tester::Scenario scenario = testing_support::RunFor(162);
   scenario.trace = true;
-  const auto result = RunIntroOn(GetParam(), machine, scenario);
+  const auto result = Run(scenario);
   using Runs = std::vector<std::pair<int, int>>;
   EXPECT_EQ(
       DacRuns(result.trace, 1),
@@ -79,11 +78,10 @@ TEST_P(BarsTest, EachPassErasesAndDrawsFourBarsInOrderOf45Values) {
 }
 
 TEST_P(BarsTest, TheDacShowsTheLastRunCoveringEachEntryAndRepeatsEvery200Passes) {
-  pc::Machine machine;
-  pc::Scenario scenario = testing_support::RunFor(402);
+  tester::Scenario scenario = testing_support::RunFor(402);
   for (int pass : {1, 2, 50, 161, 162, 171, 200, 201, 202, 250, 361, 400, 401, 402})
     scenario.dump_passes.push_back(pass);
-  const auto result = RunIntroOn(GetParam(), machine, scenario);
+  const auto result = Run(scenario);
   for (const auto& [pass, dump] : result.dumps) {
     const auto expected = ExpectedBarEntries(pass);
     for (int e = 1; e <= 180; ++e) {
@@ -104,10 +102,9 @@ TEST_P(BarsTest, TheDacShowsTheLastRunCoveringEachEntryAndRepeatsEvery200Passes)
 }
 
 TEST_P(BarsTest, RowsNeverChangeAndEntriesOutsideTheBarsStayPut) {
-  pc::Machine machine;
-  pc::Scenario scenario = testing_support::RunFor(230);
+  tester::Scenario scenario = testing_support::RunFor(230);
   scenario.dump_passes = {1, 77, 230};
-  const auto result = RunIntroOn(GetParam(), machine, scenario);
+  const auto result = Run(scenario);
   const auto& first = result.dumps.at(1);
   for (int pass : {77, 230}) {
     const auto& later = result.dumps.at(pass);
@@ -123,14 +120,12 @@ TEST_P(BarsTest, RowsNeverChangeAndEntriesOutsideTheBarsStayPut) {
 }
 
 TEST_P(BarsTest, TheRetraceWaitPacesOnePassPerDisplayedFrame) {
-  pc::Machine machine;
-  RunIntroOn(GetParam(), machine, testing_support::RunFor(700));
+  Run(testing_support::RunFor(700));
   // Pass p's palette writes follow the retrace at the end of frame p - 1; its poll comes
   // before frame p is shown.
   EXPECT_EQ(machine.clock().Now() / pc::kFrameTime, 699);
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, BarsTest, ::testing::ValuesIn(testing_support::AllBuilds()),
-                         [](const auto& info) { return testing_support::BuildName(info.param); });
+INSTANTIATE_FOR_EACH_BUILD(BarsTest);
 
 }  // namespace

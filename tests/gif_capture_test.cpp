@@ -13,8 +13,8 @@
 
 #include "apps/capture/gif_file.h"
 #include "apps/capture/gif_pacing.h"
-#include "apps/intro-run/png_file.h"
 #include "pc/timing.h"
+#include "tester/png_file.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scratch_dir.h"
 
@@ -30,7 +30,7 @@ Outcome RunTool(const std::string& arguments) {
 
 pc::Frame ReadPng(const fs::path& path) {
   pc::Frame frame;
-  EXPECT_TRUE(outputs::DecodePng(testing_support::ReadAll(path), frame)) << path;
+  EXPECT_TRUE(tester::DecodePng(testing_support::ReadAll(path), frame)) << path;
   return frame;
 }
 

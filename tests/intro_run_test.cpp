@@ -6,7 +6,7 @@
 #include <fstream>
 #include <regex>
 
-#include "apps/intro-run/png_file.h"
+#include "tester/png_file.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scratch_dir.h"
 
@@ -69,7 +69,7 @@ TEST_F(IntroRunTest, DumpTraceAndPictureAgree) {
   const auto dump = ReadAll(In("d.bin"));
   ASSERT_EQ(dump.size(), 64000u + 768u);
   pc::Frame picture;
-  ASSERT_TRUE(outputs::DecodePng(ReadAll(In("p.png")), picture));
+  ASSERT_TRUE(tester::DecodePng(ReadAll(In("p.png")), picture));
   ASSERT_EQ(picture.width, 320);
   ASSERT_EQ(picture.height, 200);
   for (int i = 0; i < 64000; ++i) {

@@ -9,13 +9,13 @@ namespace {
 
 using testing_support::Build;
 
-pc::ScheduledKey Key(int pass, const char* name) {
+tester::ScheduledKey Key(int pass, const char* name) {
   return {pass, *pc::KeyByName(name)};
 }
 
 struct EndCase {
   const char* name;
-  std::vector<pc::ScheduledKey> keys;
+  std::vector<tester::ScheduledKey> keys;
   std::optional<int> break_pass;
   std::optional<uint8_t> exit_code;
   const char* ended;
@@ -25,6 +25,9 @@ struct EndCase {
   const char* teletype;
   uint8_t start_mode = 0x03;
 };
+void PrintTo(const EndCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const EndCase kEndCases[] = {
     {"TypedAheadRunsOnePass", {Key(0, "a")}, {}, 0, "key", 1, 0x03, {}, ""},
@@ -77,7 +80,7 @@ TEST_P(EndTest, EndsAsAPcUserExpects) {
   const auto& [build, c] = GetParam();
   pc::Machine machine;
   if (c.start_mode != 0x03) machine.vga().SetMode(c.start_mode, 0);
-  pc::Scenario scenario = testing_support::RunFor(50);
+  tester::Scenario scenario = testing_support::RunFor(50);
   scenario.keys = c.keys;
   scenario.break_pass = c.break_pass;
   const auto result = RunIntroOn(build, machine, scenario);
@@ -88,7 +91,7 @@ TEST_P(EndTest, EndsAsAPcUserExpects) {
   EXPECT_EQ(result.keys_left, c.keys_left);
   EXPECT_EQ(result.teletype, c.teletype);
   if (result.exit_code) {
-    EXPECT_EQ(machine.Vector(0x1B), pc::Machine::ServiceEntry(0x1B))
+    EXPECT_EQ(machine.vectors().Get(0x1B), pc::InterruptVectors::BiosEntry(0x1B))
         << "the Ctrl-Break vector is put back";
   }
 }
@@ -101,14 +104,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndTest,
                                   std::get<1>(info.param).name;
                          });
 
-class CtrlBreakScreenTest : public ::testing::TestWithParam<Build> {};
+class CtrlBreakScreenTest : public testing_support::EachBuildTest {};
 
 // "^C" lands at the top left of the graphics screen, in the text colour, over the colour rows.
 TEST_P(CtrlBreakScreenTest, WritesCaretCAtTheTopLeftInTheTextColour) {
-  pc::Machine machine;
-  pc::Scenario scenario = testing_support::RunFor(50);
+  tester::Scenario scenario = testing_support::RunFor(50);
   scenario.break_pass = 3;
-  RunIntroOn(GetParam(), machine, scenario);
+  Run(scenario);
   const uint8_t* frame = machine.memory().frame();
   for (int cell = 0; cell < 2; ++cell) {
     const uint8_t* glyph = machine.memory().font() + 8 * (cell == 0 ? '^' : 'C');
@@ -123,8 +125,6 @@ TEST_P(CtrlBreakScreenTest, WritesCaretCAtTheTopLeftInTheTextColour) {
   EXPECT_EQ(machine.vga().dac().entry(181), (pc::DacColor{63, 63, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, CtrlBreakScreenTest,
-                         ::testing::ValuesIn(testing_support::AllBuilds()),
-                         [](const auto& info) { return testing_support::BuildName(info.param); });
+INSTANTIATE_FOR_EACH_BUILD(CtrlBreakScreenTest);
 
 }  // namespace

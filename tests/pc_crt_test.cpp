@@ -56,4 +56,18 @@ TEST(CrtTest, EachRowIsScannedWithTheDacAsItStandsWhenTheBeamReachesIt) {
   EXPECT_EQ(recorder.frames[1].at(0, 0), 0xFFFFFFu);
 }
 
+// The picture loses its sync while the card is reprogrammed: the frame being scanned is
+// dropped, and the next one comes whole, in the new mode.
+TEST(CrtTest, AModeSetDropsTheFrameBeingScanned) {
+  pc::Machine machine;  // in mode 03h, 640 dots a row
+  Recorder recorder;
+  machine.vga().AttachSink(&recorder, machine.clock().Now());
+  machine.Spend(pc::kFrameTime + 2 * 100 * pc::kLineTime - machine.clock().Now());
+  machine.vga().SetMode(0x13, machine.clock().Now());
+  machine.Spend(2 * pc::kFrameTime);
+  ASSERT_EQ(recorder.frames.size(), 1u) << "frame 1 dropped, frame 2 whole, frame 3 begun";
+  EXPECT_EQ(recorder.frames[0].width, 320);
+  EXPECT_EQ(recorder.frames[0].at(0, 0), 0u) << "mode 13h's cleared memory";
+}
+
 }  // namespace

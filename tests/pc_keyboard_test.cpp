@@ -29,28 +29,33 @@ TEST(BiosKeyboardTest, PollPeeksReadTakesAndAFullBufferDropsKeys) {
   EXPECT_EQ(machine.keyboard().entries().size(), 15u);
   pc::Registers regs;
   regs.ax = 0x0100;
-  machine.Serve(0x16, regs);
+  machine.bios().ServeKeyboard(regs);
   EXPECT_FALSE(regs.zero_flag);
   EXPECT_EQ(regs.ax, 0x1E61);
   regs.ax = 0x0000;
-  machine.Serve(0x16, regs);
+  machine.bios().ServeKeyboard(regs);
   EXPECT_EQ(regs.ax, 0x1E61);
   EXPECT_EQ(machine.keyboard().entries().size(), 14u);
   machine.keyboard().Clear();
   regs.ax = 0x0100;
-  machine.Serve(0x16, regs);
+  machine.bios().ServeKeyboard(regs);
   EXPECT_TRUE(regs.zero_flag);
   regs.ax = 0x0000;
-  EXPECT_THROW(machine.Serve(0x16, regs), std::runtime_error)
+  EXPECT_THROW(machine.bios().ServeKeyboard(regs), std::runtime_error)
       << "a wait that can never end is a fault";
 }
 
-TEST(BiosKeyboardTest, CtrlBreakEmptiesTheBufferThenQueuesAZeroEntry) {
+TEST(BiosKeyboardTest, CtrlBreakEmptiesTheBufferThenQueuesAZeroEntryBeforeTheCall) {
   pc::Machine machine;
   machine.keyboard().Push({'a', 0x1E});
-  machine.BeginCtrlBreak();
-  EXPECT_TRUE(machine.keyboard().empty());
-  machine.FinishCtrlBreak();
+  machine.RequestCtrlBreak();
+  pc::Registers regs;
+  regs.ax = 0x0100;
+  ASSERT_EQ(machine.Call(0x16, regs), pc::CallOutcome::kEnterCtrlBreak);
+  EXPECT_TRUE(machine.keyboard().empty()) << "emptied before the int 1Bh vector runs";
+  ASSERT_EQ(machine.ResumeAfterCtrlBreak(0x16, regs), pc::CallOutcome::kServed);
+  EXPECT_FALSE(regs.zero_flag) << "the poll sees the zero entry";
+  EXPECT_EQ(regs.ax, 0x0000);
   EXPECT_EQ(machine.keyboard().entries().front(), (pc::KeyEntry{0, 0}));
 }
 

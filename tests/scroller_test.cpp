@@ -24,17 +24,16 @@ TEST(ScrollTextTest, IsTheBoardsMessageWithItsLengthByte) {
         << number;
 }
 
-class ScrollerTest : public ::testing::TestWithParam<Build> {};
+class ScrollerTest : public testing_support::EachBuildTest {};
 
 // Passes around the entry of the text, the glyph boundaries, the wrap and a whole period.
 const int kPasses[] = {1,    2,    8,    9,    10,   319,  320,  321,  1000,
                        1168, 1169, 1176, 1177, 1178, 1496, 1497, 2352, 2353};
 
 TEST_P(ScrollerTest, TheBandHoldsTheLast320ColumnsDrawn) {
-  pc::Machine machine;
-  pc::Scenario scenario = testing_support::RunFor(2353);
+  tester::Scenario scenario = testing_support::RunFor(2353);
   scenario.dump_passes.assign(std::begin(kPasses), std::end(kPasses));
-  const auto result = RunIntroOn(GetParam(), machine, scenario);
+  const auto result = Run(scenario);
   for (int pass : kPasses) {
     const auto& memory = result.dumps.at(pass).frame_memory;
     ASSERT_EQ(BandOf(memory), ExpectedBand(machine, pass)) << "after pass " << pass;
@@ -48,10 +47,9 @@ TEST_P(ScrollerTest, TheBandHoldsTheLast320ColumnsDrawn) {
 }
 
 TEST_P(ScrollerTest, TextEntersAtTheRightAndTheMessageRepeatsEvery1176Passes) {
-  pc::Machine machine;
-  pc::Scenario scenario = testing_support::RunFor(1496);
+  tester::Scenario scenario = testing_support::RunFor(1496);
   scenario.dump_passes = {1, 319, 320, 1176, 1496};
-  const auto result = RunIntroOn(GetParam(), machine, scenario);
+  const auto result = Run(scenario);
   auto column_lit = [&](int pass, int x) {
     const auto& memory = result.dumps.at(pass).frame_memory;
     for (int y = 185; y < 193; ++y)
@@ -72,7 +70,6 @@ TEST_P(ScrollerTest, TextEntersAtTheRightAndTheMessageRepeatsEvery1176Passes) {
   EXPECT_EQ(BandOf(result.dumps.at(1496).frame_memory), ExpectedBand(machine, 320));
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, ScrollerTest, ::testing::ValuesIn(testing_support::AllBuilds()),
-                         [](const auto& info) { return testing_support::BuildName(info.param); });
+INSTANTIATE_FOR_EACH_BUILD(ScrollerTest);
 
 }  // namespace

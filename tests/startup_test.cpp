@@ -8,31 +8,29 @@ namespace {
 
 using testing_support::Build;
 
-class StartupTest : public ::testing::TestWithParam<Build> {};
+class StartupTest : public testing_support::EachBuildTest {};
 
 TEST_P(StartupTest, BlacksOutEntries1To180OneByOneThenSetsTheTextColour) {
-  pc::Machine machine;
-  pc::Scenario scenario = testing_support::RunFor(1);
+  tester::Scenario scenario = testing_support::RunFor(1);
   scenario.trace = true;
-  const auto result = RunIntroOn(GetParam(), machine, scenario);
+  const auto result = Run(scenario);
 
-  std::vector<pc::PortWrite> expected;
+  std::vector<tester::PortWrite> expected;
   for (int i = 1; i <= 180; ++i) {
     expected.push_back({0, 0x3C8, uint8_t(i)});
     for (int c = 0; c < 3; ++c) expected.push_back({0, 0x3C9, 0});
   }
   expected.insert(expected.end(), {{0, 0x3C8, 181}, {0, 0x3C9, 63}, {0, 0x3C9, 63}, {0, 0x3C9, 0}});
-  std::vector<pc::PortWrite> startup;
+  std::vector<tester::PortWrite> startup;
   for (const auto& write : result.trace)
     if (write.pass == 0) startup.push_back(write);
   EXPECT_EQ(startup, expected);
 }
 
 TEST_P(StartupTest, PaintsRowR0To179WithIndexRPlus1AndLeavesTheRestClear) {
-  pc::Machine machine;
-  pc::Scenario scenario = testing_support::RunFor(1);
+  tester::Scenario scenario = testing_support::RunFor(1);
   scenario.dump_passes = {1};
-  const auto result = RunIntroOn(GetParam(), machine, scenario);
+  const auto result = Run(scenario);
   const auto& memory = result.dumps.at(1).frame_memory;
   for (int y = 0; y < 200; ++y) {
     const bool band = y >= 185 && y <= 192;
@@ -72,7 +70,6 @@ class BlackScreenWatch : public pc::MachineObserver {
 };
 
 TEST_P(StartupTest, TheScreenIsBlackFromTheModeSetUntilTheFirstPaletteWrite) {
-  pc::Machine machine;
   BlackScreenWatch watch(machine);
   machine.SetObserver(&watch);
   RunProgramOn(GetParam(), machine);
@@ -80,7 +77,6 @@ TEST_P(StartupTest, TheScreenIsBlackFromTheModeSetUntilTheFirstPaletteWrite) {
   EXPECT_EQ(watch.lit_pixels, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, StartupTest, ::testing::ValuesIn(testing_support::AllBuilds()),
-                         [](const auto& info) { return testing_support::BuildName(info.param); });
+INSTANTIATE_FOR_EACH_BUILD(StartupTest);
 
 }  // namespace

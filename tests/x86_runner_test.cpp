@@ -61,7 +61,7 @@ TEST(X86RunnerTest, PortsReachTheMachineMemoryIsSharedAndDosEndsTheRun) {
   EXPECT_EQ(log.reads, std::vector<uint16_t>{0x3C9});
   EXPECT_EQ(machine.vga().dac().entry(7), (pc::DacColor{0x2A, 0x15, 0x15}));
   EXPECT_EQ(machine.memory().frame()[5], 0x2A);
-  EXPECT_EQ(machine.exit_code(), 0x2A);
+  EXPECT_EQ(machine.dos().exit_code(), 0x2A);
   EXPECT_EQ(runner.instructions_executed(), uint64_t(kPortsAndExitInstructions));
 }
 
@@ -104,7 +104,7 @@ class PollDriver : public pc::MachineObserver {
     if (polls == stop_poll_) machine_.RequestStop();
   }
   void CtrlBreakFinished() override {
-    mark_at_finish = machine_.memory().at(pc::Linear(pc::Machine::kProgramSegment, kMarkOffset));
+    mark_at_finish = machine_.memory().at(pc::Linear(pc::Memory::kProgramSegment, kMarkOffset));
   }
   int polls = 0;
   int bios_own_calls_seen = 0;
@@ -121,6 +121,9 @@ struct BreakCase {
   uint8_t exit_code;
   uint8_t mark_at_finish;
 };
+void PrintTo(const BreakCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class CtrlBreakTest : public ::testing::TestWithParam<BreakCase> {};
 
@@ -130,13 +133,14 @@ TEST_P(CtrlBreakTest, TheInt1BhVectorRunsThenThePollSeesTheZeroEntry) {
   PollDriver driver(machine, 3, 0);
   machine.SetObserver(&driver);
   pc::X86Runner(machine, PollingGuest(c.installs_handler)).Run();
-  EXPECT_EQ(machine.exit_code(), c.exit_code);
+  EXPECT_EQ(machine.dos().exit_code(), c.exit_code);
   EXPECT_EQ(driver.mark_at_finish, c.mark_at_finish) << "the handler runs before the entry";
   EXPECT_EQ(driver.polls, 3) << "the interrupted poll runs again without being noted twice";
   EXPECT_EQ(driver.bios_own_calls_seen, 0);
   EXPECT_TRUE(machine.keyboard().empty()) << "one entry, taken by the program";
-  const uint32_t handler = uint32_t{pc::Machine::kProgramSegment} << 16 | 0x011C;
-  EXPECT_EQ(machine.Vector(0x1B), c.installs_handler ? handler : pc::Machine::ServiceEntry(0x1B));
+  const uint32_t handler = uint32_t{pc::Memory::kProgramSegment} << 16 | 0x011C;
+  EXPECT_EQ(machine.vectors().Get(0x1B),
+            c.installs_handler ? handler : pc::InterruptVectors::BiosEntry(0x1B));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CtrlBreakTest,
@@ -150,7 +154,7 @@ TEST(X86RunnerTest, AStopRequestedAtACallEndsTheRunWithoutAnExitCode) {
   machine.SetObserver(&driver);
   pc::X86Runner(machine, PollingGuest(true)).Run();
   EXPECT_EQ(driver.polls, 5);
-  EXPECT_FALSE(machine.exit_code());
+  EXPECT_FALSE(machine.dos().exit_code());
 }
 
 struct FaultCase {
@@ -158,6 +162,9 @@ struct FaultCase {
   std::vector<uint8_t> code;
   std::vector<const char*> message_parts;
 };
+void PrintTo(const FaultCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const FaultCase kFaultCases[] = {
     {"WriteOutsideItsMemory",
@@ -192,7 +199,7 @@ TEST_P(X86FaultTest, EndsTheRunWithAMessageSayingWhatAndWhere) {
     for (const char* part : GetParam().message_parts)
       EXPECT_NE(std::string(fault.what()).find(part), std::string::npos) << fault.what();
   }
-  EXPECT_FALSE(machine.exit_code());
+  EXPECT_FALSE(machine.dos().exit_code());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, X86FaultTest, ::testing::ValuesIn(kFaultCases),
@@ -222,7 +229,7 @@ TEST(ReadProgramFileTest, NamesTheFileThatCannotBeAProgram) {
   fs::remove_all(dir);
 }
 
-std::string Describe(const pc::PortWrite& write) {
+std::string Describe(const tester::PortWrite& write) {
   return "pass " + std::to_string(write.pass) + " port " + pc::Hex(write.port, 4) + " value " +
          pc::Hex(write.value, 2);
 }
@@ -230,13 +237,12 @@ std::string Describe(const pc::PortWrite& write) {
 // Same port writes at the same moments, same frame memory and DAC, same clock.
 TEST(IntroComTest, MatchesTheNativeBuildByteForByte) {
   using testing_support::Build;
-  if (testing_support::AllBuilds().size() < 2) GTEST_SKIP() << "this build has no INTRO.COM";
-  pc::Scenario scenario = testing_support::RunFor(1500);
+  tester::Scenario scenario = testing_support::RunFor(1500);
   scenario.dump_passes = {1, 200, 1176, 1500};
   scenario.trace = true;
   pc::Machine native_machine, dos_machine;
   const auto native = RunIntroOn(Build::kNative, native_machine, scenario);
-  pc::ScenarioResult dos;
+  tester::ScenarioResult dos;
   try {
     dos = RunIntroOn(Build::kDosProgram, dos_machine, scenario);
   } catch (const pc::RunFault& fault) {

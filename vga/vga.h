@@ -10,19 +10,30 @@
 
 namespace vga {
 
+// The VGA's ports, as the intro uses them: the DAC's write index and data, and Input Status 1,
+// whose bit 3 is set during the vertical retrace.
+constexpr uint16_t DacWriteIndexPort = 0x3C8;
+constexpr uint16_t DacDataPort = 0x3C9;
+constexpr uint16_t InputStatusPort = 0x3DA;
+constexpr uint8_t VerticalRetrace = 0x08;
+
+// Mode 13h: one byte a pixel, 320 a row, row 0 at offset 0.
+constexpr uint16_t ScreenWidth = 320;
+
 // I/O ports: one byte out, one byte in.
 void OutByte(uint16_t port, uint8_t value);
 uint8_t InByte(uint16_t port);
 
 // Frame memory, segment A000h.
 void StoreFrameByte(uint16_t offset, uint8_t value);
-uint8_t ReadFrameByte(uint16_t offset);
 void FillFrame(uint16_t offset, uint8_t value, uint16_t count);
 // Copies the count bytes at offset + 1 to offset, one byte at a time in ascending address
 // order: the overlapping move one byte towards lower offsets.
 void MoveFrameLeft(uint16_t offset, uint16_t count);
 
-// ROM, segment F000h (the BIOS 8 x 8 font is at offset FA6Eh).
+// ROM, segment F000h: the BIOS 8 x 8 font, 8 bytes a character for codes 0..127, is at
+// RomFontOffset.
+constexpr uint16_t RomFontOffset = 0xFA6E;
 uint8_t ReadRomByte(uint16_t offset);
 
 // BIOS video service, interrupt 10h: mode set (AH = 00h) and teletype output (AH = 0Eh; in a

@@ -1,8 +1,6 @@
 #include "apps/capture/gif_file.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -32,23 +30,16 @@ std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> ColourTable(
 
 }  // namespace
 
-GifFile::GifFile(std::string path, int scale)
-    : path_(std::move(path)),
-      temporary_(path_ + ".part" + std::to_string(getpid())),
-      scale_(scale) {
-  // Opened here rather than by giflib, which would make the file readable by its owner only.
-  const int descriptor = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (descriptor < 0) {
-    temporary_.clear();
-    Failed(std::string("cannot write: ") + std::strerror(errno));
+GifFile::GifFile(std::string path, int scale) : path_(path), file_(path), scale_(scale) {
+  // Opened by OutputFile rather than by giflib, which would make the file readable by its
+  // owner only.
+  if (file_.descriptor() < 0) {
+    error_ = file_.error();
     return;
   }
   int code = 0;
-  gif_ = EGifOpenFileHandle(descriptor, &code);
-  if (!gif_) {
-    close(descriptor);
-    Failed(std::string("cannot write: ") + GifErrorString(code));
-  }
+  gif_ = EGifOpenFileHandle(file_.descriptor(), &code);
+  if (!gif_) Failed(std::string("cannot write: ") + GifErrorString(code));
 }
 
 GifFile::~GifFile() {
@@ -72,11 +63,9 @@ void GifFile::Discard() {
     int code = 0;
     EGifCloseFile(gif_, &code);
     gif_ = nullptr;
+    file_.Closed();
   }
-  if (!temporary_.empty()) {
-    std::remove(temporary_.c_str());
-    temporary_.clear();
-  }
+  file_.Discard();
 }
 
 bool GifFile::Add(const pc::Frame& frame, int delay) {
@@ -137,14 +126,16 @@ bool GifFile::Finish() {
   int code = 0;
   const int closed = EGifCloseFile(gif_, &code);
   gif_ = nullptr;
+  file_.Closed();
   if (closed == GIF_ERROR)
     return Failed(std::string("cannot write: ") +
                   (code == E_GIF_ERR_CLOSE_FAILED || code == E_GIF_ERR_WRITE_FAILED
                        ? std::strerror(errno)
                        : GifErrorString(code)));
-  if (std::rename(temporary_.c_str(), path_.c_str()) != 0)
-    return Failed(std::string("cannot write: ") + std::strerror(errno));
-  temporary_.clear();
+  if (!file_.Commit()) {
+    if (error_.empty()) error_ = file_.error();
+    return false;
+  }
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "pc/frame.h"
+#include "util/output_file.h"
 
 struct GifFileType;
 
@@ -44,7 +45,7 @@ class GifFile {
   void Discard();
 
   std::string path_;
-  std::string temporary_;
+  util::OutputFile file_;
   int scale_;
   GifFileType* gif_ = nullptr;
   int width_ = 0;

@@ -20,7 +20,7 @@ bool PassCapture::Wants(int pass) const {
   return pass <= to_ && IsKeptPass(pass, from_);
 }
 
-void PassCapture::AttachTo(pc::Scenario& scenario) {
+void PassCapture::AttachTo(tester::Scenario& scenario) {
   auto wanted_before = std::move(scenario.wants_picture);
   auto taken_before = std::move(scenario.picture_taken);
   scenario.wants_picture = [this, wanted_before](int pass) {

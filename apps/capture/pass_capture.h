@@ -6,7 +6,7 @@
 
 #include "apps/capture/gif_file.h"
 #include "apps/capture/progress_line.h"
-#include "pc/scenario.h"
+#include "tester/scenario.h"
 
 namespace capture {
 
@@ -16,7 +16,7 @@ class PassCapture {
   PassCapture(const std::string& path, int from, int to, int scale);
 
   // Asks `scenario` for the pictures of the kept passes, besides those it wants already.
-  void AttachTo(pc::Scenario& scenario);
+  void AttachTo(tester::Scenario& scenario);
   // After the run: completes the GIF. Returns an empty string, or what went wrong; then no
   // file is left.
   std::string Finish();

@@ -5,13 +5,13 @@
 
 #include "apps/capture/pass_capture.h"
 #include "apps/intro-run/options.h"
-#include "apps/intro-run/output_file.h"
-#include "apps/intro-run/png_file.h"
 #include "apps/intro-run/report.h"
 #include "intro/intro.h"
 #include "pc/fault.h"
 #include "pc/native_runner.h"
 #include "pc/x86/x86_runner.h"
+#include "tester/png_file.h"
+#include "util/output_file.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-pc::Scenario ScenarioOf(const intro_run::Options& options, std::map<int, pc::Frame>& pictures) {
-  pc::Scenario scenario;
+tester::Scenario ScenarioOf(const intro_run::Options& options, std::map<int, pc::Frame>& pictures) {
+  tester::Scenario scenario;
   scenario.frames = options.frames;
   scenario.keys = options.keys;
   scenario.break_pass = options.break_pass;
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   }
 
   std::map<int, pc::Frame> pictures;
-  pc::Scenario scenario = ScenarioOf(options, pictures);
+  tester::Scenario scenario = ScenarioOf(options, pictures);
   std::optional<capture::PassCapture> gif;
   if (options.gif) {
     gif.emplace(*options.gif, options.gif_from, options.gif_to, options.gif_scale);
@@ -72,9 +72,9 @@ int main(int argc, char** argv) {
     gif->AttachTo(scenario);
   }
   pc::Machine machine;
-  pc::ScenarioResult result;
+  tester::ScenarioResult result;
   try {
-    result = pc::RunScenario(scenario, machine, [&] {
+    result = tester::RunScenario(scenario, machine, [&] {
       if (com_image)
         pc::X86Runner(machine, *com_image).Run();
       else
@@ -88,19 +88,19 @@ int main(int argc, char** argv) {
     const auto found = result.dumps.find(dump.pass);
     if (found == result.dumps.end())
       return Fail(dump.path + ": the run ended before pass " + std::to_string(dump.pass));
-    if (auto error = outputs::WriteFileWhole(dump.path, found->second.bytes()); !error.empty())
+    if (auto error = util::WriteFileWhole(dump.path, found->second.bytes()); !error.empty())
       return Fail(error);
   }
   for (const auto& png : options.pngs) {
     const auto found = pictures.find(png.pass);
     if (found == pictures.end())
       return Fail(png.path + ": the run ended before pass " + std::to_string(png.pass));
-    if (auto error = outputs::WriteFileWhole(png.path, outputs::EncodePng(found->second));
+    if (auto error = util::WriteFileWhole(png.path, tester::EncodePng(found->second));
         !error.empty())
       return Fail(error);
   }
   if (options.trace)
-    if (auto error = outputs::WriteFileWhole(*options.trace, intro_run::TraceText(result.trace));
+    if (auto error = util::WriteFileWhole(*options.trace, intro_run::TraceText(result.trace));
         !error.empty())
       return Fail(error);
   if (gif)

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "pc/scenario.h"
+#include "tester/scenario.h"
 
 namespace intro_run {
 
@@ -16,8 +16,8 @@ struct PassFile {
 };
 
 struct Options {
-  int frames = 1176;
-  std::vector<pc::ScheduledKey> keys;
+  int frames = tester::kDefaultPasses;
+  std::vector<tester::ScheduledKey> keys;
   std::optional<int> break_pass;
   std::vector<PassFile> dumps;
   std::vector<PassFile> pngs;
@@ -25,7 +25,7 @@ struct Options {
   std::optional<std::string> com;  // run this DOS program instead of the native build
   std::optional<std::string> gif;
   int gif_from = 1;
-  int gif_to = 1176;
+  int gif_to = tester::kDefaultPasses;
   int gif_scale = 1;
   bool help = false;
 };

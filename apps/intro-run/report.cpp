@@ -23,7 +23,7 @@ std::string JsonString(const std::string& text) {
 }
 }  // namespace
 
-std::string SummaryJson(const pc::ScenarioResult& result) {
+std::string SummaryJson(const tester::ScenarioResult& result) {
   std::string json = "{\"exit_code\": ";
   json += result.exit_code ? std::to_string(*result.exit_code) : "null";
   json += ", \"ended\": " + JsonString(result.ended);
@@ -39,11 +39,11 @@ std::string SummaryJson(const pc::ScenarioResult& result) {
   return json;
 }
 
-std::string TraceText(const std::vector<pc::PortWrite>& trace) {
+std::string TraceText(const std::vector<tester::PortWrite>& trace) {
   std::string text;
   text.reserve(trace.size() * 12);
   char line[32];
-  for (const pc::PortWrite& write : trace) {
+  for (const tester::PortWrite& write : trace) {
     std::snprintf(line, sizeof line, "%d %x %x\n", write.pass, write.port, write.value);
     text += line;
   }

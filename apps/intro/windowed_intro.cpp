@@ -90,11 +90,11 @@ int RunWindowedIntro(IntroWindow& window, pc::Machine& machine,
     pc::Machine& machine;
     ~Attachment() {
       machine.vga().AttachSink(nullptr, 0);
-      machine.SetKeyWait(nullptr);
+      machine.bios().SetKeyWait(nullptr);
     }
   } attachment{machine};
   machine.vga().AttachSink(&session, machine.clock().Now());
-  machine.SetKeyWait([&session] {
+  machine.bios().SetKeyWait([&session] {
     session.HandleEvents();
     return true;  // the window can always give a key: closing it is one
   });
@@ -104,7 +104,7 @@ int RunWindowedIntro(IntroWindow& window, pc::Machine& machine,
     std::cerr << "intro: the run failed: " << fault.what() << "\n";
     return 1;
   }
-  return machine.exit_code().value_or(1);
+  return machine.dos().exit_code().value_or(1);
 }
 
 }  // namespace intro_window

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "pc/font/font_text.h"
+#include "util/output_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -32,19 +33,8 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < glyphs.size(); ++i)
     out << (i % 8 == 0 ? "    " : "") << int(glyphs[i]) << (i % 8 == 7 ? ",\n" : ", ");
   out << "};\n}  // namespace pc\n";
-  const std::string temporary = std::string(argv[2]) + ".tmp";
-  {
-    std::ofstream file(temporary);
-    file << out.str();
-    if (!file.flush()) {
-      std::cerr << temporary << ": cannot write\n";
-      std::remove(temporary.c_str());
-      return 1;
-    }
-  }
-  if (std::rename(temporary.c_str(), argv[2]) != 0) {
-    std::cerr << argv[2] << ": cannot write\n";
-    std::remove(temporary.c_str());
+  if (const std::string error = util::WriteFileWhole(argv[2], out.str()); !error.empty()) {
+    std::cerr << error << "\n";
     return 1;
   }
   return 0;

@@ -32,14 +32,12 @@ namespace pc {
 namespace {
 
 constexpr uint32_t kSegmentSize = 0x10000;
-constexpr uint32_t kProgramStart = Linear(Machine::kProgramSegment, 0);
+constexpr uint32_t kProgramStart = Linear(Memory::kProgramSegment, 0);
 constexpr uint32_t kFrameStart = Linear(Memory::kFrameSegment, 0);
 // Never reached by a real-mode address, so only the program's end stops the CPU.
 constexpr uint64_t kNoEndAddress = 0xFFFFFFFF;
 
 constexpr uint8_t kIntOpcode = 0xCD;
-constexpr uint8_t kKeyboardService = 0x16;
-constexpr uint8_t kFinishCtrlBreakFunction = 0xFF;
 
 constexpr uint32_t kCarryFlag = 1u << 0;
 constexpr uint32_t kZeroFlag = 1u << 6;
@@ -140,7 +138,6 @@ class X86Session {
   void Guarded(Action&& action);
   void Interrupt(uint32_t number);
   void ServiceCall(uint8_t number, uint16_t segment, uint16_t int_offset);
-  void DeliverCtrlBreak(uint16_t segment, uint16_t int_offset);
   void EnterInterrupt(uint32_t vector, uint16_t return_segment, uint16_t return_offset);
   bool Push(uint16_t value);
   bool IsIntInstruction(uint16_t segment, uint16_t offset, uint32_t number) const;
@@ -160,8 +157,9 @@ class X86Session {
   bool stopping_ = false;
   std::optional<std::string> fault_;
   std::exception_ptr exception_;
-  // The `int n` that Ctrl-Break interrupted: it runs again afterwards, already noted.
-  std::optional<uint32_t> rerun_address_;
+  // The `int n` that a Ctrl-Break came before: when the program's hook returns to it and it
+  // runs again, the call resumes after the Ctrl-Break.
+  std::optional<uint32_t> resume_address_;
 };
 
 void Check(uc_err error, const char* what) {
@@ -225,7 +223,7 @@ void X86Session::Run(uint16_t segment, uint16_t offset, uint16_t stack) {
   }
   if (error != UC_ERR_OK)
     throw RunFault("the x86 emulator stopped at " + Far(cs, ip) + ": " + uc_strerror(error));
-  if (!machine_.ended() && !machine_.stop_requested())
+  if (!machine_.dos().exit_code() && !machine_.stop_requested())
     throw RunFault("the program stopped at " + Far(cs, ip) + " without ending through DOS");
 }
 
@@ -308,40 +306,36 @@ void X86Session::Interrupt(uint32_t number) {
   const auto int_offset = uint16_t(ip - 2);
   if (!IsIntInstruction(cs, int_offset, number))
     return Fail("the CPU raised " + ExceptionName(number) + " at " + Far(cs, ip));
-  if (!machine_.VectorIsServiceEntry(uint8_t(number)))
-    return EnterInterrupt(machine_.Vector(uint8_t(number)), cs, ip);
+  if (!machine_.vectors().LeadsToBios(uint8_t(number)))
+    return EnterInterrupt(machine_.vectors().Get(uint8_t(number)), cs, ip);
   ServiceCall(uint8_t(number), cs, int_offset);
 }
 
 void X86Session::ServiceCall(uint8_t number, uint16_t segment, uint16_t int_offset) {
   const Registers before = ReadRegisters();
   Registers regs = before;
-  const bool rerun = rerun_address_ == Linear(segment, int_offset);
-  if (rerun) rerun_address_.reset();
-  // The ROM stub's own call; the native runner finishes a Ctrl-Break without a call.
-  const bool roms_own = segment == Memory::kRomSegment && number == kKeyboardService &&
-                        regs.ah() == kFinishCtrlBreakFunction;
-  if (!rerun && !roms_own) {
-    machine_.NoteServiceCall(number, regs);
-    if (machine_.stop_requested()) return Stop();
-    if (machine_.TakeCtrlBreakRequest()) return DeliverCtrlBreak(segment, int_offset);
-  }
+  const bool resuming = resume_address_ == Linear(segment, int_offset);
+  if (resuming) resume_address_.reset();
+  CallOutcome outcome;
   try {
-    machine_.Serve(number, regs);
+    outcome = resuming ? machine_.ResumeAfterCtrlBreak(number, regs) : machine_.Call(number, regs);
+    if (outcome == CallOutcome::kEnterCtrlBreak) {
+      // As `int 1Bh` just before the call. A hook of the program's returns to the call's own
+      // `int n`, which then runs again and resumes; the BIOS's own routine is served here.
+      if (!machine_.vectors().LeadsToBios(Machine::kCtrlBreakVector)) {
+        resume_address_ = Linear(segment, int_offset);
+        return EnterInterrupt(machine_.vectors().Get(Machine::kCtrlBreakVector), segment,
+                              int_offset);
+      }
+      Registers hook_regs;
+      outcome = machine_.Call(Machine::kCtrlBreakVector, hook_regs);
+      if (outcome != CallOutcome::kEnded) outcome = machine_.ResumeAfterCtrlBreak(number, regs);
+    }
   } catch (const RunFault& fault) {
     return Fail(fault.what() + (" at " + Far(segment, int_offset)));
   }
   WriteRegisters(regs, before);
-  if (machine_.ended()) Stop();
-}
-
-// As the keyboard interrupt would arrive just before the call: the call's `int n` runs again
-// once the ROM's stub (int 1Bh, queue the Ctrl-Break entry, iret) returns to it.
-void X86Session::DeliverCtrlBreak(uint16_t segment, uint16_t int_offset) {
-  machine_.BeginCtrlBreak();
-  rerun_address_ = Linear(segment, int_offset);
-  EnterInterrupt(uint32_t{Memory::kRomSegment} << 16 | Machine::kCtrlBreakStubOffset, segment,
-                 int_offset);
+  if (outcome == CallOutcome::kEnded) Stop();
 }
 
 // What the CPU does for an interrupt: push FLAGS, CS and IP, clear IF and TF, jump.
@@ -431,6 +425,15 @@ void X86Session::Stop() {
   uc_emu_stop(uc_);
 }
 
+// Why an image of `size` bytes cannot be a .COM program, or nothing.
+std::string ImageProblem(size_t size) {
+  if (size == 0) return "is empty";
+  if (size > X86Runner::kMaxImageSize)
+    return "of " + std::to_string(size) + " bytes is too large for a .COM program (at most " +
+           std::to_string(X86Runner::kMaxImageSize) + ")";
+  return {};
+}
+
 }  // namespace
 
 std::vector<uint8_t> ReadProgramFile(const std::string& path) {
@@ -441,29 +444,22 @@ std::vector<uint8_t> ReadProgramFile(const std::string& path) {
   if (!in) throw RunFault(path + ": cannot be read");
   std::vector<uint8_t> image(std::istreambuf_iterator<char>(in), {});
   if (in.bad()) throw RunFault(path + ": cannot be read");
-  if (image.empty()) throw RunFault(path + ": is empty");
-  if (image.size() > X86Runner::kMaxImageSize)
-    throw RunFault(path + ": " + std::to_string(image.size()) +
-                   " bytes is too large for a .COM "
-                   "program (at most " +
-                   std::to_string(X86Runner::kMaxImageSize) + ")");
+  if (const std::string problem = ImageProblem(image.size()); !problem.empty())
+    throw RunFault(path + ": " + problem);
   return image;
 }
 
 X86Runner::X86Runner(Machine& machine, std::vector<uint8_t> image)
     : machine_(machine), image_(std::move(image)) {
-  if (image_.empty()) throw RunFault("the program image is empty");
-  if (image_.size() > kMaxImageSize)
-    throw RunFault("the program image of " + std::to_string(image_.size()) +
-                   " bytes does not fit its segment (at most " + std::to_string(kMaxImageSize) +
-                   ")");
+  if (const std::string problem = ImageProblem(image_.size()); !problem.empty())
+    throw RunFault("the program image " + problem);
 }
 
 void X86Runner::Run() {
   // The program segment prefix, as DOS builds it: `int 20h` at 0, the first segment past
   // the program's memory at 2, an empty command tail at 80h.
   Memory& memory = machine_.memory();
-  const uint32_t psp = Linear(Machine::kProgramSegment, 0);
+  const uint32_t psp = Linear(Memory::kProgramSegment, 0);
   for (uint32_t i = 0; i < kSegmentSize; ++i) memory.at(psp + i) = 0;
   memory.at(psp + 0x00) = kIntOpcode;
   memory.at(psp + 0x01) = 0x20;
@@ -477,7 +473,7 @@ void X86Runner::Run() {
 
   instructions_executed_ = 0;
   X86Session session(machine_, count_instructions_ ? &instructions_executed_ : nullptr);
-  session.Run(Machine::kProgramSegment, kImageOffset, kStackTop);
+  session.Run(Memory::kProgramSegment, kImageOffset, kStackTop);
 }
 
 }  // namespace pc

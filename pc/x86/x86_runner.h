@@ -7,7 +7,7 @@
 //   the rest        read and execute only; a write there ends the run as a fault
 // Ports: every IN and OUT goes to the machine. Interrupts: `int n` whose vector still leads to
 // the BIOS's entry is served by the machine; one whose vector the program changed is entered
-// as the CPU would. Ctrl-Break is delivered at a BIOS or DOS call, through the ROM's stub.
+// as the CPU would. Ctrl-Break arrives just before a BIOS or DOS call (machine.h).
 // A CPU exception, an invalid instruction or anything the machine does not serve ends the run
 // with a RunFault.
 #pragma once

@@ -33,12 +33,13 @@ void RunProgramOn(Build build, pc::Machine& machine) {
     pc::NativeRunner(machine).Run([] { StartIntro(); });
 }
 
-pc::ScenarioResult RunIntroOn(Build build, pc::Machine& machine, const pc::Scenario& scenario) {
-  return pc::RunScenario(scenario, machine, [&] { RunProgramOn(build, machine); });
+tester::ScenarioResult RunIntroOn(Build build, pc::Machine& machine,
+                                  const tester::Scenario& scenario) {
+  return tester::RunScenario(scenario, machine, [&] { RunProgramOn(build, machine); });
 }
 
-pc::Scenario RunFor(int frames) {
-  pc::Scenario scenario;
+tester::Scenario RunFor(int frames) {
+  tester::Scenario scenario;
   scenario.frames = frames;
   return scenario;
 }

@@ -14,7 +14,7 @@
 //
 // In a .COM program CS = DS = ES = SS, and the compiled code relies on DS and ES staying so:
 // any asm here that loads DS or ES puts it back before it ends. The offsets are 16-bit values
-// in DI and SI, so frame addresses wrap within the segment as the emulated back end's do.
+// in DI and SI.
 #include "vga/vga.h"
 
 // The Ctrl-Break hook (start.S): sets BreakFlag and returns with iret.
@@ -56,10 +56,6 @@ void StoreFrameByte(uint16_t offset, uint8_t value) {
       "movb %b[value], %%fs:(%w[offset])"
       :
       : [offset] "D"(offset), [value] "q"(value), [segment] "i"(FrameSegment));
-}
-
-uint8_t ReadFrameByte(uint16_t offset) {
-  return ReadFarByte<FrameSegment>(offset);
 }
 
 void FillFrame(uint16_t offset, uint8_t value, uint16_t count) {

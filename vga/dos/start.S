@@ -18,7 +18,7 @@ _start:
         movw    $__bss_size, %cx
         xorw    %ax, %ax
         rep stosb
-        jmp     _Z10StartIntrov         // StartIntro() of intro/intro.h
+        jmp     StartIntro              // intro/intro.h
 
 // Interrupt 1Bh, entered by the BIOS on Ctrl-Break: stores 1 into BreakFlag (in a .COM, CS
 // addresses the program's data too) and returns at once.

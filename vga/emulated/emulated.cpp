@@ -40,9 +40,6 @@ uint8_t InByte(uint16_t port) {
 void StoreFrameByte(uint16_t offset, uint8_t value) {
   Pc().memory().frame()[offset] = value;
 }
-uint8_t ReadFrameByte(uint16_t offset) {
-  return Pc().memory().frame()[offset];
-}
 
 void FillFrame(uint16_t offset, uint8_t value, uint16_t count) {
   uint8_t* frame = Pc().memory().frame();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "util/output_file.h"
 #include "vga/dos/packer/packed_format.h"
 
 namespace {
@@ -30,23 +31,6 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
                              std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
   return bytes;
-}
-
-bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string temporary = path + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) std::remove(temporary.c_str());
-  return !error;
 }
 
 int Fail(const std::string& message) {
@@ -83,7 +67,8 @@ int main(int argc, char** argv) {
     return Fail("the packed program reaches past " + std::string(argv[3]) +
                 ", where it is unpacked; link the image higher");
 
-  if (!WriteFileWhole(argv[4], com)) return Fail(std::string("cannot write ") + argv[4]);
+  if (const std::string error = util::WriteFileWhole(argv[4], com); !error.empty())
+    return Fail(error);
   std::cout << "pack_com: " << image->size() << " bytes of image packed into " << stream.size()
             << ", " << com.size() << " bytes with the unpacker\n";
   return 0;

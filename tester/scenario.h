@@ -1,6 +1,7 @@
-// A scripted session on the emulated PC, observed from outside as the hardware sees it.
+// A scripted run of the intro on the emulated PC, observed from outside as the hardware sees
+// it: the tester that intro-run, the tests and the benchmarks share.
 //
-// Passes: a program that polls the keyboard once a frame runs in passes. Pass 0 lasts until
+// Passes: the intro polls the keyboard once a frame, so it runs in passes. Pass 0 lasts until
 // its first read of the retrace status (3DAh); then each keyboard poll (int 16h function 01h)
 // ends one pass, until the program takes a key (function 00h), after which the count stays.
 #pragma once
@@ -16,11 +17,14 @@
 #include "pc/keyboard_buffer.h"
 #include "pc/machine.h"
 
-namespace pc {
+namespace tester {
+
+// One round of the scroller: 147 characters of eight columns, a column a pass.
+inline constexpr int kDefaultPasses = 1176;
 
 struct ScheduledKey {
   int pass = 0;  // enters the buffer just before the poll of this pass; 0: before the start
-  KeyEntry entry;
+  pc::KeyEntry entry;
 };
 
 struct PortWrite {
@@ -31,7 +35,7 @@ struct PortWrite {
 };
 
 struct Scenario {
-  int frames = 1176;  // stop at the poll of this pass if nothing has ended the run
+  int frames = kDefaultPasses;  // stop at the poll of this pass if nothing has ended the run
   std::vector<ScheduledKey> keys;
   // Ctrl-Break arrives during this pass, before its poll; when the program has taken its key
   // by then, right after that key read.
@@ -39,7 +43,7 @@ struct Scenario {
   std::vector<int> dump_passes;  // frame memory and DAC after these passes
   // The picture scanned out right after each pass for which `wants_picture` is true.
   std::function<bool(int)> wants_picture;
-  std::function<void(int, const Frame&)> picture_taken;
+  std::function<void(int, const pc::Frame&)> picture_taken;
   bool trace = false;
 };
 
@@ -54,16 +58,16 @@ struct ScenarioResult {
   std::string ended;                 // "key", "break" or "frames"
   int passes = 0;
   uint8_t video_mode = 0;
-  std::vector<KeyEntry> keys_left;
+  std::vector<pc::KeyEntry> keys_left;
   std::string teletype;
   std::map<int, Dump> dumps;
   std::vector<PortWrite> trace;
 };
 
 // Runs `program` (a runner's Run on `machine`) under the scenario. Faults propagate.
-ScenarioResult RunScenario(const Scenario& scenario, Machine& machine,
+ScenarioResult RunScenario(const Scenario& scenario, pc::Machine& machine,
                            const std::function<void()>& program);
 
-Dump TakeDump(const Machine& machine);
+Dump TakeDump(const pc::Machine& machine);
 
-}  // namespace pc
+}  // namespace tester

@@ -7,11 +7,11 @@
 
 #include "pc/frame.h"
 
-namespace outputs {
+namespace tester {
 
 std::vector<uint8_t> EncodePng(const pc::Frame& frame);
 // Decodes a PNG written by EncodePng (or any eight-bit RGB PNG); for tests and tools.
 // Returns false when the bytes are not such a PNG.
 bool DecodePng(const std::vector<uint8_t>& bytes, pc::Frame& frame);
 
-}  // namespace outputs
+}  // namespace tester

@@ -1,18 +1,20 @@
-#include "pc/scenario.h"
+#include "tester/scenario.h"
 
 #include <algorithm>
 
-namespace pc {
+namespace tester {
 
 namespace {
 
+constexpr uint16_t kInputStatusPort = 0x3DA;
+constexpr size_t kFrameBytes = 64000;
 constexpr uint8_t kKeyboardService = 0x16;
 constexpr uint8_t kKeyPoll = 0x01;
 constexpr uint8_t kKeyRead = 0x00;
 
-class ScenarioObserver : public MachineObserver, public FrameSink {
+class ScenarioObserver : public pc::MachineObserver, public pc::FrameSink {
  public:
-  ScenarioObserver(const Scenario& scenario, Machine& machine, ScenarioResult& result)
+  ScenarioObserver(const Scenario& scenario, pc::Machine& machine, ScenarioResult& result)
       : scenario_(scenario), machine_(machine), result_(result) {}
 
   void PortWritten(uint16_t port, uint8_t value) override {
@@ -20,10 +22,10 @@ class ScenarioObserver : public MachineObserver, public FrameSink {
   }
 
   void PortRead(uint16_t port) override {
-    if (pass_ == 0 && port == VgaCard::kInputStatusPort) pass_ = 1;
+    if (pass_ == 0 && port == kInputStatusPort) pass_ = 1;
   }
 
-  void ServiceCalled(uint8_t number, const Registers& regs) override {
+  void ServiceCalled(uint8_t number, const pc::Registers& regs) override {
     const bool key_read = number == kKeyboardService && regs.ah() == kKeyRead;
     const bool poll =
         number == kKeyboardService && regs.ah() == kKeyPoll && pass_ > 0 && !key_taken_;
@@ -55,11 +57,11 @@ class ScenarioObserver : public MachineObserver, public FrameSink {
   }
 
   void CtrlBreakFinished() override {
-    for (const KeyEntry& entry : keys_after_break_) machine_.keyboard().Push(entry);
+    for (const pc::KeyEntry& entry : keys_after_break_) machine_.keyboard().Push(entry);
     keys_after_break_.clear();
   }
 
-  void FrameScanned(const Frame& frame) override {
+  void FrameScanned(const pc::Frame& frame) override {
     for (int pass : passes_awaiting_picture_) scenario_.picture_taken(pass, frame);
     passes_awaiting_picture_.clear();
   }
@@ -71,25 +73,25 @@ class ScenarioObserver : public MachineObserver, public FrameSink {
 
  private:
   const Scenario& scenario_;
-  Machine& machine_;
+  pc::Machine& machine_;
   ScenarioResult& result_;
   int pass_ = 0;
   bool key_taken_ = false;
   bool break_delivered_ = false;
-  std::vector<KeyEntry> keys_after_break_;
+  std::vector<pc::KeyEntry> keys_after_break_;
   std::vector<int> passes_awaiting_picture_;
 };
 
 }  // namespace
 
-ScenarioResult RunScenario(const Scenario& scenario, Machine& machine,
+ScenarioResult RunScenario(const Scenario& scenario, pc::Machine& machine,
                            const std::function<void()>& program) {
   ScenarioResult result;
   ScenarioObserver observer(scenario, machine, result);
   for (const ScheduledKey& key : scenario.keys)
     if (key.pass == 0) machine.keyboard().Push(key.entry);
   struct Attachment {
-    Machine& machine;
+    pc::Machine& machine;
     ~Attachment() {
       machine.SetObserver(nullptr);
       machine.vga().AttachSink(nullptr, 0);
@@ -101,11 +103,11 @@ ScenarioResult RunScenario(const Scenario& scenario, Machine& machine,
   program();
 
   observer.FinishPictures();
-  result.exit_code = machine.exit_code();
+  result.exit_code = machine.dos().exit_code();
   result.ended = !result.exit_code ? "frames" : *result.exit_code == 255 ? "break" : "key";
   result.video_mode = machine.vga().mode();
   result.keys_left.assign(machine.keyboard().entries().begin(), machine.keyboard().entries().end());
-  result.teletype = machine.teletype();
+  result.teletype = machine.bios().teletype();
   return result;
 }
 
@@ -115,12 +117,12 @@ std::vector<uint8_t> Dump::bytes() const {
   return all;
 }
 
-Dump TakeDump(const Machine& machine) {
+Dump TakeDump(const pc::Machine& machine) {
   Dump dump;
-  dump.frame_memory.assign(machine.memory().frame(), machine.memory().frame() + 64000);
-  for (const DacColor& color : machine.vga().dac().entries())
+  dump.frame_memory.assign(machine.memory().frame(), machine.memory().frame() + kFrameBytes);
+  for (const pc::DacColor& color : machine.vga().dac().entries())
     dump.dac.insert(dump.dac.end(), {color.red, color.green, color.blue});
   return dump;
 }
 
-}  // namespace pc
+}  // namespace tester

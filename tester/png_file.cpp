@@ -1,10 +1,10 @@
-#include "apps/intro-run/png_file.h"
+#include "tester/png_file.h"
 
 #include <png.h>
 
 #include <cstring>
 
-namespace outputs {
+namespace tester {
 
 std::vector<uint8_t> EncodePng(const pc::Frame& frame) {
   png_image image;
@@ -43,4 +43,4 @@ bool DecodePng(const std::vector<uint8_t>& bytes, pc::Frame& frame) {
   return true;
 }
 
-}  // namespace outputs
+}  // namespace tester

@@ -1,0 +1,30 @@
+// MS-DOS, as far as a .COM program of this kind needs it.
+//
+//   int 21h  AH=35h  get vector AL into ES:BX
+//            AH=25h  set vector AL from DS:DX
+//            AH=4Ch  end the program with exit code AL
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "pc/interrupt_vectors.h"
+#include "pc/registers.h"
+
+namespace pc {
+
+class Dos {
+ public:
+  explicit Dos(InterruptVectors& vectors) : vectors_(vectors) {}
+
+  void Serve(Registers& regs);
+
+  // Set once the program has ended through function 4Ch.
+  std::optional<uint8_t> exit_code() const { return exit_code_; }
+
+ private:
+  InterruptVectors& vectors_;
+  std::optional<uint8_t> exit_code_;
+};
+
+}  // namespace pc
