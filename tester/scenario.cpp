@@ -27,8 +27,8 @@ class ScenarioObserver : public pc::MachineObserver, public pc::FrameSink {
 
   void ServiceCalled(uint8_t number, const pc::Registers& regs) override {
     const bool key_read = number == kKeyboardService && regs.ah() == kKeyRead;
-    const bool poll =
-        number == kKeyboardService && regs.ah() == kKeyPoll && pass_ > 0 && !key_taken_;
+    const bool poll = number == kKeyboardService && regs.ah() == kKeyPoll && !key_taken_;
+    if (poll && pass_ == 0) pass_ = 1;  // a program that never waits for the retrace
     if (key_read) key_taken_ = true;
     const bool breaking =
         pass_ > 0 && scenario_.break_pass == pass_ && !break_delivered_ && !key_read;
@@ -71,6 +71,9 @@ class ScenarioObserver : public pc::MachineObserver, public pc::FrameSink {
     if (!passes_awaiting_picture_.empty()) machine_.vga().FinishFrame();
   }
 
+  bool key_taken() const { return key_taken_; }
+  bool break_delivered() const { return break_delivered_; }
+
  private:
   const Scenario& scenario_;
   pc::Machine& machine_;
@@ -81,6 +84,14 @@ class ScenarioObserver : public pc::MachineObserver, public pc::FrameSink {
   std::vector<pc::KeyEntry> keys_after_break_;
   std::vector<int> passes_awaiting_picture_;
 };
+
+// What ended the run: the program after taking a key, Ctrl-Break (the program ended with 255
+// after one), the run's last pass, or the program on its own.
+std::string EndOf(std::optional<uint8_t> exit_code, bool key_taken, bool break_delivered) {
+  if (!exit_code) return "frames";
+  if (break_delivered && *exit_code == 255) return "break";
+  return key_taken ? "key" : "exit";
+}
 
 }  // namespace
 
@@ -104,7 +115,7 @@ ScenarioResult RunScenario(const Scenario& scenario, pc::Machine& machine,
 
   observer.FinishPictures();
   result.exit_code = machine.dos().exit_code();
-  result.ended = !result.exit_code ? "frames" : *result.exit_code == 255 ? "break" : "key";
+  result.ended = EndOf(result.exit_code, observer.key_taken(), observer.break_delivered());
   result.video_mode = machine.vga().mode();
   result.keys_left.assign(machine.keyboard().entries().begin(), machine.keyboard().entries().end());
   result.teletype = machine.bios().teletype();

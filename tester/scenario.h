@@ -2,8 +2,9 @@
 // it: the tester that intro-run, the tests and the benchmarks share.
 //
 // Passes: the intro polls the keyboard once a frame, so it runs in passes. Pass 0 lasts until
-// its first read of the retrace status (3DAh); then each keyboard poll (int 16h function 01h)
-// ends one pass, until the program takes a key (function 00h), after which the count stays.
+// its first read of the retrace status (3DAh), or its first keyboard poll in a program that
+// never waits for the retrace; then each keyboard poll (int 16h function 01h) ends one pass,
+// until the program takes a key (function 00h), after which the count stays.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +56,9 @@ struct Dump {
 
 struct ScenarioResult {
   std::optional<uint8_t> exit_code;  // none when the run was stopped
-  std::string ended;                 // "key", "break" or "frames"
+  // "key" (the program ended after taking a key), "break" (it ended with 255 after a
+  // Ctrl-Break), "frames" (the run was stopped) or "exit" (it ended on its own)
+  std::string ended;
   int passes = 0;
   uint8_t video_mode = 0;
   std::vector<pc::KeyEntry> keys_left;

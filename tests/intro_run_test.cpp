@@ -1,6 +1,7 @@
 // intro-run's contract, as scripts use it: options, outputs, summary and exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,12 +43,30 @@ TEST_F(IntroRunTest, PrintsTheSummaryOfARun) {
       << stopped.out;
 }
 
-TEST_F(IntroRunTest, BadOptionsGiveUsageAndStatus2) {
-  for (const char* arguments : {"--frames 0", "--frames x", "--key 3", "--key 1:Nope", "--dump 0:x",
-                                "--png 5", "--bogus 1", "stray", "--trace", "--scale 0"}) {
-    const Outcome run = RunTool(arguments);
-    EXPECT_EQ(run.status, 2) << arguments;
-    EXPECT_NE(run.out.find("usage: intro-run"), std::string::npos) << arguments;
+TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenGiveUsageAndStatus2) {
+  struct Case {
+    const char* arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--frames 0", "--frames: 0 is out of range (1..100000000)"},
+      {"--frames x", "--frames: \"x\" is not a whole number"},
+      {"--frames 99999999999999", "--frames: 99999999999999 is too large (at most 100000000)"},
+      {"--key 3", "--key takes F:KEY, not \"3\""},
+      {"--key 1:Nope", "--key: unknown key \"Nope\""},
+      {"--dump 0:x", "--dump: 0 is out of range"},
+      {"--png 5", "--png takes F:FILE"},
+      {"--bogus", "unknown option --bogus"},
+      {"--bogus 1", "unknown option --bogus"},
+      {"stray", "unexpected argument \"stray\""},
+      {"--trace", "--trace needs a value"},
+      {"--scale 17", "--scale: 17 is out of range (1..16)"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunTool(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_EQ(run.out.rfind(std::string("intro-run: ") + c.message, 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("usage: intro-run"), std::string::npos) << c.arguments;
   }
 }
 
@@ -103,6 +122,45 @@ TEST_F(IntroRunTest, ComRunsTheDosProgramAndNamesAFileItCannotRun) {
     const Outcome dos = RunTool(std::string("--com ") + INTRO_COM + " " + arguments);
     EXPECT_EQ(dos.status, 0) << arguments;
     EXPECT_EQ(dos.out, native.out) << arguments;
+  }
+}
+
+// Programs that are not the intro still end, and say how: on their own, at the last pass, or
+// as a fault when they stop polling the keyboard.
+TEST_F(IntroRunTest, EveryDosProgramEndsAndSaysHow) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> code;
+    int status;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"exits on its own",
+       {0xB8, 0x00, 0x4C, 0xCD, 0x21},  // mov ax, 4C00h; int 21h
+       0,
+       "\"exit_code\": 0, \"ended\": \"exit\", \"passes\": 0"},
+      {"polls for ever",
+       {0xB4, 0x01, 0xCD, 0x16, 0xEB, 0xFA},  // mov ah, 01h; int 16h; jmp $-4
+       0,
+       "\"exit_code\": null, \"ended\": \"frames\", \"passes\": 30"},
+      {"spins",
+       {0xEB, 0xFE},  // jmp $
+       1,
+       "s of wall time (0.000 s of machine time) without polling the keyboard (int 16h), at "
+       "1000h:0100h"},
+      {"reads a port for ever",
+       {0xBA, 0xDA, 0x03, 0xEC, 0xEB, 0xFD},  // in al, dx (3DAh) for ever
+       1,
+       "the program ran 1.000 s of machine time without polling the keyboard (int 16h), at "
+       "1000h:0103h"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(In("P.COM"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.code.data()), std::streamsize(c.code.size()));
+    const Outcome run = RunTool("--frames 30 --com " + In("P.COM"));
+    EXPECT_EQ(run.status, c.status) << c.name << ": " << run.out;
+    EXPECT_NE(run.out.find(c.out), std::string::npos) << c.name << ": " << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << c.name << ": one line";
   }
 }
 

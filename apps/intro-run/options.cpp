@@ -1,5 +1,8 @@
 #include "apps/intro-run/options.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "pc/keys.h"
 
 namespace intro_run {
@@ -8,25 +11,26 @@ namespace {
 
 constexpr int kLargestNumber = 100'000'000;
 
-std::optional<int> Number(const std::string& text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value > kLargestNumber) return std::nullopt;
-  return value;
+// A whole number 0..kLargestNumber, or what is wrong with the text.
+std::variant<int, std::string> Number(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+    return "\"" + text + "\" is not a whole number";
+  const size_t first_digit = std::min(text.find_first_not_of('0'), text.size() - 1);
+  if (text.size() - first_digit > 9 || std::stoi(text.substr(first_digit)) > kLargestNumber)
+    return text + " is too large (at most " + std::to_string(kLargestNumber) + ")";
+  return std::stoi(text.substr(first_digit));
 }
 
-// "F:REST" with F a number of at least `lowest`.
-std::optional<std::pair<int, std::string>> PassAndRest(const std::string& text, int lowest) {
+// "F:REST" with REST not empty.
+std::optional<std::pair<std::string, std::string>> PassAndRest(const std::string& text) {
   const size_t colon = text.find(':');
-  if (colon == std::string::npos) return std::nullopt;
-  const auto pass = Number(text.substr(0, colon));
-  if (!pass || *pass < lowest || colon + 1 == text.size()) return std::nullopt;
-  return std::pair{*pass, text.substr(colon + 1)};
+  if (colon == std::string::npos || colon + 1 == text.size()) return std::nullopt;
+  return std::pair{text.substr(0, colon), text.substr(colon + 1)};
 }
+
+const std::string kOptionsWithValues[] = {"--frames", "--key",   "--break", "--dump",
+                                          "--png",    "--trace", "--com",   "--gif",
+                                          "--from",   "--to",    "--scale"};
 
 }  // namespace
 
@@ -58,45 +62,59 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       continue;
     }
     if (option.rfind("--", 0) != 0) return "unexpected argument \"" + option + "\"";
+    if (std::find(std::begin(kOptionsWithValues), std::end(kOptionsWithValues), option) ==
+        std::end(kOptionsWithValues))
+      return "unknown option " + option;
     if (i + 1 == arguments.size()) return option + " needs a value";
     const std::string& value = arguments[++i];
+    // A number of at least `lowest` (and at most `highest`), or why the text is not one.
+    std::string problem;
+    auto number = [&](const std::string& text, int lowest, int highest = kLargestNumber) {
+      const auto parsed = Number(text);
+      if (const auto* message = std::get_if<std::string>(&parsed)) {
+        problem = option + ": " + *message;
+        return 0;
+      }
+      const int n = std::get<int>(parsed);
+      if (n < lowest || n > highest)
+        problem = option + ": " + text + " is out of range (" + std::to_string(lowest) + ".." +
+                  std::to_string(highest) + ")";
+      return n;
+    };
     auto bad = [&](const std::string& form) {
       return option + " takes " + form + ", not \"" + value + "\"";
     };
-    if (option == "--frames") {
-      const auto n = Number(value);
-      if (!n || *n < 1) return bad("a pass number of at least 1");
-      options.frames = *n;
+    if (option == "--frames" || option == "--break" || option == "--from" || option == "--to") {
+      const int n = number(value, 1);
+      if (!problem.empty()) return problem;
+      (option == "--frames" ? options.frames
+       : option == "--from" ? options.gif_from
+       : option == "--to"   ? options.gif_to
+                            : options.break_pass.emplace()) = n;
+    } else if (option == "--scale") {
+      const int n = number(value, 1, 16);
+      if (!problem.empty()) return problem;
+      options.gif_scale = n;
     } else if (option == "--key") {
-      const auto parsed = PassAndRest(value, 0);
+      const auto parsed = PassAndRest(value);
       if (!parsed) return bad("F:KEY");
+      const int pass = number(parsed->first, 0);
+      if (!problem.empty()) return problem;
       const auto entry = pc::KeyByName(parsed->second);
       if (!entry) return "--key: unknown key \"" + parsed->second + "\"; use " + pc::KeyNamesHelp();
-      options.keys.push_back({parsed->first, *entry});
-    } else if (option == "--break") {
-      const auto n = Number(value);
-      if (!n || *n < 1) return bad("a pass number of at least 1");
-      options.break_pass = *n;
+      options.keys.push_back({pass, *entry});
     } else if (option == "--dump" || option == "--png") {
-      const auto parsed = PassAndRest(value, 1);
-      if (!parsed) return bad("F:FILE with F at least 1");
-      (option == "--dump" ? options.dumps : options.pngs)
-          .push_back({parsed->first, parsed->second});
+      const auto parsed = PassAndRest(value);
+      if (!parsed) return bad("F:FILE");
+      const int pass = number(parsed->first, 1);
+      if (!problem.empty()) return problem;
+      (option == "--dump" ? options.dumps : options.pngs).push_back({pass, parsed->second});
     } else if (option == "--trace") {
       options.trace = value;
     } else if (option == "--com") {
       options.com = value;
-    } else if (option == "--gif") {
-      options.gif = value;
-    } else if (option == "--from" || option == "--to" || option == "--scale") {
-      const auto n = Number(value);
-      if (!n || *n < 1 || (option == "--scale" && *n > 16))
-        return bad(option == "--scale" ? "a whole number 1..16" : "a pass number of at least 1");
-      (option == "--from" ? options.gif_from
-       : option == "--to" ? options.gif_to
-                          : options.gif_scale) = *n;
     } else {
-      return "unknown option " + option;
+      options.gif = value;
     }
   }
   if (options.gif_from > options.gif_to) return "--from must not come after --to";

@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "pc/fault.h"
+#include "pc/x86/poll_watch.h"
 
 namespace pc {
 
@@ -38,6 +39,7 @@ constexpr uint32_t kFrameStart = Linear(Memory::kFrameSegment, 0);
 constexpr uint64_t kNoEndAddress = 0xFFFFFFFF;
 
 constexpr uint8_t kIntOpcode = 0xCD;
+constexpr uint8_t kKeyboardService = 0x16;
 
 constexpr uint32_t kCarryFlag = 1u << 0;
 constexpr uint32_t kZeroFlag = 1u << 6;
@@ -160,6 +162,7 @@ class X86Session {
   // The `int n` that a Ctrl-Break came before: when the program's hook returns to it and it
   // runs again, the call resumes after the Ctrl-Break.
   std::optional<uint32_t> resume_address_;
+  PollWatch* poll_watch_ = nullptr;  // while Run runs
 };
 
 void Check(uc_err error, const char* what) {
@@ -210,11 +213,16 @@ void X86Session::Run(uint16_t segment, uint16_t offset, uint16_t stack) {
   for (int reg : {UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS}) SetReg(reg, segment);
   SetReg(UC_X86_REG_SP, stack);
   SetFlags(kInterruptFlag | 0x0002);  // bit 1 always reads as set
+  PollWatch poll_watch(uc_, machine_.clock().Now());
+  poll_watch_ = &poll_watch;
   const uc_err error = uc_emu_start(uc_, offset, kNoEndAddress, 0, 0);
+  poll_watch_ = nullptr;
 
   if (exception_) std::rethrow_exception(exception_);
   if (fault_) throw RunFault(*fault_);
   const uint16_t cs = Reg(UC_X86_REG_CS), ip = Reg(UC_X86_REG_IP);
+  if (const auto verdict = poll_watch.Verdict(machine_.clock().Now()))
+    throw RunFault(*verdict + ", at " + Far(cs, ip));
   if (error == UC_ERR_INSN_INVALID) {
     const uint32_t at = Linear(cs, ip);
     throw RunFault("the program ran an invalid instruction at " + Far(cs, ip) + " (bytes " +
@@ -238,6 +246,7 @@ void X86Session::Guarded(Action&& action) {
     exception_ = std::current_exception();
     Stop();
   }
+  if (!stopping_ && poll_watch_->MachineTimeSpent(machine_.clock().Now())) Stop();
 }
 
 // Inside an IN or OUT hook the IP register is not current, so a port fault names the port
@@ -309,6 +318,7 @@ void X86Session::Interrupt(uint32_t number) {
   if (!machine_.vectors().LeadsToBios(uint8_t(number)))
     return EnterInterrupt(machine_.vectors().Get(uint8_t(number)), cs, ip);
   ServiceCall(uint8_t(number), cs, int_offset);
+  if (number == kKeyboardService) poll_watch_->PollSeen(machine_.clock().Now());
 }
 
 void X86Session::ServiceCall(uint8_t number, uint16_t segment, uint16_t int_offset) {
