@@ -3,6 +3,7 @@
 
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev
           libsdl2-dev libunicorn-dev dosbox xvfb xauth)
+packages+=(libzip-dev zlib1g-dev)
 
 missing=()
 for package in "${packages[@]}"; do
