@@ -185,6 +185,13 @@ const FaultCase kFaultCases[] = {
     {"CodeInFrameMemory",
      {0xEA, 0x00, 0x00, 0x00, 0xA0},  // jmp far A000h:0000h
      {"ran code at A0000h"}},
+    // A repeated store that runs off the end of frame memory: the first 8 bytes land.
+    {"StringStorePastFrameMemory",
+     {0xB8, 0x00, 0xA8, 0x8E, 0xC0,  // mov ax, 0A800h; mov es, ax
+      0xBF, 0xF8, 0x7F,              // mov di, 7FF8h   ; AFFF8h
+      0xB9, 0x10, 0x00,              // mov cx, 10h
+      0xF3, 0xAA},                   // rep stosb
+     {"wrote to B0000h", "outside its segment"}},
 };
 
 class X86FaultTest : public ::testing::TestWithParam<FaultCase> {};
@@ -203,6 +210,132 @@ TEST_P(X86FaultTest, EndsTheRunWithAMessageSayingWhatAndWhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, X86FaultTest, ::testing::ValuesIn(kFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Repeated byte moves and stores in frame memory (the runner does most of them on the host):
+// each case sets SI, DI and CX, runs one string instruction, and leaves CX, SI and DI at
+// A000h:FFF0h. Frame memory starts as 0, 1, 2, ... so every byte shows where it came from.
+struct ByteStringCase {
+  const char* name;
+  std::vector<uint8_t> setup;  // after ES = A000h and DS = the program's segment
+  uint16_t si, di, cx;
+  std::vector<uint8_t> instruction;  // with its prefixes
+  uint16_t first_written;            // the frame bytes the instruction writes, in order
+  std::vector<uint8_t> written;
+  uint16_t si_after, di_after;
+  int instructions;  // the CPU counts each iteration, and the last look at CX
+};
+
+std::vector<uint8_t> Ramp(uint8_t first, int count, int step = 1) {
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < count; ++i) bytes.push_back(uint8_t(first + step * i));
+  return bytes;
+}
+
+const ByteStringCase kByteStringCases[] = {
+    // The scroller's move: each byte one place towards lower offsets.
+    {"MovesLeftOverItsOwnBytes",
+     {},
+     0x0001,
+     0x0000,
+     319,
+     {0xF3, 0x26, 0xA4},
+     0x0000,
+     Ramp(1, 319),
+     0x0140,
+     0x013F,
+     10 + 319 + 1},
+    // Overlapping the other way, byte by byte: the first byte repeats.
+    {"MovesRightOverItsOwnBytes",
+     {},
+     0x0010,
+     0x0011,
+     8,
+     {0xF3, 0x26, 0xA4},
+     0x0011,
+     std::vector<uint8_t>(8, 0x10),
+     0x0018,
+     0x0019,
+     10 + 8 + 1},
+    // From DS, the program's segment: the instruction's own bytes at 010Eh and the next one.
+    {"MovesFromTheProgramsSegment",
+     {},
+     0x010E,
+     0x0200,
+     3,
+     {0xF3, 0xA4},
+     0x0200,
+     {0xF3, 0xA4, 0x26},
+     0x0111,
+     0x0203,
+     10 + 3 + 1},
+    {"Stores",
+     {0xB0, 0x5A},
+     0x0000,
+     0x0300,
+     40,
+     {0xF3, 0xAA},
+     0x0300,
+     std::vector<uint8_t>(40, 0x5A),
+     0x0000,
+     0x0328,
+     11 + 40 + 1},
+    // With DF set (std) the CPU goes towards lower offsets.
+    {"MovesDown",
+     {0xFD},
+     0x0020,
+     0x0030,
+     5,
+     {0xF3, 0x26, 0xA4},
+     0x002C,
+     Ramp(0x1C, 5),
+     0x001B,
+     0x002B,
+     11 + 5 + 1},
+};
+
+std::vector<uint8_t> ByteStringGuest(const ByteStringCase& c) {
+  std::vector<uint8_t> code = {0xB8, 0x00, 0xA0, 0x8E, 0xC0};  // mov ax, 0A000h; mov es, ax
+  code.insert(code.end(), c.setup.begin(), c.setup.end());
+  for (auto [opcode, value] : {std::pair{0xBE, c.si}, {0xBF, c.di}, {0xB9, c.cx}})
+    code.insert(code.end(), {uint8_t(opcode), uint8_t(value), uint8_t(value >> 8)});
+  code.insert(code.end(), c.instruction.begin(), c.instruction.end());
+  code.insert(code.end(), {
+                              0x26, 0x89, 0x0E, 0xF0, 0xFF,  // mov es:[FFF0h], cx
+                              0x26, 0x89, 0x36, 0xF2, 0xFF,  // mov es:[FFF2h], si
+                              0x26, 0x89, 0x3E, 0xF4, 0xFF,  // mov es:[FFF4h], di
+                              0xB8, 0x00, 0x4C, 0xCD, 0x21,  // mov ax, 4C00h; int 21h
+                          });
+  return code;
+}
+
+class ByteStringTest : public ::testing::TestWithParam<ByteStringCase> {};
+
+TEST_P(ByteStringTest, WritesWhatTheCpuWouldAndLeavesItsRegisters) {
+  const ByteStringCase& c = GetParam();
+  pc::Machine machine;
+  uint8_t* frame = machine.memory().frame();
+  for (int i = 0; i < 0x10000; ++i) frame[i] = uint8_t(i);
+  pc::X86Runner runner(machine, ByteStringGuest(c));
+  runner.CountInstructions(true);
+  runner.Run();
+
+  std::vector<uint8_t> expected(0x10000);
+  for (int i = 0; i < 0x10000; ++i) expected[i] = uint8_t(i);
+  std::copy(c.written.begin(), c.written.end(), expected.begin() + c.first_written);
+  expected[0xFFF0] = expected[0xFFF1] = 0;
+  for (auto [at, value] : {std::pair{0xFFF2, c.si_after}, {0xFFF4, c.di_after}}) {
+    expected[at] = uint8_t(value);
+    expected[at + 1] = uint8_t(value >> 8);
+  }
+  const auto difference = std::mismatch(expected.begin(), expected.end(), frame);
+  EXPECT_EQ(difference.first, expected.end())
+      << "frame byte " << pc::Hex(unsigned(difference.first - expected.begin()), 4) << " is "
+      << pc::Hex(*difference.second, 2) << ", not " << pc::Hex(*difference.first, 2);
+  EXPECT_EQ(runner.instructions_executed(), uint64_t(c.instructions));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ByteStringTest, ::testing::ValuesIn(kByteStringCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadProgramFileTest, NamesTheFileThatCannotBeAProgram) {

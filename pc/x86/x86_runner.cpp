@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "pc/fault.h"
+#include "pc/x86/byte_string.h"
 #include "pc/x86/poll_watch.h"
 
 namespace pc {
@@ -45,6 +46,7 @@ constexpr uint32_t kCarryFlag = 1u << 0;
 constexpr uint32_t kZeroFlag = 1u << 6;
 constexpr uint32_t kTrapFlag = 1u << 8;
 constexpr uint32_t kInterruptFlag = 1u << 9;
+constexpr uint32_t kDirectionFlag = 1u << 10;
 
 // How the CPU reaches each part of the machine's memory.
 enum class Access { kReadExecute, kReadWriteExecute, kFrameMemory };
@@ -135,6 +137,7 @@ class X86Session {
   static bool OnBadAccess(uc_engine*, uc_mem_type type, uint64_t address, int size, int64_t value,
                           void* self);
   static void OnInstruction(uc_engine*, uint64_t, uint32_t, void* counter);
+  static void OnBlock(uc_engine*, uint64_t address, uint32_t, void* self);
 
   template <typename Action>
   void Guarded(Action&& action);
@@ -143,6 +146,7 @@ class X86Session {
   void EnterInterrupt(uint32_t vector, uint16_t return_segment, uint16_t return_offset);
   bool Push(uint16_t value);
   bool IsIntInstruction(uint16_t segment, uint16_t offset, uint32_t number) const;
+  void RunByteString(const ByteString& instruction);
 
   Registers ReadRegisters();
   void WriteRegisters(const Registers& regs, const Registers& before);
@@ -155,6 +159,7 @@ class X86Session {
   void Stop();
 
   Machine& machine_;
+  uint64_t* instruction_counter_;
   uc_engine* uc_ = nullptr;
   bool stopping_ = false;
   std::optional<std::string> fault_;
@@ -170,7 +175,8 @@ void Check(uc_err error, const char* what) {
     throw RunFault(std::string("the x86 emulator could not ") + what + ": " + uc_strerror(error));
 }
 
-X86Session::X86Session(Machine& machine, uint64_t* instruction_counter) : machine_(machine) {
+X86Session::X86Session(Machine& machine, uint64_t* instruction_counter)
+    : machine_(machine), instruction_counter_(instruction_counter) {
   Check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc_), "start");
   try {
     for (const Region& region : kRegions) {
@@ -199,6 +205,8 @@ X86Session::X86Session(Machine& machine, uint64_t* instruction_counter) : machin
                       UC_HOOK_MEM_WRITE_PROT | UC_HOOK_MEM_FETCH_PROT | UC_HOOK_MEM_UNMAPPED,
                       reinterpret_cast<void*>(&OnBadAccess), this, 1, 0),
           "hook memory faults");
+    Check(uc_hook_add(uc_, &hook, UC_HOOK_BLOCK, reinterpret_cast<void*>(&OnBlock), this, 1, 0),
+          "hook blocks");
     if (instruction_counter)
       Check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&OnInstruction),
                         instruction_counter, 1, 0),
@@ -301,6 +309,37 @@ bool X86Session::OnBadAccess(uc_engine*, uc_mem_type type, uint64_t address, int
 
 void X86Session::OnInstruction(uc_engine*, uint64_t, uint32_t, void* counter) {
   ++*static_cast<uint64_t*>(counter);
+}
+
+// A block starts at a repeated string instruction whenever the CPU loops on one (see
+// byte_string.h). Here the registers are current; what the hook writes, the block then sees.
+void X86Session::OnBlock(uc_engine*, uint64_t address, uint32_t, void* self) {
+  auto& session = *static_cast<X86Session*>(self);
+  if (session.stopping_ || address >= Memory::kSize) return;
+  if (const auto instruction =
+          DecodeRepeatedByteString(session.machine_.memory(), uint32_t(address)))
+    session.RunByteString(*instruction);
+}
+
+void X86Session::RunByteString(const ByteString& instruction) {
+  static constexpr int kSegmentRegisters[] = {UC_X86_REG_ES, UC_X86_REG_CS, UC_X86_REG_SS,
+                                              UC_X86_REG_DS, UC_X86_REG_FS, UC_X86_REG_GS};
+  const ByteStringRegisters before = {
+      .count = Reg(UC_X86_REG_CX),
+      .source_segment = Reg(kSegmentRegisters[int(instruction.source)]),
+      .source_offset = Reg(UC_X86_REG_SI),
+      .es = Reg(UC_X86_REG_ES),
+      .di = Reg(UC_X86_REG_DI),
+      .al = uint8_t(Reg(UC_X86_REG_AX)),
+      .direction_down = (Flags() & kDirectionFlag) != 0,
+  };
+  const auto after = RunInFrameMemory(instruction, before, machine_.memory());
+  if (!after) return;
+  SetReg(UC_X86_REG_CX, after->count);
+  SetReg(UC_X86_REG_SI, after->source_offset);
+  SetReg(UC_X86_REG_DI, after->di);
+  // The CPU would count one instruction an iteration; it still counts the last look at CX.
+  if (instruction_counter_) *instruction_counter_ += before.count;
 }
 
 bool X86Session::IsIntInstruction(uint16_t segment, uint16_t offset, uint32_t number) const {

@@ -1,0 +1,50 @@
+// REP MOVSB and REP STOSB into frame memory, done on the host in one step.
+//
+// Under Unicorn every byte such an instruction moves into frame memory is a load and a store
+// through callbacks (about 70 ns a byte); the intro's scroller moves 2,552 bytes a pass that
+// way. The X86 runner recognises these instructions where a translation block starts (a
+// repeated string instruction loops back to its own address, so every iteration after the
+// first starts a block) and does the remaining iterations here, leaving CX at zero so that the
+// CPU goes straight on to the next instruction. Only an instruction whose every access is
+// plainly allowed is taken: its bytes go to frame memory, which holds no code, and come from
+// the 1 MiB; anything else is left to the CPU, which faults as it always did.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "pc/memory.h"
+
+namespace pc {
+
+enum class Segment { kEs, kCs, kSs, kDs, kFs, kGs };
+
+struct ByteString {
+  enum class Kind { kMove, kStore };
+  Kind kind;
+  // Where a move reads from: DS, unless a prefix overrides it. A store writes ES:DI.
+  Segment source = Segment::kDs;
+};
+
+// The instruction at `address` if it is REP MOVSB or REP STOSB with 16-bit addresses and no
+// prefix besides one segment override.
+std::optional<ByteString> DecodeRepeatedByteString(const Memory& memory, uint32_t address);
+
+// The registers such an instruction uses, in and out.
+struct ByteStringRegisters {
+  uint16_t count;  // CX
+  uint16_t source_segment, source_offset;
+  uint16_t es, di;
+  uint8_t al;
+  bool direction_down;  // DF
+};
+
+// Runs the instruction's remaining iterations on the machine's memory when every byte it
+// writes is in frame memory and every byte it reads is in the 1 MiB, with DF clear and no
+// offset wrapping around its segment; then returns the registers as the CPU would leave them
+// (CX zero, SI and DI past the bytes). Otherwise changes nothing and returns nothing.
+std::optional<ByteStringRegisters> RunInFrameMemory(const ByteString& instruction,
+                                                    const ByteStringRegisters& regs,
+                                                    Memory& memory);
+
+}  // namespace pc
