@@ -10,6 +10,10 @@ constexpr uint8_t kStoreBytesOpcode = 0xAA;
 constexpr uint32_t kFrameStart = Linear(Memory::kFrameSegment, 0);
 constexpr uint32_t kFrameEnd = kFrameStart + 0x10000;
 
+bool IsSegmentOverride(uint8_t byte) {
+  return byte == 0x26 || byte == 0x2E || byte == 0x36 || byte == 0x3E || byte == 0x64 ||
+         byte == 0x65;
+}
 std::optional<Segment> SegmentOverride(uint8_t prefix) {
   switch (prefix) {
     case 0x26:
@@ -36,24 +40,21 @@ bool FitsSegment(uint16_t offset, uint16_t count) {
 
 }  // namespace
 
+// Called at the start of every block: most are turned away by their first byte.
 std::optional<ByteString> DecodeRepeatedByteString(const Memory& memory, uint32_t address) {
-  bool repeated = false;
-  std::optional<Segment> override_segment;
-  for (int i = 0; i < 3; ++i) {
-    const uint8_t byte = memory.at(address + i);
-    if (byte == kRepPrefix && !repeated) {
-      repeated = true;
-    } else if (const auto segment = SegmentOverride(byte); segment && !override_segment) {
-      override_segment = segment;
-    } else if (repeated && (byte == kMoveBytesOpcode || byte == kStoreBytesOpcode)) {
-      return ByteString{
-          byte == kMoveBytesOpcode ? ByteString::Kind::kMove : ByteString::Kind::kStore,
-          override_segment.value_or(Segment::kDs)};
-    } else {
-      return std::nullopt;
-    }
+  uint8_t byte = memory.at(address);
+  if (byte != kRepPrefix && !IsSegmentOverride(byte)) return std::nullopt;
+  std::optional<Segment> source;  // a segment override, before or after the REP prefix
+  if (byte != kRepPrefix) {
+    source = SegmentOverride(byte);
+    byte = memory.at(++address);
+    if (byte != kRepPrefix) return std::nullopt;
   }
-  return std::nullopt;
+  byte = memory.at(++address);
+  if (!source && (source = SegmentOverride(byte))) byte = memory.at(++address);
+  if (byte != kMoveBytesOpcode && byte != kStoreBytesOpcode) return std::nullopt;
+  return ByteString{byte == kMoveBytesOpcode ? ByteString::Kind::kMove : ByteString::Kind::kStore,
+                    source.value_or(Segment::kDs)};
 }
 
 std::optional<ByteStringRegisters> RunInFrameMemory(const ByteString& instruction,

@@ -1,13 +1,13 @@
 // REP MOVSB and REP STOSB into frame memory, done on the host in one step.
 //
-// Under Unicorn every byte such an instruction moves into frame memory is a load and a store
-// through callbacks (about 70 ns a byte); the intro's scroller moves 2,552 bytes a pass that
-// way. The X86 runner recognises these instructions where a translation block starts (a
-// repeated string instruction loops back to its own address, so every iteration after the
-// first starts a block) and does the remaining iterations here, leaving CX at zero so that the
-// CPU goes straight on to the next instruction. Only an instruction whose every access is
-// plainly allowed is taken: its bytes go to frame memory, which holds no code, and come from
-// the 1 MiB; anything else is left to the CPU, which faults as it always did.
+// Under Unicorn every byte such an instruction puts into frame memory is a load and a store
+// through callbacks, about 70 ns a byte. The X86 runner looks for these instructions where a
+// translation block starts (a repeated string instruction loops back to its own address, so
+// every iteration after the first starts a block) and does the remaining iterations here,
+// leaving CX at zero so that the CPU goes on to the next instruction. It takes only an
+// instruction whose every access is plainly allowed: the bytes go to frame memory, which holds
+// no code for a write to invalidate, and come from within the 1 MiB. Anything else is left to
+// the CPU, which faults where it always did.
 #pragma once
 
 #include <cstdint>
