@@ -14,6 +14,7 @@ bool IsSegmentOverride(uint8_t byte) {
   return byte == 0x26 || byte == 0x2E || byte == 0x36 || byte == 0x3E || byte == 0x64 ||
          byte == 0x65;
 }
+
 std::optional<Segment> SegmentOverride(uint8_t prefix) {
   switch (prefix) {
     case 0x26:
