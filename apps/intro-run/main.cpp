@@ -5,12 +5,12 @@
 
 #include "apps/capture/pass_capture.h"
 #include "apps/intro-run/options.h"
-#include "apps/intro-run/report.h"
 #include "intro/intro.h"
 #include "pc/fault.h"
 #include "pc/native_runner.h"
 #include "pc/x86/x86_runner.h"
 #include "tester/png_file.h"
+#include "tester/report.h"
 #include "util/output_file.h"
 
 namespace {
@@ -100,12 +100,12 @@ int main(int argc, char** argv) {
       return Fail(error);
   }
   if (options.trace)
-    if (auto error = util::WriteFileWhole(*options.trace, intro_run::TraceText(result.trace));
+    if (auto error = util::WriteFileWhole(*options.trace, tester::TraceText(result.trace));
         !error.empty())
       return Fail(error);
   if (gif)
     if (auto error = gif->Finish(); !error.empty()) return Fail(error);
 
-  std::cout << intro_run::SummaryJson(result) << "\n";
+  std::cout << tester::SummaryJson(result) << "\n";
   return 0;
 }

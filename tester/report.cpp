@@ -1,8 +1,8 @@
-#include "apps/intro-run/report.h"
+#include "tester/report.h"
 
 #include <cstdio>
 
-namespace intro_run {
+namespace tester {
 
 namespace {
 std::string JsonString(const std::string& text) {
@@ -23,7 +23,7 @@ std::string JsonString(const std::string& text) {
 }
 }  // namespace
 
-std::string SummaryJson(const tester::ScenarioResult& result) {
+std::string SummaryJson(const ScenarioResult& result) {
   std::string json = "{\"exit_code\": ";
   json += result.exit_code ? std::to_string(*result.exit_code) : "null";
   json += ", \"ended\": " + JsonString(result.ended);
@@ -39,15 +39,15 @@ std::string SummaryJson(const tester::ScenarioResult& result) {
   return json;
 }
 
-std::string TraceText(const std::vector<tester::PortWrite>& trace) {
+std::string TraceText(const std::vector<PortWrite>& trace) {
   std::string text;
   text.reserve(trace.size() * 12);
   char line[32];
-  for (const tester::PortWrite& write : trace) {
+  for (const PortWrite& write : trace) {
     std::snprintf(line, sizeof line, "%d %x %x\n", write.pass, write.port, write.value);
     text += line;
   }
   return text;
 }
 
-}  // namespace intro_run
+}  // namespace tester
