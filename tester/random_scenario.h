@@ -1,0 +1,27 @@
+// Random scenarios, for runs that compare the builds on many situations nobody wrote down:
+// keys typed ahead and at random passes, extended keys and Ctrl-letters, bursts of more keys
+// than the BIOS buffer holds, a Ctrl-Break at a random pass or right after the intro takes
+// its key. Each can be written as the intro-run options that run it again.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pc/keyboard_buffer.h"
+#include "tester/scenario.h"
+
+namespace tester {
+
+// Scenario `index` of the series `seed`. The same pair always gives the same scenario, on any
+// machine, so a series can be split over processes and any one of it made again alone.
+Scenario RandomScenario(uint64_t seed, uint64_t index);
+
+// The intro-run options for the scenario's frames, keys and Ctrl-Break, quoted for a shell
+// where needed, e.g. "--frames 37 --key 0:a --key '5:&' --break 12".
+std::string IntroRunOptions(const Scenario& scenario);
+
+// The name intro-run's --key takes for an entry ("a", "Space", "Up", "Ctrl-C"), or an empty
+// string for an entry no key name gives.
+std::string KeyName(pc::KeyEntry entry);
+
+}  // namespace tester
