@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pc/fault.h"
+
 namespace tester {
 
 namespace {
@@ -11,6 +13,9 @@ constexpr size_t kFrameBytes = 64000;
 constexpr uint8_t kKeyboardService = 0x16;
 constexpr uint8_t kKeyPoll = 0x01;
 constexpr uint8_t kKeyRead = 0x00;
+// Emptying even a full buffer, as a program does after a Ctrl-Break, takes one poll an entry
+// and a last one that finds it empty.
+constexpr int kPollsToEmptyTheBuffer = int(pc::KeyboardBuffer::kCapacity) + 1;
 
 class ScenarioObserver : public pc::MachineObserver, public pc::FrameSink {
  public:
@@ -26,6 +31,13 @@ class ScenarioObserver : public pc::MachineObserver, public pc::FrameSink {
   }
 
   void ServiceCalled(uint8_t number, const pc::Registers& regs) override {
+    // Once the program has taken its key, no pass ends and no scheduled key is typed any
+    // more: a program that goes on polling would wait for ever.
+    if (key_taken_ && number == kKeyboardService && regs.ah() == kKeyPoll &&
+        ++polls_after_key_ > kPollsToEmptyTheBuffer)
+      throw pc::RunFault(
+          "the program goes on polling the keyboard after taking its key, for keys that can "
+          "never come");
     const bool key_read = number == kKeyboardService && regs.ah() == kKeyRead;
     const bool poll = number == kKeyboardService && regs.ah() == kKeyPoll && !key_taken_;
     if (poll && pass_ == 0) pass_ = 1;  // a program that never waits for the retrace
@@ -80,6 +92,7 @@ class ScenarioObserver : public pc::MachineObserver, public pc::FrameSink {
   ScenarioResult& result_;
   int pass_ = 0;
   bool key_taken_ = false;
+  int polls_after_key_ = 0;
   bool break_delivered_ = false;
   std::vector<pc::KeyEntry> keys_after_break_;
   std::vector<int> passes_awaiting_picture_;

@@ -4,7 +4,9 @@
 // Passes: the intro polls the keyboard once a frame, so it runs in passes. Pass 0 lasts until
 // its first read of the retrace status (3DAh), or its first keyboard poll in a program that
 // never waits for the retrace; then each keyboard poll (int 16h function 01h) ends one pass,
-// until the program takes a key (function 00h), after which the count stays.
+// until the program takes a key (function 00h), after which the count stays. A program that
+// then polls more often than emptying a full buffer needs ends the run with a fault, as no key
+// can come any more.
 #pragma once
 
 #include <cstdint>

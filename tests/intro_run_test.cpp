@@ -126,13 +126,14 @@ TEST_F(IntroRunTest, ComRunsTheDosProgramAndNamesAFileItCannotRun) {
 }
 
 // Programs that are not the intro still end, and say how: on their own, at the last pass, or
-// as a fault when they stop polling the keyboard.
+// as a fault when they stop polling the keyboard or poll on after taking their key.
 TEST_F(IntroRunTest, EveryDosProgramEndsAndSaysHow) {
   struct Case {
     const char* name;
     std::vector<uint8_t> code;
     int status;
     const char* out;
+    const char* options = "";
   };
   const Case cases[] = {
       {"exits on its own",
@@ -153,11 +154,17 @@ TEST_F(IntroRunTest, EveryDosProgramEndsAndSaysHow) {
        1,
        "the program ran 1.000 s of machine time without polling the keyboard (int 16h), at "
        "1000h:0103h"},
+      {"takes a key, then polls for ever",
+       {0xB4, 0x00, 0xCD, 0x16, 0xB4, 0x01, 0xCD, 0x16, 0xEB, 0xFA},  // int 16h 00h, then 01h
+       1,
+       "the program goes on polling the keyboard after taking its key, for keys that can never "
+       "come at 1000h:0106h",
+       "--key 0:a"},
   };
   for (const Case& c : cases) {
     std::ofstream(In("P.COM"), std::ios::binary)
         .write(reinterpret_cast<const char*>(c.code.data()), std::streamsize(c.code.size()));
-    const Outcome run = RunTool("--frames 30 --com " + In("P.COM"));
+    const Outcome run = RunTool("--frames 30 " + std::string(c.options) + " --com " + In("P.COM"));
     EXPECT_EQ(run.status, c.status) << c.name << ": " << run.out;
     EXPECT_NE(run.out.find(c.out), std::string::npos) << c.name << ": " << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << c.name << ": one line";

@@ -2,6 +2,8 @@
 // CTest runs side by side. Each run must end with a summary or one fault message.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "pc/x86/x86_runner.h"
 #include "tests/support/mutant.h"
 #include "tests/support/scratch_dir.h"
@@ -39,5 +41,38 @@ TEST_P(MutationTest, EachMutantEndsWithASummaryOrOneFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, MutationTest, ::testing::Range(0, kShards));
+
+// The harness itself, with stand-ins for intro-run: only a summary or one fault message pass.
+using MutantEndTest = testing_support::ScratchDirTest;
+
+TEST_F(MutantEndTest, OnlyASummaryOrOneFaultMessagePass) {
+  using Kind = testing_support::MutantEndKind;
+  struct Case {
+    const char* script;
+    Kind kind;
+    const char* how;
+  };
+  const Case cases[] = {
+      {"echo '{\"exit_code\": 0, \"ended\": \"key\"}'", Kind::kSummary, "summary, ended key"},
+      {"echo 'intro-run: the run failed: bad at 1000h:0104h' >&2; exit 1", Kind::kFault,
+       "fault: the run failed: bad at #:#"},
+      {"echo 'intro-run: one' >&2; echo 'intro-run: two' >&2; exit 1", Kind::kFailure, ""},
+      {"echo '{}'; echo 'intro-run: late' >&2", Kind::kFailure, ""},
+      {"echo 'intro-run: no summary'", Kind::kFailure, ""},
+      {"kill -SEGV $$", Kind::kFailure, "failure: killed by signal 11"},
+      {"exec sleep 30", Kind::kFailure, "failure: no end within 0 s"},
+  };
+  for (const Case& c : cases) {
+    const std::string stand_in = In("intro-run");
+    ASSERT_EQ(util::WriteFileWhole(stand_in, "#!/bin/sh\n" + std::string(c.script) + "\n"), "");
+    std::filesystem::permissions(stand_in, std::filesystem::perms::owner_all);
+    const auto end =
+        testing_support::RunMutant(stand_in, In("M.COM"), {}, std::chrono::milliseconds(300));
+    EXPECT_EQ(end.kind, c.kind) << c.script << ": " << end.how;
+    if (*c.how) {
+      EXPECT_EQ(end.how, c.how) << c.script;
+    }
+  }
+}
 
 }  // namespace

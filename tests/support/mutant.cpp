@@ -1,7 +1,8 @@
 #include "tests/support/mutant.h"
 
+#include <csignal>
 #include <random>
-#include <sstream>
+#include <regex>
 
 #include "tester/random_scenario.h"
 #include "tests/support/subprocess.h"
@@ -19,13 +20,13 @@ std::mt19937_64 Engine(uint64_t seed, uint64_t index) {
   return std::mt19937_64(sequence);
 }
 
-// The words of a message up to the first that holds a digit (an address, a byte, a time).
+// The message with each number in it (an address, a byte, a time) as "#", so that faults of
+// one kind read alike.
 std::string WithoutNumbers(const std::string& message) {
-  std::istringstream words(message);
-  std::string kept, word;
-  while (words >> word && word.find_first_of("0123456789") == std::string::npos)
-    kept += (kept.empty() ? "" : " ") + word;
-  return kept;
+  static const std::regex number(R"(\b([0-9A-Fa-f]*[0-9][0-9A-Fa-f.]*h?|[0-9A-F]+h)\b)");
+  std::string text = std::regex_replace(message, number, "#");
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
 }
 
 // The value of "ended" in a summary line.
@@ -35,6 +36,12 @@ std::string EndedOf(const std::string& summary) {
   if (at == std::string::npos) return "";
   const size_t from = at + key.size();
   return summary.substr(from, summary.find('"', from) - from);
+}
+
+// What Unicorn prints before it aborts on code it cannot translate.
+bool TranslatorAbort(const ProcessEnd& end) {
+  static const std::regex message(R"(\./qemu/tcg/tcg\.c:[0-9]+: tcg fatal error\n)");
+  return end.signal == SIGABRT && std::regex_match(end.err, message);
 }
 
 bool OneLine(const std::string& text) {
@@ -83,6 +90,9 @@ MutantEnd RunMutant(const std::string& intro_run, const std::string& mutant_path
   if (end.timed_out)
     return {MutantEndKind::kFailure,
             "failure: no end within " + std::to_string(limit.count() / 1000) + " s"};
+  if (TranslatorAbort(end))
+    return {MutantEndKind::kEmulatorAbort,
+            "emulator abort: Unicorn cannot translate the code (tcg fatal error)"};
   if (end.signal)
     return {MutantEndKind::kFailure, "failure: killed by signal " + std::to_string(end.signal)};
   if (end.exit_status == 0 && end.err.empty() && OneLine(end.out) && end.out[0] == '{' &&
