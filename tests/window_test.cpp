@@ -2,6 +2,7 @@
 // ending it ends it, and how pictures are placed in the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "apps/intro/windowed_intro.h"
 #include "intro/intro.h"
 #include "pc/native_runner.h"
+#include "tests/support/run_tool.h"
 
 namespace {
 
@@ -136,6 +138,17 @@ TEST_F(WindowTest, WithoutADisplayTheWindowSaysWhatToDoInstead) {
   EXPECT_FALSE(window.opened());
   EXPECT_NE(window.error().find("intro-run --gif"), std::string::npos) << window.error();
   EXPECT_EQ(window.error().find('\n'), std::string::npos) << "one line";
+}
+
+// Started as a user would start it where there is no display: SDL could only fall back to a
+// driver that shows nothing, so the intro must not run unseen.
+TEST(IntroProgramTest, WithNoDisplayItSaysWhatToDoInsteadInOneLineAndExitsWith1) {
+  const auto outcome = testing_support::RunTool(
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER timeout -s KILL 60",
+      INTRO);
+  EXPECT_EQ(outcome.status, 1) << outcome.out;
+  EXPECT_NE(outcome.out.find("intro-run --gif"), std::string::npos) << outcome.out;
+  EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 1) << outcome.out;
 }
 
 // A 320 × 200 picture whose four quadrants have colours of their own.
