@@ -215,7 +215,10 @@ TEST_F(WindowTest, RedrawingChangedRowsOnlyGivesTheWholePicture) {
   pc::Frame second = first;
   for (int y : {0, 57, 199}) second.rgb[size_t(y * 320 + 300)] = 0xABCDEF;     // single pixels
   for (int x = 0; x < 320; ++x) second.rgb[size_t(120 * 320 + x)] = 0x445566;  // a whole row
-  for (const pc::Frame* frame : std::vector<const pc::Frame*>{&first, &second, &first, &second}) {
+  pc::Frame third = second;  // that row in another colour of its own
+  for (int x = 0; x < 320; ++x) third.rgb[size_t(120 * 320 + x)] = 0x778899;
+  for (const pc::Frame* frame :
+       std::vector<const pc::Frame*>{&first, &second, &first, &second, &third, &second}) {
     often.Present(*frame);
     once.RedrawAll();
     once.Present(*frame);
