@@ -1,56 +1,96 @@
 #!/usr/bin/env bash
-# CPU use of the intro's window over ten seconds of running under Xvfb (no GPU), beside
-# DOSBox running INTRO.COM as ./run --dos starts it (scripts/intro.dosbox.conf) for the same
-# ten seconds, where the build has INTRO.COM.
+# CPU use of the intro's window under Xvfb (no GPU), against the floor: bare_window
+# (bench/bare_window.cpp), a plain SDL2 window making the same kind of picture changes at the
+# same 70 frames a second. An absolute figure does not carry from machine to machine, and other
+# programs on the machine change it from minute to minute: what counts is the ratio within one
+# run. Beside them, DOSBox running INTRO.COM as ./run --dos starts it
+# (scripts/intro.dosbox.conf), where the build has INTRO.COM.
 #
 #   bench/window_cpu.sh [BUILD_DIR]      (default: build)
 #
-# Needs Xvfb and xvfb-run (scripts/setup.sh installs them). Prints one line a program:
-# the share of one core it used, from its user and system time in /proc.
+# The floor and the intro take turns, ROUNDS times (default 2), ten seconds each, so that a
+# change in the machine's load falls on both. Prints each program's share of one core (its
+# threads' time on a CPU, from /proc/PID/task/*/schedstat, to the nanosecond), then the ratios
+# to the floor.
+#
+# Needs Xvfb and xvfb-run (scripts/setup.sh installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=$(realpath "${1:-${BUILD_DIR:-build}}")
 seconds=10
+rounds=${ROUNDS:-2}
 
 if [ -z "${INSIDE_XVFB:-}" ]; then
-  # -noreset: the server must not restart between the two programs, or DOSBox finds no display.
+  # -noreset: the server must not restart between the programs, or the next finds no display.
   exec env INSIDE_XVFB=1 xvfb-run -a -s "-noreset -screen 0 1024x768x24" "$0" "$build_dir"
 fi
 
-# CPU time of a process and all it has waited for, in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Nanoseconds that the threads of a process have spent on a CPU.
+cpu_ns() {
+  local total=0 ns _
+  for stat in /proc/"$1"/task/*/schedstat; do
+    read -r ns _ <"$stat" && total=$((total + ns))
+  done
+  echo "$total"
+}
 
-# Runs "$@" in the background, waits a second for it to settle, then measures it.
-measure() {
-  local name=$1; shift
+# Runs "$@" in the background, lets it settle for a second, and prints the nanoseconds of CPU
+# it used over the next $seconds; prints nothing (and says why) if it ends before.
+cpu_over_seconds() {
   local log
   log=$(mktemp)
   "$@" >"$log" 2>&1 &
   local pid=$!
   sleep 1
   if ! kill -0 "$pid" 2>/dev/null; then
-    echo "$name: ended before it could be measured:"
-    tail -5 "$log"
+    echo "$(basename "$1"): ended before it could be measured:" >&2
+    tail -5 "$log" >&2
     rm -f "$log"
-    return
+    return 1
   fi
   rm -f "$log"
   local before after
-  before=$(cpu_ticks "$pid")
+  before=$(cpu_ns "$pid")
   sleep "$seconds"
-  after=$(cpu_ticks "$pid")
+  after=$(cpu_ns "$pid")
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  awk -v name="$name" -v ticks=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" \
-    'BEGIN { printf "%-32s %5.1f %% of one core over %d s\n", name, 100 * ticks / hz / s, s }'
+  echo $((after - before))
 }
 
-measure "intro (SDL window, 640 x 480)" "$build_dir/apps/intro/intro"
+# Share of one core, in per cent, of N nanoseconds over R rounds.
+share() { awk -v ns="$1" -v r="$2" -v s="$seconds" 'BEGIN { printf "%.2f", ns / 1e7 / (r * s) }'; }
+
+bare_ns=0
+intro_ns=0
+for ((round = 1; round <= rounds; ++round)); do
+  bare=$(cpu_over_seconds "$build_dir/bench/bare_window")
+  intro=$(cpu_over_seconds "$build_dir/apps/intro/intro")
+  echo "round $round: bare_window $(share "$bare" 1) %, intro $(share "$intro" 1) %"
+  bare_ns=$((bare_ns + bare))
+  intro_ns=$((intro_ns + intro))
+done
+
+dosbox_ns=
 intro_com=$(sed -n 's/^INTRO_COM:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
 if [ -f "${intro_com:-$build_dir/INTRO.COM}" ]; then
   intro_com=$(realpath "${intro_com:-$build_dir/INTRO.COM}")
-  measure "DOSBox running INTRO.COM" dosbox -conf scripts/intro.dosbox.conf \
-    -c "mount c \"$(dirname "$intro_com")\"" -c "c:" -c "$(basename "$intro_com")" -c "exit"
-else
-  echo "DOSBox running INTRO.COM        (not measured: this build has no INTRO.COM)"
+  dosbox_ns=$(cpu_over_seconds dosbox -conf scripts/intro.dosbox.conf \
+    -c "mount c \"$(dirname "$intro_com")\"" -c "c:" -c "$(basename "$intro_com")" -c "exit") ||
+    dosbox_ns=
 fi
+
+echo
+printf "%-46s %6s %% of one core\n" "bare_window (the floor: SDL2, 640 x 480, 176 rows)" \
+  "$(share "$bare_ns" "$rounds")"
+printf "%-46s %6s %% of one core\n" "intro (SDL window, 640 x 480)" \
+  "$(share "$intro_ns" "$rounds")"
+if [ -n "$dosbox_ns" ]; then
+  printf "%-46s %6s %% of one core\n" "DOSBox running INTRO.COM" "$(share "$dosbox_ns" 1)"
+else
+  echo "DOSBox running INTRO.COM: not measured (this build has no INTRO.COM)"
+fi
+awk -v b="$bare_ns" -v i="$intro_ns" -v d="${dosbox_ns:-0}" -v r="$rounds" 'BEGIN {
+  printf "ratio intro / bare_window:  %.2f (goal: at most 1.30)\n", i / b
+  if (d > 0) printf "ratio DOSBox / bare_window: %.1f\n", d * r / b
+}'

@@ -106,6 +106,15 @@ void VgaCard::ComposeRow(int y, Frame& frame) const {
   uint32_t* out = &frame.rgb[size_t(y) * size_t(frame.width)];
   if (mode_ == 0x13) {
     const uint8_t* row = memory_.frame() + y * kGraphicsWidth;
+    // A row of one index, as on a screen of raster bars, is one look-up and a fill; and no
+    // fill where the row already holds that colour from the frame before, as most such rows
+    // do: reading them costs less than writing them again.
+    if (std::memcmp(row, row + 1, kGraphicsWidth - 1) == 0) {
+      const uint32_t colour = rgb(row[0]);
+      if (out[0] != colour || std::memcmp(out, out + 1, (kGraphicsWidth - 1) * 4) != 0)
+        std::fill_n(out, kGraphicsWidth, colour);
+      return;
+    }
     for (int x = 0; x < kGraphicsWidth; ++x) out[x] = rgb(row[x]);
     return;
   }

@@ -2,6 +2,7 @@
 // ending it ends it, and how pictures are placed in the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "apps/intro/windowed_intro.h"
 #include "intro/intro.h"
 #include "pc/native_runner.h"
+#include "tests/support/run_tool.h"
 
 namespace {
 
@@ -138,6 +140,17 @@ TEST_F(WindowTest, WithoutADisplayTheWindowSaysWhatToDoInstead) {
   EXPECT_EQ(window.error().find('\n'), std::string::npos) << "one line";
 }
 
+// Started as a user would start it where there is no display: SDL could only fall back to a
+// driver that shows nothing, so the intro must not run unseen.
+TEST(IntroProgramTest, WithNoDisplayItSaysWhatToDoInsteadInOneLineAndExitsWith1) {
+  const auto outcome = testing_support::RunTool(
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER timeout -s KILL 60",
+      INTRO);
+  EXPECT_EQ(outcome.status, 1) << outcome.out;
+  EXPECT_NE(outcome.out.find("intro-run --gif"), std::string::npos) << outcome.out;
+  EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 1) << outcome.out;
+}
+
 // A 320 × 200 picture whose four quadrants have colours of their own.
 pc::Frame Quadrants() {
   pc::Frame frame;
@@ -202,7 +215,10 @@ TEST_F(WindowTest, RedrawingChangedRowsOnlyGivesTheWholePicture) {
   pc::Frame second = first;
   for (int y : {0, 57, 199}) second.rgb[size_t(y * 320 + 300)] = 0xABCDEF;     // single pixels
   for (int x = 0; x < 320; ++x) second.rgb[size_t(120 * 320 + x)] = 0x445566;  // a whole row
-  for (const pc::Frame* frame : std::vector<const pc::Frame*>{&first, &second, &first, &second}) {
+  pc::Frame third = second;  // that row in another colour of its own
+  for (int x = 0; x < 320; ++x) third.rgb[size_t(120 * 320 + x)] = 0x778899;
+  for (const pc::Frame* frame :
+       std::vector<const pc::Frame*>{&first, &second, &first, &second, &third, &second}) {
     often.Present(*frame);
     once.RedrawAll();
     once.Present(*frame);

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace intro_window {
 
 SDL_Rect PictureArea(int width, int height) {
@@ -43,6 +47,29 @@ void BlitThroughSdl(const pc::Frame& frame, SDL_Surface* target, SDL_Rect area) 
 const uint32_t* Row(const pc::Frame& frame, int y) {
   return &frame.rgb[size_t(y) * size_t(frame.width)];
 }
+uint32_t* Row(pc::Frame& frame, int y) {
+  return &frame.rgb[size_t(y) * size_t(frame.width)];
+}
+
+// Each pixel twice: four pixels become eight in two vector stores where the host has SSE2
+// (every x86-64), which the compiler does not do by itself at -O2.
+void DoublePixels(const uint32_t* in, uint32_t* out, int count) {
+  int x = 0;
+#ifdef __SSE2__
+  for (; x + 4 <= count; x += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x), _mm_unpacklo_epi32(four, four));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x + 4), _mm_unpackhi_epi32(four, four));
+  }
+#endif
+  for (; x < count; ++x) out[2 * x] = out[2 * x + 1] = in[x];
+}
+
+// Whether all pixels of the row are the same: the row against itself moved by one pixel, which
+// the C library compares many bytes at a time.
+bool OneColour(const uint32_t* row, int width) {
+  return width < 2 || std::memcmp(row, row + 1, size_t(width - 1) * 4) == 0;
+}
 
 }  // namespace
 
@@ -51,26 +78,51 @@ bool FramePresenter::SameLayout(const SDL_Surface* target, const pc::Frame& fram
          target->h == shown_height_ && frame.width == shown_.width && frame.height == shown_.height;
 }
 
-// Nearest neighbour by hand, in the frame's 0xRRGGBB words, which are SDL's RGB888: each
-// source row is widened once and copied to the other target rows that show it.
-std::vector<SDL_Rect> FramePresenter::DrawRows(const pc::Frame& frame,
-                                               const std::vector<bool>& changed,
-                                               SDL_Surface* target, const SDL_Rect& area) {
-  if (int(source_column_.size()) != area.w || shown_.width != frame.width) {
+void FramePresenter::FindChangedRows(const pc::Frame& frame) {
+  const size_t row_bytes = size_t(frame.width) * 4;
+  for (int y = 0; y < frame.height; ++y) {
+    const uint32_t* row = Row(frame, y);
+    ShownRow& shown = shown_rows_[size_t(y)];
+    bool changed;
+    if (OneColour(row, frame.width)) {
+      changed = !shown.one_colour || shown.colour != row[0];
+      shown = {true, row[0]};
+    } else {
+      changed = shown.one_colour || std::memcmp(row, Row(shown_, y), row_bytes) != 0;
+      if (changed) std::memcpy(Row(shown_, y), row, row_bytes);
+      shown.one_colour = false;
+    }
+    changed_[size_t(y)] = changed;
+  }
+}
+
+// Nearest neighbour by hand, in the frame's 0xRRGGBB words, which are SDL's RGB888: a row of
+// one colour is a fill; any other source row is widened once and copied to the other target
+// rows that show it.
+void FramePresenter::DrawRows(const pc::Frame& frame, SDL_Surface* target, const SDL_Rect& area) {
+  const bool doubled = area.w == 2 * frame.width;  // the default window: no look-up
+  if (!doubled && (int(source_column_.size()) != area.w || source_width_ != frame.width)) {
+    source_width_ = frame.width;
     source_column_.resize(size_t(area.w));
     for (int x = 0; x < area.w; ++x) source_column_[size_t(x)] = x * frame.width / area.w;
   }
-  std::vector<SDL_Rect> bands;
+  bands_.clear();
   auto* pixels = static_cast<uint8_t*>(target->pixels);
   const uint32_t* widened = nullptr;
   int widened_row = -1;
   for (int y = 0; y < area.h; ++y) {
     const int row = y * frame.height / area.h;
-    if (!changed[size_t(row)]) continue;
-    if (!bands.empty() && bands.back().y + bands.back().h == area.y + y)
-      ++bands.back().h;
+    if (!changed_[size_t(row)]) continue;
+    if (!bands_.empty() && bands_.back().y + bands_.back().h == area.y + y)
+      ++bands_.back().h;
     else
-      bands.push_back({area.x, area.y + y, area.w, 1});
+      bands_.push_back({area.x, area.y + y, area.w, 1});
+    const ShownRow& shown = shown_rows_[size_t(row)];
+    if (shown.one_colour) {
+      const SDL_Rect line{area.x, area.y + y, area.w, 1};
+      SDL_FillRect(target, &line, shown.colour);
+      continue;
+    }
     auto* out =
         reinterpret_cast<uint32_t*>(pixels + size_t(area.y + y) * size_t(target->pitch)) + area.x;
     if (row == widened_row) {
@@ -78,50 +130,57 @@ std::vector<SDL_Rect> FramePresenter::DrawRows(const pc::Frame& frame,
       continue;
     }
     const uint32_t* in = Row(frame, row);
-    if (area.w == 2 * frame.width) {  // the default window: each pixel twice, no look-up
-      for (int x = 0; x < frame.width; ++x) out[2 * x] = out[2 * x + 1] = in[x];
+    if (doubled) {
+      DoublePixels(in, out, frame.width);
     } else {
       for (int x = 0; x < area.w; ++x) out[x] = in[source_column_[size_t(x)]];
     }
     widened = out;
     widened_row = row;
   }
-  return bands;
 }
 
-void FramePresenter::Present(const pc::Frame& frame) {
+void FramePresenter::Draw(const pc::Frame& frame) {
+  update_whole_ = false;
+  bands_.clear();
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (!target) return;
   const SDL_Rect area = PictureArea(target->w, target->h);
   if (target->format->format != SDL_PIXELFORMAT_RGB888 || SDL_LockSurface(target) != 0) {
     FillBars(target, area);
     BlitThroughSdl(frame, target, area);
-    SDL_UpdateWindowSurface(window_);
+    update_whole_ = true;
+    redraw_all_ = true;  // what is remembered of the screen no longer holds
     return;
   }
-  const bool whole = !SameLayout(target, frame);
-  std::vector<bool> changed(size_t(frame.height), true);
-  if (!whole)
-    for (int y = 0; y < frame.height; ++y)
-      changed[size_t(y)] = std::memcmp(Row(frame, y), Row(shown_, y), size_t(frame.width) * 4);
-  if (whole) FillBars(target, area);
-  const std::vector<SDL_Rect> bands = DrawRows(frame, changed, target, area);
-  SDL_UnlockSurface(target);
-
-  if (whole) {
-    shown_ = frame;
+  if (SameLayout(target, frame)) {
+    FindChangedRows(frame);
+  } else {
+    FillBars(target, area);
+    shown_.width = frame.width;
+    shown_.height = frame.height;
+    shown_.rgb.resize(frame.rgb.size());
+    shown_rows_.assign(size_t(frame.height), ShownRow{});
+    changed_.resize(size_t(frame.height));
+    FindChangedRows(frame);
+    changed_.assign(size_t(frame.height), true);
     shown_on_ = target;
     shown_width_ = target->w;
     shown_height_ = target->h;
     redraw_all_ = false;
-    SDL_UpdateWindowSurface(window_);
-    return;
+    update_whole_ = true;
   }
-  for (int y = 0; y < frame.height; ++y)
-    if (changed[size_t(y)])
-      std::memcpy(&shown_.rgb[size_t(y) * size_t(frame.width)], Row(frame, y),
-                  size_t(frame.width) * 4);
-  if (!bands.empty()) SDL_UpdateWindowSurfaceRects(window_, bands.data(), int(bands.size()));
+  DrawRows(frame, target, area);
+  SDL_UnlockSurface(target);
+}
+
+void FramePresenter::Update() {
+  if (update_whole_)
+    SDL_UpdateWindowSurface(window_);
+  else if (!bands_.empty())
+    SDL_UpdateWindowSurfaceRects(window_, bands_.data(), int(bands_.size()));
+  update_whole_ = false;
+  bands_.clear();
 }
 
 }  // namespace intro_window

@@ -29,7 +29,9 @@ class IntroWindow {
   const std::string& error() const { return error_; }
 
   SDL_Window* sdl_window() { return window_; }
-  void Show(const pc::Frame& frame) { presenter_.Present(frame); }
+  // Draws `frame` into the window; Update puts it on the screen (frame_presenter.h).
+  void Draw(const pc::Frame& frame) { presenter_.Draw(frame); }
+  void Update() { presenter_.Update(); }
   // After the window was resized or uncovered.
   void RedrawAll() { presenter_.RedrawAll(); }
   void ToggleFullScreen();

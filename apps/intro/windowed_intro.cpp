@@ -16,10 +16,12 @@ class WindowSession : public pc::FrameSink {
       : window_(window), machine_(machine), frame_shown_(frame_shown) {}
 
   void FrameScanned(const pc::Frame& frame) override {
-    // Each frame is shown when its scan-out ends on the wall clock; this is where the
-    // process sleeps while the intro waits for the retrace.
+    // Drawn at once, while the frame just composed is still in the cache, and shown when
+    // its scan-out ends on the wall clock; this is where the process sleeps while the intro
+    // waits for the retrace.
+    window_.Draw(frame);
     machine_.clock().WaitForWall();
-    window_.Show(frame);
+    window_.Update();
     HandleEvents();
     ++frames_;
     if (frame_shown_) frame_shown_(window_.sdl_window(), frames_);
