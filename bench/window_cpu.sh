@@ -4,7 +4,7 @@
 # same 70 frames a second. An absolute figure does not carry from machine to machine, and other
 # programs on the machine change it from minute to minute: what counts is the ratio within one
 # run. Beside them, DOSBox running INTRO.COM as ./run --dos starts it
-# (scripts/intro.dosbox.conf), where the build has INTRO.COM.
+# (scripts/intro.dosbox.conf).
 #
 #   bench/window_cpu.sh [BUILD_DIR]      (default: build)
 #
@@ -72,9 +72,8 @@ for ((round = 1; round <= rounds; ++round)); do
 done
 
 dosbox_ns=
-intro_com=$(sed -n 's/^INTRO_COM:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
-if [ -f "${intro_com:-$build_dir/INTRO.COM}" ]; then
-  intro_com=$(realpath "${intro_com:-$build_dir/INTRO.COM}")
+intro_com=$(realpath "$build_dir/INTRO.COM")
+if command -v dosbox >/dev/null; then
   dosbox_ns=$(cpu_over_seconds dosbox -conf scripts/intro.dosbox.conf \
     -c "mount c \"$(dirname "$intro_com")\"" -c "c:" -c "$(basename "$intro_com")" -c "exit") ||
     dosbox_ns=
@@ -88,7 +87,7 @@ printf "%-46s %6s %% of one core\n" "intro (SDL window, 640 x 480)" \
 if [ -n "$dosbox_ns" ]; then
   printf "%-46s %6s %% of one core\n" "DOSBox running INTRO.COM" "$(share "$dosbox_ns" 1)"
 else
-  echo "DOSBox running INTRO.COM: not measured (this build has no INTRO.COM)"
+  echo "DOSBox running INTRO.COM: not measured (DOSBox is missing or did not start)"
 fi
 awk -v b="$bare_ns" -v i="$intro_ns" -v d="${dosbox_ns:-0}" -v r="$rounds" 'BEGIN {
   printf "ratio intro / bare_window:  %.2f (goal: at most 1.30)\n", i / b
