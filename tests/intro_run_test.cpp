@@ -149,6 +149,11 @@ TEST_F(IntroRunTest, EveryDosProgramEndsAndSaysHow) {
        1,
        "s of wall time (0.000 s of machine time) without polling the keyboard (int 16h), at "
        "1000h:0100h"},
+      // A far call through a register, which the x86 emulator aborts on instead of trapping.
+      {"calls far through a register",
+       {0xFF, 0xE8},
+       1,
+       "the x86 emulator aborted on code of the program that it cannot translate"},
       {"reads a port for ever",
        {0xBA, 0xDA, 0x03, 0xEC, 0xEB, 0xFD},  // in al, dx (3DAh) for ever
        1,

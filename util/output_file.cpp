@@ -11,7 +11,7 @@
 namespace util {
 
 OutputFile::OutputFile(std::string path)
-    : path_(std::move(path)), temporary_(path_ + ".part" + std::to_string(getpid())) {
+    : path_(std::move(path)), temporary_(TemporaryPath(path_, getpid())) {
   descriptor_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (descriptor_ < 0) {
     temporary_.clear();

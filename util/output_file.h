@@ -33,6 +33,10 @@ class OutputFile {
   void Discard();
 
   const std::string& path() const { return path_; }
+  // The temporary file that process `pid` writes for `path`.
+  static std::string TemporaryPath(const std::string& path, int pid) {
+    return path + ".part" + std::to_string(pid);
+  }
   // What went wrong, naming the target, e.g. "out.png: cannot write: No space left on device".
   const std::string& error() const { return error_; }
   // Records a failure, from errno.

@@ -1,9 +1,11 @@
 // intro-run: the intro headless on the emulated PC, on virtual time.
+#include <cstdio>
 #include <iostream>
 #include <map>
 #include <optional>
 
 #include "apps/capture/pass_capture.h"
+#include "apps/intro-run/guarded_run.h"
 #include "apps/intro-run/options.h"
 #include "intro/intro.h"
 #include "pc/fault.h"
@@ -40,29 +42,8 @@ tester::Scenario ScenarioOf(const intro_run::Options& options, std::map<int, pc:
   return scenario;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const auto parsed = intro_run::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-  if (const auto* message = std::get_if<std::string>(&parsed)) {
-    std::cerr << "intro-run: " << *message << "\n" << intro_run::Usage();
-    return 2;
-  }
-  const auto& options = std::get<intro_run::Options>(parsed);
-  if (options.help) {
-    std::cout << intro_run::Usage();
-    return 0;
-  }
-  // The DOS program runs instead of the native build; its file is read before anything runs.
-  std::optional<std::vector<uint8_t>> com_image;
-  if (options.com) {
-    try {
-      com_image = pc::ReadProgramFile(*options.com);
-    } catch (const pc::RunFault& fault) {
-      return Fail(fault.what());
-    }
-  }
-
+// The run and its outputs; `com_image`: the DOS program to run instead of the native build.
+int Run(const intro_run::Options& options, const std::optional<std::vector<uint8_t>>& com_image) {
   std::map<int, pc::Frame> pictures;
   tester::Scenario scenario = ScenarioOf(options, pictures);
   std::optional<capture::PassCapture> gif;
@@ -108,4 +89,35 @@ int main(int argc, char** argv) {
 
   std::cout << tester::SummaryJson(result) << "\n";
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = intro_run::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (const auto* message = std::get_if<std::string>(&parsed)) {
+    std::cerr << "intro-run: " << *message << "\n" << intro_run::Usage();
+    return 2;
+  }
+  const auto& options = std::get<intro_run::Options>(parsed);
+  if (options.help) {
+    std::cout << intro_run::Usage();
+    return 0;
+  }
+  // The DOS program runs instead of the native build; its file is read before anything runs.
+  std::optional<std::vector<uint8_t>> com_image;
+  if (options.com) {
+    try {
+      com_image = pc::ReadProgramFile(*options.com);
+    } catch (const pc::RunFault& fault) {
+      return Fail(fault.what());
+    }
+  }
+
+  if (!com_image) return Run(options, std::nullopt);
+  return intro_run::RunGuarded(
+      [&] { return Run(options, com_image); },
+      [&](int pid) {
+        if (options.gif) std::remove(util::OutputFile::TemporaryPath(*options.gif, pid).c_str());
+      });
 }

@@ -1,6 +1,5 @@
 #include "tests/support/mutant.h"
 
-#include <csignal>
 #include <random>
 #include <regex>
 
@@ -36,12 +35,6 @@ std::string EndedOf(const std::string& summary) {
   if (at == std::string::npos) return "";
   const size_t from = at + key.size();
   return summary.substr(from, summary.find('"', from) - from);
-}
-
-// What Unicorn prints before it aborts on code it cannot translate.
-bool TranslatorAbort(const ProcessEnd& end) {
-  static const std::regex message(R"(\./qemu/tcg/tcg\.c:[0-9]+: tcg fatal error\n)");
-  return end.signal == SIGABRT && std::regex_match(end.err, message);
 }
 
 bool OneLine(const std::string& text) {
@@ -90,9 +83,6 @@ MutantEnd RunMutant(const std::string& intro_run, const std::string& mutant_path
   if (end.timed_out)
     return {MutantEndKind::kFailure,
             "failure: no end within " + std::to_string(limit.count() / 1000) + " s"};
-  if (TranslatorAbort(end))
-    return {MutantEndKind::kEmulatorAbort,
-            "emulator abort: Unicorn cannot translate the code (tcg fatal error)"};
   if (end.signal)
     return {MutantEndKind::kFailure, "failure: killed by signal " + std::to_string(end.signal)};
   if (end.exit_status == 0 && end.err.empty() && OneLine(end.out) && end.out[0] == '{' &&

@@ -19,11 +19,7 @@ std::string ChangedBytes(const std::vector<uint8_t>& image, const std::vector<ui
 // The arguments of intro-run for mutant `index`: a short random scenario, up to 60 passes.
 std::vector<std::string> MutantRunArguments(uint64_t seed, uint64_t index);
 
-// kEmulatorAbort: Unicorn 2.0.1, the version Debian has, aborts the process when it translates
-// a far jump or call with a register operand (FF /3 or FF /5 with mod 3, e.g. bytes FF E8)
-// instead of raising an invalid-opcode exception. The runner cannot see that code before
-// Unicorn translates it; such ends are counted apart, so that any other crash still fails.
-enum class MutantEndKind { kSummary, kFault, kEmulatorAbort, kFailure };
+enum class MutantEndKind { kSummary, kFault, kFailure };
 
 struct MutantEnd {
   MutantEndKind kind = MutantEndKind::kFailure;
