@@ -1,31 +1,22 @@
-// What a key typed into the window does: the entry a PC keyboard would put into the BIOS
-// buffer (as int 16h function 00h returns it), Ctrl-Break, or the window's own Alt+Enter.
-//
-// Printable characters arrive as SDL text input rather than as key codes: the text follows the
-// user's keyboard layout and Shift state, and the scan code is that of the US key that carries
-// the character. Everything else comes from the key going down: Enter, Esc, Tab, Backspace,
-// the extended keys (cursor block, keypad with Num Lock off, F1..F12) with character 0, and
-// Ctrl with a letter as the control character 01h..1Ah.
+// What a key typed into the window does: SDL's names for keys and modifiers, handed to the
+// PC keyboard's table (apps/keyboard/key_actions.h), which says what each does.
 #pragma once
 
 #include <SDL_keycode.h>
 
 #include <cstdint>
 
-#include "pc/keyboard_buffer.h"
+#include "apps/keyboard/key_actions.h"
 
 namespace intro_window {
 
-struct KeyAction {
-  enum class Kind { kNothing, kBiosKey, kCtrlBreak, kToggleFullScreen };
-  Kind kind = Kind::kNothing;
-  pc::KeyEntry entry;  // for kBiosKey
-  bool operator==(const KeyAction&) const = default;
-};
+using keyboard::KeyAction;
 
 // A key going down, with the modifiers (KMOD_*) held.
 KeyAction ActionForKeyDown(SDL_Keycode key, uint16_t modifiers);
-// Text typed, in UTF-8: one printable ASCII character is its key; anything else is nothing.
-KeyAction ActionForText(const char* text);
+// Text typed, in UTF-8 (SDL's text input).
+inline KeyAction ActionForText(const char* text) {
+  return keyboard::ActionForText(text);
+}
 
 }  // namespace intro_window

@@ -1,0 +1,112 @@
+// The page around the intro: the canvas and what the C++ side shows on it, the keyboard, full
+// screen, the end, and the `intro` object that tests and scripts read:
+//   intro.passes     passes of the frame loop so far, as intro-run counts them
+//   intro.videoMode  19 (mode 13h) or 3 (text)
+//   intro.exitCode   null while running (or stopped by ?frames), then 0 or 255
+//   intro.ended      null while running, then "key", "break" or "frames", as intro-run says
+//   intro.error      null, or the message the page shows when it cannot run the intro
+//   intro.restart()  runs the intro again once it has ended
+// ?frames=N, ?key=F:KEY and ?break=F in the address are intro-run's options of those names:
+// with any of them the run is scripted, on virtual time.
+'use strict';
+(() => {
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const stage = document.getElementById('stage');
+  const hint = document.getElementById('hint');
+  const end = document.getElementById('end');
+  const outcome = document.getElementById('outcome');
+  const teletype = document.getElementById('teletype');
+  const again = document.getElementById('again');
+
+  const intro = {
+    passes: 0, videoMode: 3, exitCode: null, ended: null, error: null, firstFrameAt: null,
+    restart,
+  };
+  window.intro = intro;
+
+  const scriptOptions = ['frames', 'key', 'break'];
+  let ready = false;
+  let restartWaiter = null;
+
+  window.Module = {
+    arguments: [...new URLSearchParams(location.search)].flatMap(([name, value]) =>
+      scriptOptions.includes(name) ? ['--' + name, value] : []),
+    onRuntimeInitialized: () => { ready = true; },
+    onAbort: (what) => Module.reportError(`The intro stopped: ${what}`, false),
+    showPicture,
+    reportState(passes, videoMode, exitCode, ended) {
+      Object.assign(intro, { passes, videoMode, exitCode, ended });
+    },
+    reportEnd(exitCode, written) {
+      outcome.textContent = exitCode === 255 ? 'Ctrl-Break ended the intro: exit code 255.'
+                                             : `The intro ended: exit code ${exitCode}.`;
+      const text = written.replace(/\r/g, '').trimEnd();
+      teletype.textContent = text && `The teletype wrote: ${text}`;
+      teletype.hidden = !text;
+      showEnd(true);
+    },
+    reportError(message, canRunAgain) {
+      intro.error = message;
+      outcome.textContent = message;
+      teletype.hidden = true;
+      showEnd(canRunAgain);
+    },
+    awaitRestart: (resolve) => { restartWaiter = resolve; },
+  };
+
+  function showPicture(pixels, width, height) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    const rgba = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
+    context.putImageData(new ImageData(rgba, width, height), 0, 0);
+    if (intro.firstFrameAt === null) intro.firstFrameAt = performance.now();
+  }
+
+  function showEnd(canRunAgain) {
+    hint.hidden = true;
+    again.hidden = !canRunAgain;
+    end.hidden = false;
+  }
+
+  function restart() {
+    if (!restartWaiter) return false;
+    const resume = restartWaiter;
+    restartWaiter = null;
+    Object.assign(intro, { passes: 0, videoMode: 3, exitCode: null, ended: null, error: null });
+    end.hidden = true;
+    hint.hidden = false;
+    canvas.focus();
+    resume();
+    return true;
+  }
+  again.addEventListener('click', restart);
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else stage.requestFullscreen().catch(() => {});
+  }
+  canvas.addEventListener('dblclick', toggleFullScreen);
+
+  // Keys go to the C++ side, which knows the PC keyboard; only keys that the intro takes (or
+  // Alt+Enter) are kept from the browser. AltGr is neither Ctrl nor Alt: it types characters.
+  const encoder = new TextEncoder();
+  addEventListener('keydown', (event) => {
+    if (!ready) return;
+    const altGraph = event.getModifierState('AltGraph');
+    const text = encoder.encode(`${event.code}\0${event.key}\0`).subarray(0, 63);
+    Module.HEAPU8.set(text, Module._web_key_text());
+    const taken = Module._web_key_down(event.ctrlKey && !altGraph, event.altKey && !altGraph);
+    if (taken) event.preventDefault();
+    if (taken === 2) toggleFullScreen();
+  });
+
+  // The page takes the keyboard on load and on a click, so keys reach the intro at once.
+  addEventListener('mousedown', (event) => {
+    if (event.target !== again) canvas.focus();
+  });
+  window.focus();
+  canvas.focus();
+})();

@@ -1,0 +1,44 @@
+#include "apps/web/page_bridge.h"
+
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+// The page's functions are on the Module object (page/page.js).
+EM_JS(void, JsShowPicture, (const void* rgba, int width, int height),
+      { Module.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+EM_JS(void, JsReportState, (int passes, int video_mode, int exit_code, const char* ended), {
+  Module.reportState(passes, video_mode, exit_code < 0 ? null : exit_code,
+                     ended ? UTF8ToString(ended) : null);
+});
+EM_JS(void, JsReportEnd, (int exit_code, const char* teletype),
+      { Module.reportEnd(exit_code, UTF8ToString(teletype)); });
+EM_JS(void, JsReportError, (const char* message, bool can_run_again),
+      { Module.reportError(UTF8ToString(message), can_run_again); });
+EM_ASYNC_JS(void, JsAwaitAnimationFrame, (), { await new Promise(requestAnimationFrame); });
+EM_ASYNC_JS(void, JsAwaitRestart, (), { await new Promise(Module.awaitRestart); });
+
+namespace web {
+
+void ShowPicture(const uint32_t* rgba, int width, int height) {
+  JsShowPicture(rgba, width, height);
+}
+void ReportState(int passes, int video_mode, int exit_code, const char* ended) {
+  JsReportState(passes, video_mode, exit_code, ended);
+}
+void ReportEnd(int exit_code, const char* teletype) {
+  JsReportEnd(exit_code, teletype);
+}
+void ReportError(const char* message, bool can_run_again) {
+  JsReportError(message, can_run_again);
+}
+double WallMilliseconds() {
+  return emscripten_get_now();
+}
+void AwaitAnimationFrame() {
+  JsAwaitAnimationFrame();
+}
+void AwaitRestart() {
+  JsAwaitRestart();
+}
+
+}  // namespace web

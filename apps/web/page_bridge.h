@@ -1,0 +1,31 @@
+// The C++ side's door to the page (page/page.js): what the running intro tells the page, and
+// the two waits that hand control back to the browser. Under ASYNCIFY a wait unwinds the
+// whole C++ call stack into the browser's event loop and rewinds it when the wait is over, so
+// the intro's blocking frame loop runs unchanged.
+#pragma once
+
+#include <cstdint>
+
+namespace web {
+
+// Puts a picture on the canvas: `rgba` holds width × height pixels, four bytes each (red,
+// green, blue, 255), row by row from the top.
+void ShowPicture(const uint32_t* rgba, int width, int height);
+
+// The state that the page's `intro` object tells. `exit_code` -1: none (still running, or
+// stopped by ?frames); `ended` null while running, else "key", "break" or "frames".
+void ReportState(int passes, int video_mode, int exit_code, const char* ended);
+// What the teletype wrote, shown with the exit code once the intro has ended.
+void ReportEnd(int exit_code, const char* teletype);
+// A run that cannot go on, or an address the page cannot follow: one message for the user;
+// after a run's fault the intro can be run again.
+void ReportError(const char* message, bool can_run_again);
+
+// The browser's clock, in milliseconds.
+double WallMilliseconds();
+// Sleeps until the browser's next animation frame.
+void AwaitAnimationFrame();
+// Sleeps until the user asks for the intro again.
+void AwaitRestart();
+
+}  // namespace web
