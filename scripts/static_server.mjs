@@ -3,7 +3,7 @@
 //
 //   node scripts/static_server.mjs FOLDER [PORT]      (PORT 0 or none: any free port)
 //
-// Prints "serving http://127.0.0.1:PORT/" once it listens; runs until it is stopped.
+// Prints the address to open once it listens; runs until it is stopped (Ctrl-C).
 // Tests import startStaticServer() instead.
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -67,7 +67,7 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
     process.exit(2);
   }
   startStaticServer(folder, Number(port)).then(
-    ({ url }) => console.log(`serving ${url}`),
+    ({ url }) => console.log(`Serving the page at ${url} (open it in a browser); Ctrl-C stops it.`),
     (error) => {
       console.error(`static_server: cannot listen on 127.0.0.1:${port}: ${error.message}`);
       process.exit(1);

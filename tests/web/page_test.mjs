@@ -1,0 +1,199 @@
+// The web page in a real browser (headless Chromium): its canvas against intro-run's pictures
+// pixel for pixel, the ways the intro ends as a PC keyboard ends it, scripted runs against
+// intro-run's outcome, full screen, the self-contained file from a file with nothing beside
+// it, and a bad address.
+//
+// Takes WEB_SITE_DIR (the static folder), WEB_INTRO_HTML (the self-contained page) and
+// INTRO_RUN (intro-run) from the environment; CTest sets them.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import { PNG } from 'pngjs';
+
+import { startStaticServer } from '../../scripts/static_server.mjs';
+import { launchBrowser } from './browser.mjs';
+
+const { WEB_SITE_DIR, WEB_INTRO_HTML, INTRO_RUN } = process.env;
+if (!WEB_SITE_DIR || !WEB_INTRO_HTML || !INTRO_RUN)
+  throw new Error('set WEB_SITE_DIR, WEB_INTRO_HTML and INTRO_RUN (CTest does)');
+
+const picturePasses = [1, 2, 200, 1176];
+let browser, server, site, scratch;
+const expectedPictures = new Map();
+
+before(async () => {
+  scratch = mkdtempSync(join(tmpdir(), 'intro-page-test-'));
+  const pngs = picturePasses.flatMap((pass) => ['--png', `${pass}:${join(scratch, `${pass}.png`)}`]);
+  execFileSync(INTRO_RUN, ['--frames', '1176', ...pngs]);
+  for (const pass of picturePasses)
+    expectedPictures.set(pass, PNG.sync.read(readFileSync(join(scratch, `${pass}.png`))));
+  ({ server, url: site } = await startStaticServer(WEB_SITE_DIR));
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (scratch) rmSync(scratch, { recursive: true, force: true });
+});
+
+async function open(url) {
+  const page = await browser.context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(url);
+  return { page, errors };
+}
+
+const state = (page) => page.evaluate(() => {
+  const { passes, videoMode, exitCode, ended, error } = window.intro;
+  return { passes, videoMode, exitCode, ended, error };
+});
+const ended = (page) => page.waitForFunction(() => window.intro.ended !== null || window.intro.error);
+const passesReach = (page, passes) =>
+  page.waitForFunction((n) => window.intro.passes >= n, passes);
+const endText = (page) => page.locator('#end').innerText();
+
+// The canvas's own pixels, as the browser encodes them losslessly.
+async function canvasPicture(page) {
+  const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  return PNG.sync.read(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+}
+
+function assertSamePicture(actual, expected, what) {
+  assert.deepEqual([actual.width, actual.height], [expected.width, expected.height], what);
+  for (let i = 0; i < expected.data.length; i += 4) {
+    if (actual.data.readUInt32BE(i) === expected.data.readUInt32BE(i)) continue;
+    const pixel = i / 4;
+    const rgb = (data) => [...data.subarray(i, i + 3)].join(', ');
+    assert.fail(`${what}: pixel (${pixel % expected.width}, ${Math.floor(pixel / expected.width)}) ` +
+                `is rgb(${rgb(actual.data)}), intro-run gives rgb(${rgb(expected.data)})`);
+  }
+}
+
+describe('the web page', () => {
+  test('the canvas after passes 1, 2, 200 and 1176 is the picture intro-run --png gives', async () => {
+    for (const pass of picturePasses) {
+      const { page, errors } = await open(`${site}?frames=${pass}`);
+      await ended(page);
+      assert.deepEqual(await state(page),
+                       { passes: pass, videoMode: 19, exitCode: null, ended: 'frames', error: null });
+      assertSamePicture(await canvasPicture(page), expectedPictures.get(pass), `pass ${pass}`);
+      assert.deepEqual(errors, []);
+      await page.close();
+    }
+  });
+
+  test('keys end the intro as a PC keyboard ends it, live', async () => {
+    const cases = [
+      { press: 'a', exitCode: 0, videoMode: 3, teletype: '' },
+      { press: 'ArrowUp', exitCode: 0, videoMode: 3, teletype: '' },
+      { press: 'Control+c', exitCode: 0, videoMode: 3, teletype: '' },
+      { press: 'Control+Pause', exitCode: 255, videoMode: 19, teletype: '^C' },
+      { press: 'Control+ScrollLock', exitCode: 255, videoMode: 19, teletype: '^C' },
+    ];
+    for (const c of cases) {
+      const { page, errors } = await open(site);
+      await passesReach(page, 3);
+      // No click first: the page has the keyboard from the start.
+      await page.keyboard.press(c.press);
+      await ended(page);
+      const outcome = await state(page);
+      assert.equal(outcome.exitCode, c.exitCode, c.press);
+      assert.equal(outcome.videoMode, c.videoMode, c.press);
+      assert.equal(outcome.ended, c.exitCode === 255 ? 'break' : 'key', c.press);
+      const text = await endText(page);
+      assert.match(text, new RegExp(`exit code ${c.exitCode}`), c.press);
+      assert.equal(text.includes('The teletype wrote: ^C'), c.teletype === '^C', c.press);
+      // The end shows the screen as the program left it: 80 x 25 text, or mode 13h.
+      assert.equal(await page.evaluate(() => document.getElementById('screen').width),
+                   c.videoMode === 3 ? 640 : 320, c.press);
+      assert.deepEqual(errors, [], c.press);
+      await page.close();
+    }
+  });
+
+  test('after the end the intro runs again without reloading', async () => {
+    const { page, errors } = await open(site);
+    await passesReach(page, 2);
+    await page.keyboard.press('Enter');
+    await ended(page);
+    await page.getByRole('button', { name: 'Run again' }).click();
+    await passesReach(page, 3);
+    const running = await state(page);
+    assert.deepEqual([running.exitCode, running.ended, running.videoMode], [null, null, 19]);
+    await page.keyboard.press('Escape');
+    await ended(page);
+    assert.equal((await state(page)).exitCode, 0);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('scripted keys and breaks give what intro-run gives', async () => {
+    const scripts = ['key=0:a', 'key=5:Up', 'key=4:Ctrl-C&key=4:b', 'break=7', 'frames=3&break=3',
+                     'frames=9&key=9:Esc'];
+    for (const script of scripts) {
+      const args = [...new URLSearchParams(script)].flatMap(([name, value]) => [`--${name}`, value]);
+      const expected = JSON.parse(execFileSync(INTRO_RUN, args, { encoding: 'utf8' }));
+      const { page, errors } = await open(`${site}?${script}`);
+      await ended(page);
+      const outcome = await state(page);
+      assert.deepEqual(
+        { passes: outcome.passes, videoMode: outcome.videoMode, exitCode: outcome.exitCode,
+          ended: outcome.ended },
+        { passes: expected.passes, videoMode: expected.video_mode, exitCode: expected.exit_code,
+          ended: expected.ended }, script);
+      if (expected.teletype) assert.match(await endText(page), /The teletype wrote: \^C/, script);
+      assert.deepEqual(errors, [], script);
+      await page.close();
+    }
+  });
+
+  test('a double-click and Alt+Enter switch full screen, and Alt+Enter is no key', async () => {
+    const { page } = await open(site);
+    await passesReach(page, 2);
+    const fullScreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+    await page.locator('#screen').dblclick();
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.equal(await fullScreen(), 'stage');
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.equal((await state(page)).exitCode, null);
+    await page.close();
+  });
+
+  test('the self-contained intro.html runs from a file with nothing beside it', async () => {
+    const alone = mkdtempSync(join(tmpdir(), 'intro-html-'));
+    try {
+      copyFileSync(WEB_INTRO_HTML, join(alone, 'intro.html'));
+      const { page, errors } = await open(`${pathToFileURL(join(alone, 'intro.html'))}?frames=200`);
+      const loaded = [];
+      page.on('request', (request) => loaded.push(request.url()));
+      await ended(page);
+      assertSamePicture(await canvasPicture(page), expectedPictures.get(200), 'intro.html, pass 200');
+      assert.deepEqual(loaded.filter((url) => !url.startsWith('data:')), []);
+      assert.deepEqual(errors, []);
+      await page.close();
+    } finally {
+      rmSync(alone, { recursive: true, force: true });
+    }
+  });
+
+  test('an address the page cannot follow gets one clear message', async () => {
+    const { page } = await open(`${site}?frames=abc`);
+    await ended(page);
+    const { error, passes } = await state(page);
+    assert.match(error, /--frames takes a pass number of at least 1, not "abc"/);
+    assert.equal(passes, 0);
+    assert.match(await endText(page), /--frames takes a pass number/);
+    assert.equal(await page.getByRole('button', { name: 'Run again' }).isVisible(), false);
+    await page.close();
+  });
+});
