@@ -1,8 +1,9 @@
 // Puts the web page together from the page's files and the emscripten build:
 //   - a static folder: index.html (the page, with its style and script inside), intro.js and
 //     intro.wasm, for any static web server;
-//   - one self-contained intro.html with all of it inside, the wasm compressed (gzip, which
-//     the browser inflates with DecompressionStream) and written as base64.
+//   - one self-contained intro.html with all of it inside: the page as it is, intro.js and
+//     intro.wasm compressed (gzip, which the browser inflates with DecompressionStream) and
+//     written as base64.
 //
 //   node pack_page.mjs PAGE_DIR INTRO_JS INTRO_WASM SITE_DIR INTRO_HTML
 //
@@ -30,17 +31,31 @@ function put(html, marker, replacement) {
 // A script inside the page must not end its element early.
 const inlineScript = (code) => `<script>\n${code.replace(/<\/script/gi, '<\\/script')}</script>`;
 
-// The self-contained page hands emscripten its wasm from the page itself.
-const wasmLoader = `Module.instantiateWasm = (imports, receive) => {
-  const packed = Uint8Array.from(atob(document.getElementById('intro-wasm').textContent),
-                                 (c) => c.charCodeAt(0));
-  new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip')))
-    .arrayBuffer()
-    .then((bytes) => WebAssembly.instantiate(bytes, imports))
-    .then((result) => receive(result.instance, result.module),
-          (error) => Module.reportError(\`This browser cannot run the intro: \${error}\`, false));
-  return {};
-};`;
+// The self-contained page inflates its script and its wasm, hands emscripten the wasm and then
+// runs the script.
+const unpacker = `(() => {
+  const fail = (error) => Module.reportError(\`This browser cannot run the intro: \${error}\`, false);
+  const inflate = (id) => {
+    const packed = Uint8Array.from(atob(document.getElementById(id).textContent),
+                                   (c) => c.charCodeAt(0));
+    return new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip')));
+  };
+  const wasm = inflate('intro-wasm').arrayBuffer();
+  Module.instantiateWasm = (imports, receive) => {
+    wasm.then((bytes) => WebAssembly.instantiate(bytes, imports))
+      .then((result) => receive(result.instance, result.module), fail);
+    return {};
+  };
+  inflate('intro-js').text().then((code) => {
+    const script = document.createElement('script');
+    script.textContent = code;
+    document.body.append(script);
+  }, fail);
+})();`;
+
+const packed = (id, bytes) =>
+  `<script id="${id}" type="application/octet-stream">` +
+  `${gzipSync(bytes, { level: 9 }).toString('base64')}</script>\n`;
 
 function writeWhole(path, contents) {
   mkdirSync(dirname(path), { recursive: true });
@@ -61,6 +76,8 @@ try {
              `<style>\n${read(join(pageDir, 'page.css'))}</style>`);
   page = put(page, '<script src="page.js"></script>', inlineScript(read(join(pageDir, 'page.js'))));
   const introScript = '<script src="intro.js"></script>';
+  const preload = /<link rel="preload" href="intro.wasm"[^>]*>\n/;
+  if (!preload.test(page)) throw new Error(`${pageDir}/index.html must preload intro.wasm`);
   put(page, introScript, '');
 
   mkdirSync(siteDir, { recursive: true });
@@ -68,10 +85,9 @@ try {
   copyWhole(introWasm, join(siteDir, 'intro.wasm'));
   writeWhole(join(siteDir, 'index.html'), page);
 
-  const wasm = gzipSync(readFileSync(introWasm), { level: 9 }).toString('base64');
-  writeWhole(introHtml, put(page, introScript,
-    `<script id="intro-wasm" type="application/octet-stream">${wasm}</script>\n` +
-    inlineScript(wasmLoader) + '\n' + inlineScript(read(introJs))));
+  writeWhole(introHtml, put(page.replace(preload, ''), introScript,
+    packed('intro-wasm', readFileSync(introWasm)) + packed('intro-js', readFileSync(introJs)) +
+    inlineScript(unpacker)));
 } catch (error) {
   console.error(`pack_page: ${error.message}`);
   process.exit(1);

@@ -44,7 +44,7 @@ void PageRun::Run() {
     ~LiveRunEnd() { live_run_ = nullptr; }
   } live_run_end;
 
-  origin_ = last_yield_ = WallMilliseconds();
+  last_yield_ = WallMilliseconds();
   pc::ScenarioResult result;
   try {
     result = pc::RunScenario(scenario, machine_,
@@ -85,6 +85,13 @@ void PageRun::PictureTaken(int pass, const pc::Frame& frame) {
 // then each animation frame shows the one before it.
 void PageRun::WaitForWallClock() {
   const double scanned_at = double(machine_.clock().Now()) / 1e6;
+  // The first picture is shown at once, as if the PC had been switched on before the page
+  // came: its start-up, a black screen, need not keep the page waiting.
+  if (!on_wall_clock_) {
+    on_wall_clock_ = true;
+    origin_ = WallMilliseconds() - scanned_at;
+    return;
+  }
   for (;;) {
     const double lead = scanned_at - (WallMilliseconds() - origin_);
     if (lead <= 0) {

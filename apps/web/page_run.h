@@ -59,7 +59,9 @@ class PageRun {
   int width_ = 0;
   int height_ = 0;
   bool shown_ = true;
-  // Wall time (ms) at which the emulated clock was at 0; moved on after a stall.
+  // Wall time (ms) at which the emulated clock was at 0, from the first picture on; moved on
+  // after a stall.
+  bool on_wall_clock_ = false;
   double origin_ = 0;
   double last_yield_ = 0;
 };
