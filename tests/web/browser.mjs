@@ -27,14 +27,14 @@ export function findChromium() {
 }
 
 // Resolves to { context, close() }: a browser context of its own, and how to end it.
-export async function launchBrowser() {
+export async function launchBrowser({ viewport = { width: 1024, height: 768 } } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'intro-chromium-'));
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--no-first-run', '--disable-quic'];
   // As root Chromium starts only without its sandbox.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(), headless: true, args, viewport: { width: 1024, height: 768 },
+    executablePath: findChromium(), headless: true, args, viewport,
   });
   return {
     context,

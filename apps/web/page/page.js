@@ -55,13 +55,20 @@
     awaitRestart: (resolve) => { restartWaiter = resolve; },
   };
 
+  // The picture stays where it is in the wasm memory (which never grows), so one ImageData
+  // over it serves every frame until the picture moves or changes its size.
+  let image = null;
   function showPicture(pixels, width, height) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
     }
-    const rgba = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
-    context.putImageData(new ImageData(rgba, width, height), 0, 0);
+    if (!image || image.data.byteOffset !== pixels.byteOffset || image.width !== width ||
+        image.height !== height || image.data.buffer !== pixels.buffer) {
+      const rgba = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
+      image = new ImageData(rgba, width, height);
+    }
+    context.putImageData(image, 0, 0);
     if (intro.firstFrameAt === null) intro.firstFrameAt = performance.now();
   }
 

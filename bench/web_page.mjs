@@ -1,0 +1,282 @@
+// The web page beside its floor and its peer, in the same headless Chromium (no GPU), in one
+// run:
+//   - the size of intro.html and of the static folder;
+//   - CPU of all of Chromium's processes over 10 s of each page running: our page; a bare page
+//     that puts a 320 x 200 picture on a canvas at every animation frame (the floor); and
+//     js-dos 8.4.1, a DOS emulator built for the web, running INTRO.COM with its WebGL and its
+//     2D renderer;
+//   - the time from navigation to the first frame with bars, and what each page transferred.
+//
+//   node bench/web_page.mjs [BUILD_DIR]      (default: build)
+//
+// js-dos is the peer to measure against, not a part of the page: it is installed from npm
+// into BUILD_DIR/bench/js-dos the first time. Every page is shown 640 x 480 and served on
+// 127.0.0.1; each measurement starts a browser of its own.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync,
+         copyFileSync, cpSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+import { startStaticServer } from '../scripts/static_server.mjs';
+import { launchBrowser } from '../tests/web/browser.mjs';
+
+const jsDosVersion = '8.4.1';
+const seconds = 10;
+const settleMs = 3000;
+const firstFrameLoads = 3;
+
+const buildDir = resolve(process.argv[2] ?? process.env.BUILD_DIR ?? 'build');
+const cache = readFileSync(join(buildDir, 'CMakeCache.txt'), 'utf8');
+const cached = (name) => cache.match(new RegExp(`^${name}:[A-Z]+=(.*)$`, 'm'))?.[1];
+const siteDir = cached('WEB_SITE_DIR');
+const introHtml = cached('WEB_INTRO_HTML');
+const introCom = cached('INTRO_COM') ?? join(buildDir, 'INTRO.COM');
+if (!siteDir || !existsSync(join(siteDir, 'index.html')))
+  throw new Error(`${buildDir} has no web page: build it first (./test or cmake --build)`);
+
+// --- The pages -----------------------------------------------------------------------------
+
+const root = mkdtempSync(join(tmpdir(), 'intro-web-bench-'));
+cpSync(siteDir, join(root, 'page'), { recursive: true });
+
+mkdirSync(join(root, 'bare'));
+writeFileSync(join(root, 'bare', 'index.html'), `<!doctype html>
+<html><head><meta charset="utf-8"><link rel="icon" href="data:,"></head>
+<body style="margin:0;background:#000">
+<canvas id="screen" width="320" height="200"
+        style="width:640px;height:480px;image-rendering:pixelated"></canvas>
+<script>
+  // Two pictures, one after the other: the page does nothing but put them on the canvas.
+  const context = document.getElementById('screen').getContext('2d', { alpha: false });
+  const pictures = [0, 1].map((k) => {
+    const picture = context.createImageData(320, 200);
+    for (let i = 0; i < picture.data.length; i += 4) {
+      const y = Math.floor(i / 1280);
+      picture.data.set([0, 0, (y * 4 + k * 64) & 255, 255], i);
+    }
+    return picture;
+  });
+  let frame = 0;
+  (function draw() {
+    context.putImageData(pictures[frame++ & 1], 0, 0);
+    requestAnimationFrame(draw);
+  })();
+</script></body></html>
+`);
+
+function installJsDos() {
+  const prefix = join(buildDir, 'bench', 'js-dos');
+  const dist = join(prefix, 'node_modules', 'js-dos', 'dist');
+  if (!existsSync(join(dist, 'js-dos.js'))) {
+    console.error(`Installing js-dos ${jsDosVersion} from npm into ${prefix}`);
+    mkdirSync(prefix, { recursive: true });
+    execFileSync('npm', ['install', '--prefix', prefix, '--no-audit', '--no-fund', '--no-save',
+                         '--loglevel=error', `js-dos@${jsDosVersion}`], { stdio: 'inherit' });
+  }
+  return dist;
+}
+
+const jsDosDist = installJsDos();
+mkdirSync(join(root, 'js-dos', 'emulators'), { recursive: true });
+for (const file of ['js-dos.js', 'js-dos.css'])
+  copyFileSync(join(jsDosDist, file), join(root, 'js-dos', file));
+// Its plain DOSBox back end, and the zip library it loads bundles with.
+for (const file of ['emulators.js', 'wdosbox.js', 'wdosbox.wasm', 'wlibzip.js', 'wlibzip.wasm'])
+  copyFileSync(join(jsDosDist, 'emulators', file), join(root, 'js-dos', 'emulators', file));
+copyFileSync(introCom, join(root, 'js-dos', 'INTRO.COM'));
+// The machine and speed of ./run --dos (scripts/intro.dosbox.conf), with js-dos's own
+// rendering, then INTRO.COM from drive C.
+const dosboxConf = `[dosbox]
+machine=vgaonly
+memsize=4
+[cpu]
+core=normal
+cputype=auto
+cycles=fixed 20000
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[sblaster]
+sbtype=none
+[autoexec]
+mount c .
+c:
+INTRO.COM
+`;
+writeFileSync(join(root, 'js-dos', 'index.html'), `<!doctype html>
+<html><head><meta charset="utf-8"><link rel="icon" href="data:,">
+<link rel="stylesheet" href="js-dos.css"><script src="js-dos.js"></script></head>
+<body style="margin:0;background:#000">
+<div id="dos" style="width:640px;height:480px"></div>
+<script>
+  fetch('INTRO.COM').then((response) => response.arrayBuffer()).then((program) => {
+    Dos(document.getElementById('dos'), {
+      pathPrefix: 'emulators/', backend: 'dosbox',
+      renderBackend: new URLSearchParams(location.search).get('render') ?? 'webgl',
+      autoStart: true, kiosk: true, noCloud: true,
+      dosboxConf: ${JSON.stringify(dosboxConf)},
+      initFs: [{ path: 'INTRO.COM', contents: new Uint8Array(program) }],
+    });
+  });
+</script></body></html>
+`);
+
+// --- Measuring -----------------------------------------------------------------------------
+
+// Every page's pictures pass through putImageData or a WebGL texture upload: the first that
+// holds a pixel of a bar's blue (and no grey DOS text) is the first frame with bars.
+function watchFrames() {
+  window.benchmark = { firstBarsAt: null, pictures: 0, animationFrames: 0 };
+  const hasBars = (data) => {
+    if (!data || !data.length) return false;
+    const stride = data.length % 4 === 0 ? 4 : 3;
+    for (let i = 0; i + 2 < data.length; i += stride * 7)
+      if (data[i + 2] > 150 && data[i] < 90 && data[i + 1] < 90) return true;
+    return false;
+  };
+  const seen = (data) => {
+    window.benchmark.pictures++;
+    if (window.benchmark.firstBarsAt === null && hasBars(data))
+      window.benchmark.firstBarsAt = performance.now();
+  };
+  const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+    seen(image.data);
+    return putImageData.call(this, image, ...rest);
+  };
+  for (const gl of [WebGLRenderingContext, WebGL2RenderingContext])
+    for (const name of ['texImage2D', 'texSubImage2D']) {
+      const upload = gl.prototype[name];
+      gl.prototype[name] = function (...args) {
+        const data = args.find((arg) => ArrayBuffer.isView(arg));
+        if (data) seen(new Uint8Array(data.buffer, data.byteOffset, data.byteLength));
+        return upload.apply(this, args);
+      };
+    }
+  const count = () => { window.benchmark.animationFrames++; requestAnimationFrame(count); };
+  requestAnimationFrame(count);
+}
+
+// CPU ticks of every process below this one (the browser and all it started), by process id.
+function browserTicks() {
+  const parents = new Map();
+  const ticks = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(entry), Number(fields[1]));
+      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const below = new Map();
+  for (const [pid, value] of ticks) {
+    for (let p = parents.get(pid); p; p = parents.get(p))
+      if (p === process.pid) { below.set(pid, value); break; }
+  }
+  return below;
+}
+
+const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
+
+async function measureCpu(url) {
+  const browser = await launchBrowser({ viewport: { width: 800, height: 600 } });
+  try {
+    const page = await browser.context.newPage();
+    await page.addInitScript(watchFrames);
+    await page.goto(url);
+    await page.waitForTimeout(settleMs);
+    const before = browserTicks();
+    const start = await page.evaluate(() => ({ ...window.benchmark, passes: window.intro?.passes }));
+    const startedAt = Date.now();
+    await page.waitForTimeout(seconds * 1000);
+    const after = browserTicks();
+    const end = await page.evaluate(() => ({ ...window.benchmark, passes: window.intro?.passes }));
+    const elapsed = (Date.now() - startedAt) / 1000;
+    let used = 0;
+    for (const [pid, value] of after) used += value - (before.get(pid) ?? 0);
+    return {
+      cpu: (100 * used) / clockTicks / elapsed,
+      animationFrames: (end.animationFrames - start.animationFrames) / elapsed,
+      pictures: (end.pictures - start.pictures) / elapsed,
+      passes: end.passes === undefined ? null : (end.passes - start.passes) / elapsed,
+    };
+  } finally {
+    await browser.close();
+  }
+}
+
+async function measureFirstFrame(url) {
+  const times = [];
+  let bytes = 0;
+  for (let load = 0; load < firstFrameLoads; load++) {
+    const browser = await launchBrowser({ viewport: { width: 800, height: 600 } });
+    try {
+      const page = await browser.context.newPage();
+      let transferred = 0;
+      page.on('response', (response) => {
+        response.body().then((body) => { transferred += body.length; }, () => {});
+      });
+      await page.addInitScript(watchFrames);
+      await page.goto(url);
+      await page.waitForFunction(() => window.benchmark.firstBarsAt !== null, null,
+                                 { timeout: 30000 });
+      times.push(await page.evaluate(() => window.benchmark.firstBarsAt / 1000));
+      await page.waitForTimeout(1000);
+      bytes = transferred;
+    } finally {
+      await browser.close();
+    }
+  }
+  return { times, bytes };
+}
+
+function folderBytes(folder) {
+  return readdirSync(folder).reduce((sum, name) => sum + statSync(join(folder, name)).size, 0);
+}
+
+const { server, url } = await startStaticServer(root);
+try {
+  const pages = [
+    ['the web page (index.html)', `${url}page/`],
+    ['bare canvas page (the floor)', `${url}bare/`],
+    ['js-dos 8.4.1, WebGL renderer', `${url}js-dos/?render=webgl`],
+    ['js-dos 8.4.1, 2D renderer', `${url}js-dos/?render=canvas`],
+  ];
+  console.log(`intro.html: ${statSync(introHtml).size} bytes; ` +
+              `static folder: ${folderBytes(siteDir)} bytes (${readdirSync(siteDir).join(', ')})`);
+  console.log(`\nCPU of all Chromium processes over ${seconds} s (100 % = one core):`);
+  const cpu = new Map();
+  for (const [name, address] of pages) {
+    const result = await measureCpu(address);
+    cpu.set(name, result.cpu);
+    const passes = result.passes === null ? '' : `, ${result.passes.toFixed(1)} passes/s`;
+    console.log(`  ${name.padEnd(32)} ${result.cpu.toFixed(1).padStart(6)} %   ` +
+                `(${result.animationFrames.toFixed(0)} animation frames/s, ` +
+                `${result.pictures.toFixed(0)} pictures/s${passes})`);
+  }
+  const ours = cpu.get(pages[0][0]);
+  console.log(`  the page / bare canvas page: ${(ours / cpu.get(pages[1][0])).toFixed(2)}; ` +
+              `the page / js-dos 2D: ${(ours / cpu.get(pages[3][0])).toFixed(2)}; ` +
+              `the page / js-dos WebGL: ${(ours / cpu.get(pages[2][0])).toFixed(2)}`);
+
+  console.log(`\nFirst frame with bars after navigation (${firstFrameLoads} loads, each in a new browser):`);
+  for (const [name, address] of [pages[0], ['the web page (intro.html)', `${url}page-single/`],
+                                 pages[2], pages[3]]) {
+    if (name.includes('intro.html')) {
+      mkdirSync(join(root, 'page-single'), { recursive: true });
+      copyFileSync(introHtml, join(root, 'page-single', 'index.html'));
+    }
+    const { times, bytes } = await measureFirstFrame(address);
+    console.log(`  ${name.padEnd(32)} ${times.map((t) => t.toFixed(3)).join(' s, ')} s   ` +
+                `(${bytes} bytes transferred)`);
+  }
+} finally {
+  server.close();
+  rmSync(root, { recursive: true, force: true });
+}
