@@ -15,8 +15,8 @@ namespace {
 // The page writes a key's `code` and `key`, each ended by a zero byte, here.
 char key_text[64];
 
-std::optional<pc::Scenario> ScriptOf(const intro_run::Options& options) {
-  pc::Scenario scenario;
+std::optional<tester::Scenario> ScriptOf(const intro_run::Options& options) {
+  tester::Scenario scenario;
   scenario.frames = options.frames;
   scenario.keys = options.keys;
   scenario.break_pass = options.break_pass;
@@ -53,7 +53,7 @@ EMSCRIPTEN_KEEPALIVE int web_key_down(int ctrl, int alt) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-  std::optional<pc::Scenario> script;
+  std::optional<tester::Scenario> script;
   if (argc > 1) {
     const auto parsed = intro_run::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (const auto* message = std::get_if<std::string>(&parsed)) {

@@ -25,17 +25,17 @@ uint32_t CanvasPixel(uint32_t rgb) {
 
 }  // namespace
 
-PageRun::PageRun(std::optional<pc::Scenario> script) : script_(std::move(script)) {}
+PageRun::PageRun(std::optional<tester::Scenario> script) : script_(std::move(script)) {}
 
 void PageRun::Run() {
-  pc::Scenario scenario = script_.value_or(pc::Scenario{});
+  tester::Scenario scenario = script_.value_or(tester::Scenario{});
   if (!script_) scenario.frames = std::numeric_limits<int>::max();
   scenario.wants_picture = [](int) { return true; };
   scenario.picture_taken = [this](int pass, const pc::Frame& frame) { PictureTaken(pass, frame); };
   if (!script_) {
     live_run_ = this;
     // The intro reads a key only once one is waiting; should it wait anyway, it sleeps.
-    machine_.SetKeyWait([] {
+    machine_.bios().SetKeyWait([] {
       AwaitAnimationFrame();
       return true;
     });
@@ -45,10 +45,10 @@ void PageRun::Run() {
   } live_run_end;
 
   last_yield_ = WallMilliseconds();
-  pc::ScenarioResult result;
+  tester::ScenarioResult result;
   try {
-    result = pc::RunScenario(scenario, machine_,
-                             [this] { pc::NativeRunner(machine_).Run([] { StartIntro(); }); });
+    result = tester::RunScenario(scenario, machine_,
+                                 [this] { pc::NativeRunner(machine_).Run([] { StartIntro(); }); });
   } catch (const pc::RunFault& fault) {
     ReportError((std::string("The run failed: ") + fault.what()).c_str(), true);
     return;
@@ -59,6 +59,8 @@ void PageRun::Run() {
   // an ended one shows the screen as the program left it.
   if (result.exit_code) Keep(machine_.vga().Picture());
   ShowLatest();
+  // The tester knows the Ctrl-Breaks it gives; one typed on the page ends the run alike.
+  if (ctrl_break_typed_ && result.exit_code == 255) result.ended = "break";
   ReportState(passes_, result.video_mode, result.exit_code ? *result.exit_code : -1,
               result.ended.c_str());
   if (result.exit_code) ReportEnd(*result.exit_code, result.teletype.c_str());
@@ -133,10 +135,12 @@ keyboard::KeyAction::Kind PageRun::KeyDown(std::string_view code, std::string_vi
 }
 
 void PageRun::TakeKey(const keyboard::KeyAction& action) {
-  if (action.kind == keyboard::KeyAction::Kind::kCtrlBreak)
+  if (action.kind == keyboard::KeyAction::Kind::kCtrlBreak) {
+    ctrl_break_typed_ = true;
     machine_.RequestCtrlBreak();
-  else
+  } else {
     machine_.keyboard().Push(action.entry);
+  }
 }
 
 }  // namespace web

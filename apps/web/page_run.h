@@ -10,8 +10,8 @@
 // fast as the browser goes, showing a picture now and then; the canvas ends with the picture
 // that `intro-run --png` gives for the last pass.
 //
-// Either way the run is a scenario of the tester's (pc/scenario.h): it counts the passes, and
-// its picture after every pass is what the canvas shows.
+// Either way the run is a scenario of the tester's (tester/scenario.h): it counts the passes,
+// and its picture after every pass is what the canvas shows.
 #pragma once
 
 #include <cstdint>
@@ -22,14 +22,14 @@
 #include "apps/keyboard/key_actions.h"
 #include "pc/frame.h"
 #include "pc/machine.h"
-#include "pc/scenario.h"
+#include "tester/scenario.h"
 
 namespace web {
 
 class PageRun {
  public:
   // `script` is none for a live run.
-  explicit PageRun(std::optional<pc::Scenario> script);
+  explicit PageRun(std::optional<tester::Scenario> script);
   PageRun(const PageRun&) = delete;
   PageRun& operator=(const PageRun&) = delete;
 
@@ -51,9 +51,10 @@ class PageRun {
 
   static inline PageRun* live_run_ = nullptr;
 
-  std::optional<pc::Scenario> script_;
+  std::optional<tester::Scenario> script_;
   pc::Machine machine_;
   int passes_ = 0;
+  bool ctrl_break_typed_ = false;
   // The latest picture, as the canvas takes it.
   std::vector<uint32_t> rgba_;
   int width_ = 0;

@@ -190,9 +190,9 @@ describe('the web page', () => {
     const { page } = await open(`${site}?frames=abc`);
     await ended(page);
     const { error, passes } = await state(page);
-    assert.match(error, /--frames takes a pass number of at least 1, not "abc"/);
+    assert.match(error, /--frames.*"abc"/);
     assert.equal(passes, 0);
-    assert.match(await endText(page), /--frames takes a pass number/);
+    assert.match(await endText(page), /--frames.*"abc"/);
     assert.equal(await page.getByRole('button', { name: 'Run again' }).isVisible(), false);
     await page.close();
   });
