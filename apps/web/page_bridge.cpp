@@ -4,8 +4,9 @@
 #include <emscripten/emscripten.h>
 
 // The page's functions are on the Module object (page/page.js).
-EM_JS(void, JsShowPicture, (const void* rgba, int width, int height),
-      { Module.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+EM_JS(void, JsShowPicture, (const void* rgba, int width, int height, int top, int rows), {
+  Module.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, top, rows);
+});
 EM_JS(void, JsReportState, (int passes, int video_mode, int exit_code, const char* ended), {
   Module.reportState(passes, video_mode, exit_code < 0 ? null : exit_code,
                      ended ? UTF8ToString(ended) : null);
@@ -19,8 +20,8 @@ EM_ASYNC_JS(void, JsAwaitRestart, (), { await new Promise(Module.awaitRestart); 
 
 namespace web {
 
-void ShowPicture(const uint32_t* rgba, int width, int height) {
-  JsShowPicture(rgba, width, height);
+void ShowPicture(const uint32_t* rgba, int width, int height, int top, int rows) {
+  JsShowPicture(rgba, width, height, top, rows);
 }
 void ReportState(int passes, int video_mode, int exit_code, const char* ended) {
   JsReportState(passes, video_mode, exit_code, ended);

@@ -8,9 +8,10 @@
 
 namespace web {
 
-// Puts a picture on the canvas: `rgba` holds width × height pixels, four bytes each (red,
-// green, blue, 255), row by row from the top.
-void ShowPicture(const uint32_t* rgba, int width, int height);
+// Puts rows `top` to `top + rows - 1` of a picture on the canvas: `rgba` holds width × height
+// pixels, four bytes each (red, green, blue, 255), row by row from the top. A canvas of
+// another size is made the picture's size and gets all of it.
+void ShowPicture(const uint32_t* rgba, int width, int height, int top, int rows);
 
 // The state that the page's `intro` object tells. `exit_code` -1: none (still running, or
 // stopped by ?frames); `ended` null while running, else "key", "break" or "frames".

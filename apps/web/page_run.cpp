@@ -1,5 +1,6 @@
 #include "apps/web/page_run.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "apps/web/dom_keys.h"
@@ -106,18 +107,34 @@ void PageRun::WaitForWallClock() {
   }
 }
 
+// Only the rows that differ from the picture on the canvas are put there again: the browser
+// then composites only those, which is most of what showing a picture costs it, and in the
+// intro most rows stay the same from one frame to the next.
 void PageRun::Keep(const pc::Frame& frame) {
-  width_ = frame.width;
-  height_ = frame.height;
-  rgba_.resize(frame.rgb.size());
-  for (size_t i = 0; i < frame.rgb.size(); ++i) rgba_[i] = CanvasPixel(frame.rgb[i]);
-  shown_ = false;
+  if (frame.width != width_ || frame.height != height_) {
+    width_ = frame.width;
+    height_ = frame.height;
+    rgba_.assign(frame.rgb.size(), 0);
+    changed_from_ = 0;
+    changed_to_ = height_;
+  }
+  std::vector<uint32_t> row(static_cast<size_t>(width_));
+  for (int y = 0; y < height_; ++y) {
+    const uint32_t* rgb = &frame.rgb[size_t(y) * size_t(width_)];
+    for (int x = 0; x < width_; ++x) row[size_t(x)] = CanvasPixel(rgb[x]);
+    uint32_t* shown = &rgba_[size_t(y) * size_t(width_)];
+    if (std::equal(row.begin(), row.end(), shown)) continue;
+    std::copy(row.begin(), row.end(), shown);
+    changed_from_ = std::min(changed_from_, y);
+    changed_to_ = std::max(changed_to_, y + 1);
+  }
 }
 
 void PageRun::ShowLatest() {
-  if (shown_ || rgba_.empty()) return;
-  ShowPicture(rgba_.data(), width_, height_);
-  shown_ = true;
+  if (changed_from_ >= changed_to_) return;
+  ShowPicture(rgba_.data(), width_, height_, changed_from_, changed_to_ - changed_from_);
+  changed_from_ = height_;
+  changed_to_ = 0;
 }
 
 void PageRun::ReportRunning() {

@@ -55,11 +55,13 @@ class PageRun {
   pc::Machine machine_;
   int passes_ = 0;
   bool ctrl_break_typed_ = false;
-  // The latest picture, as the canvas takes it.
+  // The latest picture, as the canvas takes it, and its rows changed since it was last put
+  // on the canvas (from, to: none when from >= to).
   std::vector<uint32_t> rgba_;
   int width_ = 0;
   int height_ = 0;
-  bool shown_ = true;
+  int changed_from_ = 0;
+  int changed_to_ = 0;
   // Wall time (ms) at which the emulated clock was at 0, from the first picture on; moved on
   // after a stall.
   bool on_wall_clock_ = false;

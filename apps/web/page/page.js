@@ -58,17 +58,20 @@
   // The picture stays where it is in the wasm memory (which never grows), so one ImageData
   // over it serves every frame until the picture moves or changes its size.
   let image = null;
-  function showPicture(pixels, width, height) {
+  function showPicture(pixels, width, height, top, rows) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
+      top = 0;
+      rows = height;
     }
     if (!image || image.data.byteOffset !== pixels.byteOffset || image.width !== width ||
         image.height !== height || image.data.buffer !== pixels.buffer) {
       const rgba = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
       image = new ImageData(rgba, width, height);
     }
-    context.putImageData(image, 0, 0);
+    // Only the rows that changed: the browser composites no more than those again.
+    context.putImageData(image, 0, 0, 0, top, width, rows);
     if (intro.firstFrameAt === null) intro.firstFrameAt = performance.now();
   }
 
