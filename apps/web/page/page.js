@@ -5,6 +5,7 @@
 //   intro.exitCode   null while running (or stopped by ?frames), then 0 or 255
 //   intro.ended      null while running, then "key", "break" or "frames", as intro-run says
 //   intro.error      null, or the message the page shows when it cannot run the intro
+//   intro.firstFrameAt  when the first picture reached the canvas (ms after navigation)
 //   intro.restart()  runs the intro again once it has ended
 // ?frames=N, ?key=F:KEY and ?break=F in the address are intro-run's options of those names:
 // with any of them the run is scripted, on virtual time.
