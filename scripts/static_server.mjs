@@ -24,7 +24,12 @@ const contentTypes = {
 export function startStaticServer(folder, port = 0) {
   const root = resolve(folder);
   const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    } catch {
+      return answer(response, 400, 'bad address');
+    }
     let file = normalize(join(root, path));
     if (file !== root && !file.startsWith(root + sep)) return answer(response, 403, 'forbidden');
     try {
