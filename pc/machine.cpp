@@ -1,5 +1,7 @@
 #include "pc/machine.h"
 
+#include <array>
+#include <iterator>
 #include <utility>
 
 #include "pc/fault.h"
@@ -46,10 +48,19 @@ constexpr ServiceWiring kServices[] = {
                  ", which this PC does not serve");
 }
 
+// The table by port number, so that decoding a port costs one look-up: the program polls the
+// retrace status hundreds of times a frame. Ports from 400h up are never served.
+constexpr size_t kPortSpace = 0x400;
+constexpr auto kPortIndex = [] {
+  std::array<int8_t, kPortSpace> index{};
+  index.fill(-1);
+  for (size_t i = 0; i < std::size(kPorts); ++i) index[kPorts[i].port] = int8_t(i);
+  return index;
+}();
+
 const PortWiring* Decode(uint16_t port) {
-  for (const PortWiring& wiring : kPorts)
-    if (wiring.port == port) return &wiring;
-  return nullptr;
+  if (port >= kPortSpace || kPortIndex[port] < 0) return nullptr;
+  return &kPorts[size_t(kPortIndex[port])];
 }
 
 }  // namespace
