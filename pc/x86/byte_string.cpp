@@ -10,11 +10,6 @@ constexpr uint8_t kStoreBytesOpcode = 0xAA;
 constexpr uint32_t kFrameStart = Linear(Memory::kFrameSegment, 0);
 constexpr uint32_t kFrameEnd = kFrameStart + 0x10000;
 
-bool IsSegmentOverride(uint8_t byte) {
-  return byte == 0x26 || byte == 0x2E || byte == 0x36 || byte == 0x3E || byte == 0x64 ||
-         byte == 0x65;
-}
-
 std::optional<Segment> SegmentOverride(uint8_t prefix) {
   switch (prefix) {
     case 0x26:
@@ -32,6 +27,10 @@ std::optional<Segment> SegmentOverride(uint8_t prefix) {
     default:
       return std::nullopt;
   }
+}
+
+bool IsSegmentOverride(uint8_t byte) {
+  return SegmentOverride(byte).has_value();
 }
 
 // `count` bytes from segment:offset, with no wrap of the offset at 64 KiB.
