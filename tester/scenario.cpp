@@ -9,7 +9,7 @@ namespace tester {
 namespace {
 
 constexpr uint16_t kInputStatusPort = 0x3DA;
-constexpr size_t kFrameBytes = 64000;
+constexpr size_t kFrameBytes = pc::VgaCard::kGraphicsWidth * pc::VgaCard::kGraphicsHeight;
 constexpr uint8_t kKeyboardService = 0x16;
 constexpr uint8_t kKeyPoll = 0x01;
 constexpr uint8_t kKeyRead = 0x00;
@@ -33,13 +33,14 @@ class ScenarioObserver : public pc::MachineObserver, public pc::FrameSink {
   void ServiceCalled(uint8_t number, const pc::Registers& regs) override {
     // Once the program has taken its key, no pass ends and no scheduled key is typed any
     // more: a program that goes on polling would wait for ever.
-    if (key_taken_ && number == kKeyboardService && regs.ah() == kKeyPoll &&
+    const bool keyboard = number == kKeyboardService;
+    if (keyboard && regs.ah() == kKeyPoll && key_taken_ &&
         ++polls_after_key_ > kPollsToEmptyTheBuffer)
       throw pc::RunFault(
           "the program goes on polling the keyboard after taking its key, for keys that can "
           "never come");
-    const bool key_read = number == kKeyboardService && regs.ah() == kKeyRead;
-    const bool poll = number == kKeyboardService && regs.ah() == kKeyPoll && !key_taken_;
+    const bool key_read = keyboard && regs.ah() == kKeyRead;
+    const bool poll = keyboard && regs.ah() == kKeyPoll && !key_taken_;
     if (poll && pass_ == 0) pass_ = 1;  // a program that never waits for the retrace
     if (key_read) key_taken_ = true;
     const bool breaking =
@@ -69,6 +70,7 @@ class ScenarioObserver : public pc::MachineObserver, public pc::FrameSink {
   }
 
   void CtrlBreakFinished() override {
+    ctrl_break_seen_ = true;
     for (const pc::KeyEntry& entry : keys_after_break_) machine_.keyboard().Push(entry);
     keys_after_break_.clear();
   }
@@ -84,7 +86,8 @@ class ScenarioObserver : public pc::MachineObserver, public pc::FrameSink {
   }
 
   bool key_taken() const { return key_taken_; }
-  bool break_delivered() const { return break_delivered_; }
+  // A Ctrl-Break of the scenario's, or one that someone pressed (a front end's key).
+  bool ctrl_break_seen() const { return break_delivered_ || ctrl_break_seen_; }
 
  private:
   const Scenario& scenario_;
@@ -94,15 +97,16 @@ class ScenarioObserver : public pc::MachineObserver, public pc::FrameSink {
   bool key_taken_ = false;
   int polls_after_key_ = 0;
   bool break_delivered_ = false;
+  bool ctrl_break_seen_ = false;
   std::vector<pc::KeyEntry> keys_after_break_;
   std::vector<int> passes_awaiting_picture_;
 };
 
 // What ended the run: the program after taking a key, Ctrl-Break (the program ended with 255
 // after one), the run's last pass, or the program on its own.
-std::string EndOf(std::optional<uint8_t> exit_code, bool key_taken, bool break_delivered) {
+std::string EndOf(std::optional<uint8_t> exit_code, bool key_taken, bool ctrl_break_seen) {
   if (!exit_code) return "frames";
-  if (break_delivered && *exit_code == 255) return "break";
+  if (ctrl_break_seen && *exit_code == 255) return "break";
   return key_taken ? "key" : "exit";
 }
 
@@ -128,7 +132,7 @@ ScenarioResult RunScenario(const Scenario& scenario, pc::Machine& machine,
 
   observer.FinishPictures();
   result.exit_code = machine.dos().exit_code();
-  result.ended = EndOf(result.exit_code, observer.key_taken(), observer.break_delivered());
+  result.ended = EndOf(result.exit_code, observer.key_taken(), observer.ctrl_break_seen());
   result.video_mode = machine.vga().mode();
   result.keys_left.assign(machine.keyboard().entries().begin(), machine.keyboard().entries().end());
   result.teletype = machine.bios().teletype();

@@ -60,8 +60,6 @@ void PageRun::Run() {
   // an ended one shows the screen as the program left it.
   if (result.exit_code) Keep(machine_.vga().Picture());
   ShowLatest();
-  // The tester knows the Ctrl-Breaks it gives; one typed on the page ends the run alike.
-  if (ctrl_break_typed_ && result.exit_code == 255) result.ended = "break";
   ReportState(passes_, result.video_mode, result.exit_code ? *result.exit_code : -1,
               result.ended.c_str());
   if (result.exit_code) ReportEnd(*result.exit_code, result.teletype.c_str());
@@ -153,7 +151,6 @@ keyboard::KeyAction::Kind PageRun::KeyDown(std::string_view code, std::string_vi
 
 void PageRun::TakeKey(const keyboard::KeyAction& action) {
   if (action.kind == keyboard::KeyAction::Kind::kCtrlBreak) {
-    ctrl_break_typed_ = true;
     machine_.RequestCtrlBreak();
   } else {
     machine_.keyboard().Push(action.entry);

@@ -54,7 +54,6 @@ class PageRun {
   std::optional<tester::Scenario> script_;
   pc::Machine machine_;
   int passes_ = 0;
-  bool ctrl_break_typed_ = false;
   // The latest picture, as the canvas takes it, and its rows changed since it was last put
   // on the canvas (from, to: none when from >= to).
   std::vector<uint32_t> rgba_;
