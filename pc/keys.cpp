@@ -64,6 +64,15 @@ std::optional<KeyEntry> KeyByName(const std::string& name) {
   return std::nullopt;
 }
 
+const std::vector<std::string>& NamedKeys() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const NamedKey& key : kNamedKeys) all.push_back(key.name);
+    return all;
+  }();
+  return names;
+}
+
 const char* KeyNamesHelp() {
   return "a printable character, or one of Enter Esc Space Tab Backspace Up Down Left Right Home "
          "End "

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pc/keyboard_buffer.h"
 
@@ -19,5 +20,9 @@ std::optional<KeyEntry> KeyForCharacter(char character);
 
 // Key names that KeyByName accepts besides printable characters, for usage messages.
 const char* KeyNamesHelp();
+
+// Those names, as KeyByName knows them (without the Ctrl-letters), in its order: the keys
+// that type a character (Enter, Esc, Space, Tab, Backspace), then the extended keys.
+const std::vector<std::string>& NamedKeys();
 
 }  // namespace pc

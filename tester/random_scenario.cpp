@@ -18,10 +18,13 @@ namespace {
 constexpr int kShortRun = 120;
 constexpr int kLongRun = 400;
 
-const char* const kPlainKeyNames[] = {"Enter", "Esc", "Space", "Tab", "Backspace"};
-const char* const kExtendedKeyNames[] = {
-    "Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Ins", "Del", "F1",
-    "F2", "F3",   "F4",   "F5",    "F6",   "F7",  "F8",   "F9",   "F10", "F11", "F12"};
+// The named keys that type a character (Enter, Esc, ...), or the extended keys (Up, F1, ...).
+std::vector<std::string> NamedKeys(bool extended) {
+  std::vector<std::string> names;
+  for (const std::string& name : pc::NamedKeys())
+    if ((pc::KeyByName(name)->character == 0) == extended) names.push_back(name);
+  return names;
+}
 
 std::vector<std::string> PrintableKeyNames() {
   std::vector<std::string> names;
@@ -39,8 +42,7 @@ std::vector<std::string> CtrlKeyNames() {
 // Every key name, the named keys first so that a space is written "Space".
 const std::vector<std::string>& AllKeyNames() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> all(std::begin(kPlainKeyNames), std::end(kPlainKeyNames));
-    all.insert(all.end(), std::begin(kExtendedKeyNames), std::end(kExtendedKeyNames));
+    std::vector<std::string> all = pc::NamedKeys();
     for (const auto& name : CtrlKeyNames()) all.push_back(name);
     for (const auto& name : PrintableKeyNames()) all.push_back(name);
     return all;
@@ -73,6 +75,8 @@ class Draw {
 
 pc::KeyEntry RandomKey(Draw& draw) {
   static const std::vector<std::string> printable = PrintableKeyNames();
+  static const std::vector<std::string> plain = NamedKeys(false);
+  static const std::vector<std::string> extended = NamedKeys(true);
   static const std::vector<std::string> ctrl = CtrlKeyNames();
   std::string name;
   switch (draw.Below(4)) {
@@ -80,10 +84,10 @@ pc::KeyEntry RandomKey(Draw& draw) {
       name = draw.OneOf(printable);
       break;
     case 1:
-      name = draw.OneOf(kPlainKeyNames);
+      name = draw.OneOf(plain);
       break;
     case 2:
-      name = draw.OneOf(kExtendedKeyNames);
+      name = draw.OneOf(extended);
       break;
     default:
       name = draw.OneOf(ctrl);
@@ -145,11 +149,20 @@ std::string KeyName(pc::KeyEntry entry) {
   return "";
 }
 
-std::string IntroRunOptions(const Scenario& scenario) {
-  std::string options = "--frames " + std::to_string(scenario.frames);
+std::vector<std::string> IntroRunArguments(const Scenario& scenario) {
+  std::vector<std::string> arguments{"--frames", std::to_string(scenario.frames)};
   for (const ScheduledKey& key : scenario.keys)
-    options += " --key " + ShellWord(std::to_string(key.pass) + ":" + KeyName(key.entry));
-  if (scenario.break_pass) options += " --break " + std::to_string(*scenario.break_pass);
+    arguments.insert(arguments.end(),
+                     {"--key", std::to_string(key.pass) + ":" + KeyName(key.entry)});
+  if (scenario.break_pass)
+    arguments.insert(arguments.end(), {"--break", std::to_string(*scenario.break_pass)});
+  return arguments;
+}
+
+std::string IntroRunOptions(const Scenario& scenario) {
+  std::string options;
+  for (const std::string& argument : IntroRunArguments(scenario))
+    options += (options.empty() ? "" : " ") + ShellWord(argument);
   return options;
 }
 

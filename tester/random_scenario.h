@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pc/keyboard_buffer.h"
 #include "tester/scenario.h"
@@ -16,8 +17,10 @@ namespace tester {
 // machine, so a series can be split over processes and any one of it made again alone.
 Scenario RandomScenario(uint64_t seed, uint64_t index);
 
-// The intro-run options for the scenario's frames, keys and Ctrl-Break, quoted for a shell
-// where needed, e.g. "--frames 37 --key 0:a --key '5:&' --break 12".
+// The intro-run arguments for the scenario's frames, keys and Ctrl-Break, one a word:
+// {"--frames", "37", "--key", "0:a", "--break", "12"}.
+std::vector<std::string> IntroRunArguments(const Scenario& scenario);
+// The same as one line, quoted for a shell where needed: "--frames 37 --key '5:&'".
 std::string IntroRunOptions(const Scenario& scenario);
 
 // The name intro-run's --key takes for an entry ("a", "Space", "Up", "Ctrl-C"), or an empty

@@ -66,13 +66,7 @@ std::string ChangedBytes(const std::vector<uint8_t>& image, const std::vector<ui
 std::vector<std::string> MutantRunArguments(uint64_t seed, uint64_t index) {
   tester::Scenario scenario = tester::RandomScenario(seed, index);
   scenario.frames = std::min(scenario.frames, kLongestMutantRun);
-  std::vector<std::string> arguments{"--frames", std::to_string(scenario.frames)};
-  for (const tester::ScheduledKey& key : scenario.keys)
-    arguments.insert(arguments.end(),
-                     {"--key", std::to_string(key.pass) + ":" + tester::KeyName(key.entry)});
-  if (scenario.break_pass)
-    arguments.insert(arguments.end(), {"--break", std::to_string(*scenario.break_pass)});
-  return arguments;
+  return tester::IntroRunArguments(scenario);
 }
 
 MutantEnd RunMutant(const std::string& intro_run, const std::string& mutant_path,
