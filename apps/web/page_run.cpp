@@ -113,16 +113,16 @@ void PageRun::Keep(const pc::Frame& frame) {
     width_ = frame.width;
     height_ = frame.height;
     rgba_.assign(frame.rgb.size(), 0);
+    row_.assign(size_t(width_), 0);
     changed_from_ = 0;
     changed_to_ = height_;
   }
-  std::vector<uint32_t> row(static_cast<size_t>(width_));
   for (int y = 0; y < height_; ++y) {
     const uint32_t* rgb = &frame.rgb[size_t(y) * size_t(width_)];
-    for (int x = 0; x < width_; ++x) row[size_t(x)] = CanvasPixel(rgb[x]);
+    for (int x = 0; x < width_; ++x) row_[size_t(x)] = CanvasPixel(rgb[x]);
     uint32_t* shown = &rgba_[size_t(y) * size_t(width_)];
-    if (std::equal(row.begin(), row.end(), shown)) continue;
-    std::copy(row.begin(), row.end(), shown);
+    if (std::equal(row_.begin(), row_.end(), shown)) continue;
+    std::copy(row_.begin(), row_.end(), shown);
     changed_from_ = std::min(changed_from_, y);
     changed_to_ = std::max(changed_to_, y + 1);
   }
