@@ -8,6 +8,16 @@ namespace pc {
 namespace {
 constexpr int kTextCellWidth = 8;
 constexpr int kRowsPerFrame = VgaCard::kGraphicsHeight;
+
+// Whether all `count` values are the first one. It reads them all, with no early exit, so the
+// compiler can do it many at a time: a byte-by-byte memcmp (as in WebAssembly's C library)
+// cost more than the rest of a row's scan-out.
+template <typename T>
+bool AllSame(const T* values, int count) {
+  T differing = 0;
+  for (int i = 1; i < count; ++i) differing |= values[i] ^ values[0];
+  return differing == 0;
+}
 }  // namespace
 
 void VgaCard::Write(VgaRegister reg, uint8_t value, Nanoseconds now) {
@@ -109,9 +119,9 @@ void VgaCard::ComposeRow(int y, Frame& frame) const {
     // A row of one index, as on a screen of raster bars, is one look-up and a fill; and no
     // fill where the row already holds that colour from the frame before, as most such rows
     // do: reading them costs less than writing them again.
-    if (std::memcmp(row, row + 1, kGraphicsWidth - 1) == 0) {
+    if (AllSame(row, kGraphicsWidth)) {
       const uint32_t colour = rgb(row[0]);
-      if (out[0] != colour || std::memcmp(out, out + 1, (kGraphicsWidth - 1) * 4) != 0)
+      if (out[0] != colour || !AllSame(out, kGraphicsWidth))
         std::fill_n(out, kGraphicsWidth, colour);
       return;
     }

@@ -1,5 +1,5 @@
 // Puts the web page together from the page's files and the emscripten build:
-//   - a static folder: index.html (the page, with its style and script inside), intro.js and
+//   - a static folder: index.html (the page, with its style and scripts inside), intro.js and
 //     intro.wasm, for any static web server;
 //   - one self-contained intro.html with all of it inside: the page as it is, intro.js and
 //     intro.wasm compressed (gzip, which the browser inflates with DecompressionStream) and
@@ -31,26 +31,25 @@ function put(html, marker, replacement) {
 // A script inside the page must not end its element early.
 const inlineScript = (code) => `<script>\n${code.replace(/<\/script/gi, '<\\/script')}</script>`;
 
-// The self-contained page inflates its script and its wasm, hands emscripten the wasm and then
-// runs the script.
+// The self-contained page inflates its wasm, for the page's script to compile as it comes, and
+// then its script; it runs before the page's script, which looks for introWasmResponse.
 const unpacker = `(() => {
-  const fail = (error) => Module.reportError(\`This browser cannot run the intro: \${error}\`, false);
   const inflate = (id) => {
     const packed = Uint8Array.from(atob(document.getElementById(id).textContent),
                                    (c) => c.charCodeAt(0));
-    return new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip')));
+    return new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
   };
-  const wasm = inflate('intro-wasm').arrayBuffer();
-  Module.instantiateWasm = (imports, receive) => {
-    wasm.then((bytes) => WebAssembly.instantiate(bytes, imports))
-      .then((result) => receive(result.instance, result.module), fail);
-    return {};
-  };
-  inflate('intro-js').text().then((code) => {
-    const script = document.createElement('script');
-    script.textContent = code;
-    document.body.append(script);
-  }, fail);
+  try {
+    window.introWasmResponse =
+      new Response(inflate('intro-wasm'), { headers: { 'Content-Type': 'application/wasm' } });
+    new Response(inflate('intro-js')).text().then((code) => {
+      const script = document.createElement('script');
+      script.textContent = code;
+      document.body.append(script);
+    }, (error) => Module.reportError(\`This browser cannot run the intro: \${error}\`, false));
+  } catch (error) {
+    window.introWasmResponse = Promise.reject(error);  // the page's script reports it
+  }
 })();`;
 
 const packed = (id, bytes) =>
@@ -74,10 +73,16 @@ try {
   let page = read(join(pageDir, 'index.html'));
   page = put(page, '<link rel="stylesheet" href="page.css">',
              `<style>\n${read(join(pageDir, 'page.css'))}</style>`);
-  page = put(page, '<script src="page.js"></script>', inlineScript(read(join(pageDir, 'page.js'))));
+  const wasmScript = '<script src="wasm.js"></script>';
+  const pageScript = '<script src="page.js"></script>';
   const introScript = '<script src="intro.js"></script>';
-  const preload = /<link rel="preload" href="intro.wasm"[^>]*>\n/;
-  if (!preload.test(page)) throw new Error(`${pageDir}/index.html must preload intro.wasm`);
+  const inlineWasm = inlineScript(read(join(pageDir, 'wasm.js')));
+  const inlinePage = inlineScript(read(join(pageDir, 'page.js')));
+  // The self-contained page: the wasm's script after the unpacker, in place of intro.js's.
+  const selfContained = put(put(put(page, wasmScript + '\n', ''), pageScript,
+    packed('intro-wasm', readFileSync(introWasm)) + packed('intro-js', readFileSync(introJs)) +
+    inlineScript(unpacker) + '\n' + inlineWasm + '\n' + inlinePage), introScript + '\n', '');
+  page = put(put(page, wasmScript, inlineWasm), pageScript, inlinePage);
   put(page, introScript, '');
 
   mkdirSync(siteDir, { recursive: true });
@@ -85,9 +90,7 @@ try {
   copyWhole(introWasm, join(siteDir, 'intro.wasm'));
   writeWhole(join(siteDir, 'index.html'), page);
 
-  writeWhole(introHtml, put(page.replace(preload, ''), introScript,
-    packed('intro-wasm', readFileSync(introWasm)) + packed('intro-js', readFileSync(introJs)) +
-    inlineScript(unpacker)));
+  writeWhole(introHtml, selfContained);
 } catch (error) {
   console.error(`pack_page: ${error.message}`);
   process.exit(1);

@@ -113,16 +113,23 @@ void PageRun::Keep(const pc::Frame& frame) {
     width_ = frame.width;
     height_ = frame.height;
     rgba_.assign(frame.rgb.size(), 0);
-    row_.assign(size_t(width_), 0);
     changed_from_ = 0;
     changed_to_ = height_;
   }
+  // The size in locals: the compiler cannot tell that the pixels stored here never change the
+  // members, and with them as the loop's bound it would do one pixel at a time.
+  const size_t width = size_t(width_);
   for (int y = 0; y < height_; ++y) {
-    const uint32_t* rgb = &frame.rgb[size_t(y) * size_t(width_)];
-    for (int x = 0; x < width_; ++x) row_[size_t(x)] = CanvasPixel(rgb[x]);
-    uint32_t* shown = &rgba_[size_t(y) * size_t(width_)];
-    if (std::equal(row_.begin(), row_.end(), shown)) continue;
-    std::copy(row_.begin(), row_.end(), shown);
+    const uint32_t* rgb = &frame.rgb[size_t(y) * width];
+    uint32_t* shown = &rgba_[size_t(y) * width];
+    // One pass with no early exit, which the compiler does many pixels at a time.
+    uint32_t differing = 0;
+    for (size_t x = 0; x < width; ++x) {
+      const uint32_t pixel = CanvasPixel(rgb[x]);
+      differing |= pixel ^ shown[x];
+      shown[x] = pixel;
+    }
+    if (differing == 0) continue;
     changed_from_ = std::min(changed_from_, y);
     changed_to_ = std::max(changed_to_, y + 1);
   }

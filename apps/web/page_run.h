@@ -57,7 +57,6 @@ class PageRun {
   // The latest picture, as the canvas takes it, and its rows changed since it was last put
   // on the canvas (from, to: none when from >= to).
   std::vector<uint32_t> rgba_;
-  std::vector<uint32_t> row_;  // one row of the picture being kept, as the canvas takes it
   int width_ = 0;
   int height_ = 0;
   int changed_from_ = 0;

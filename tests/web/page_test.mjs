@@ -1,7 +1,7 @@
 // The web page in a real browser (headless Chromium): its canvas against intro-run's pictures
 // pixel for pixel, the ways the intro ends as a PC keyboard ends it, scripted runs against
 // intro-run's outcome, full screen, the self-contained file from a file with nothing beside
-// it, and a bad address.
+// it, a web space that gives the wasm another type or none at all, and a bad address.
 //
 // Takes WEB_SITE_DIR (the static folder), WEB_INTRO_HTML (the self-contained page) and
 // INTRO_RUN (intro-run) from the environment; CTest sets them.
@@ -184,6 +184,33 @@ describe('the web page', () => {
     } finally {
       rmSync(alone, { recursive: true, force: true });
     }
+  });
+
+  test('a web space that does not call intro.wasm application/wasm still runs it', async () => {
+    const page = await browser.context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.route('**/intro.wasm', async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({
+        response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' },
+      });
+    });
+    await page.goto(`${site}?frames=200`);
+    await ended(page);
+    assertSamePicture(await canvasPicture(page), expectedPictures.get(200), 'pass 200');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('a missing intro.wasm gets one clear message', async () => {
+    const page = await browser.context.newPage();
+    await page.route('**/intro.wasm', (route) => route.fulfill({ status: 404, body: 'not found' }));
+    await page.goto(site);
+    await ended(page);
+    assert.match((await state(page)).error, /cannot run the intro: .*intro\.wasm: 404/);
+    assert.match(await endText(page), /intro\.wasm: 404/);
+    await page.close();
   });
 
   test('an address the page cannot follow gets one clear message', async () => {

@@ -26,6 +26,13 @@
   };
   window.intro = intro;
 
+  // The wasm, already on its way (wasm.js).
+  const cannotRun = (error) => Module.reportError(`This browser cannot run the intro: ${error}`, false);
+  const wasmModule = window.introWasm.catch((error) => {
+    cannotRun(error);
+    return null;
+  });
+
   const scriptOptions = ['frames', 'key', 'break'];
   let ready = false;
   let restartWaiter = null;
@@ -34,6 +41,11 @@
     arguments: [...new URLSearchParams(location.search)].flatMap(([name, value]) =>
       scriptOptions.includes(name) ? ['--' + name, value] : []),
     onRuntimeInitialized: () => { ready = true; },
+    instantiateWasm(imports, receive) {
+      wasmModule.then((module) => module && WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module), cannotRun));
+      return {};
+    },
     onAbort: (what) => Module.reportError(`The intro stopped: ${what}`, false),
     showPicture,
     reportState(passes, videoMode, exitCode, ended) {
