@@ -5,7 +5,9 @@
 //     that puts a 320 x 200 picture on a canvas at every animation frame (the floor); and
 //     js-dos 8.4.1, a DOS emulator built for the web, running INTRO.COM with its WebGL and its
 //     2D renderer;
-//   - the time from navigation to the first frame with bars, and what each page transferred.
+//   - the time from navigation to the first frame with bars, and what each page transferred,
+//     beside a bare page that puts one picture on its canvas from an inline script at once
+//     (the floor for a first frame in this browser and harness).
 //
 //   node bench/web_page.mjs [BUILD_DIR]      (default: build)
 //
@@ -24,7 +26,8 @@ import { launchBrowser } from '../tests/web/browser.mjs';
 const jsDosVersion = '8.4.1';
 const seconds = 10;
 const settleMs = 3000;
-const firstFrameLoads = 3;
+// Loads vary by tens of milliseconds on a shared machine: the median of several is reported.
+const firstFrameLoads = 9;
 
 const buildDir = resolve(process.argv[2] ?? process.env.BUILD_DIR ?? 'build');
 const cache = readFileSync(join(buildDir, 'CMakeCache.txt'), 'utf8');
@@ -62,6 +65,21 @@ writeFileSync(join(root, 'bare', 'index.html'), `<!doctype html>
     context.putImageData(pictures[frame++ & 1], 0, 0);
     requestAnimationFrame(draw);
   })();
+</script></body></html>
+`);
+
+mkdirSync(join(root, 'bare-first'));
+writeFileSync(join(root, 'bare-first', 'index.html'), `<!doctype html>
+<html><head><meta charset="utf-8"><link rel="icon" href="data:,"></head>
+<body style="margin:0;background:#000">
+<canvas id="screen" width="320" height="200"
+        style="width:640px;height:480px;image-rendering:pixelated"></canvas>
+<script>
+  // One picture of a bar's blue, at once: no page can show its first frame sooner.
+  const context = document.getElementById('screen').getContext('2d', { alpha: false });
+  const picture = context.createImageData(320, 200);
+  for (let i = 0; i < picture.data.length; i += 4) picture.data.set([0, 0, 200, 255], i);
+  context.putImageData(picture, 0, 0);
 </script></body></html>
 `);
 
@@ -211,24 +229,27 @@ async function measureCpu(url) {
   }
 }
 
+// One load counts what the page transfers; the others are timed, with no eye on the network,
+// since reading each response's body through the browser's debugging connection slows the load.
 async function measureFirstFrame(url) {
   const times = [];
   let bytes = 0;
-  for (let load = 0; load < firstFrameLoads; load++) {
+  for (let load = 0; load <= firstFrameLoads; load++) {
+    const counting = load === 0;
     const browser = await launchBrowser({ viewport: { width: 800, height: 600 } });
     try {
       const page = await browser.context.newPage();
-      let transferred = 0;
-      page.on('response', (response) => {
-        response.body().then((body) => { transferred += body.length; }, () => {});
-      });
+      const bodies = [];
+      if (counting) page.on('response', (response) => bodies.push(response.body().catch(() => '')));
       await page.addInitScript(watchFrames);
       await page.goto(url);
       await page.waitForFunction(() => window.benchmark.firstBarsAt !== null, null,
                                  { timeout: 30000 });
-      times.push(await page.evaluate(() => window.benchmark.firstBarsAt / 1000));
-      await page.waitForTimeout(1000);
-      bytes = transferred;
+      if (!counting) times.push(await page.evaluate(() => window.benchmark.firstBarsAt / 1000));
+      if (counting) {
+        await page.waitForTimeout(1000);  // what loads after the first frame counts too
+        for (const body of await Promise.all(bodies)) bytes += body.length;
+      }
     } finally {
       await browser.close();
     }
@@ -265,16 +286,19 @@ try {
               `the page / js-dos 2D: ${(ours / cpu.get(pages[3][0])).toFixed(2)}; ` +
               `the page / js-dos WebGL: ${(ours / cpu.get(pages[2][0])).toFixed(2)}`);
 
-  console.log(`\nFirst frame with bars after navigation (${firstFrameLoads} loads, each in a new browser):`);
+  console.log(`\nFirst frame with bars after navigation (median of ${firstFrameLoads} loads, each in ` +
+              'a new browser; the fastest and slowest in brackets):');
+  mkdirSync(join(root, 'page-single'), { recursive: true });
+  copyFileSync(introHtml, join(root, 'page-single', 'index.html'));
   for (const [name, address] of [pages[0], ['the web page (intro.html)', `${url}page-single/`],
+                                 ['bare page, one picture at once', `${url}bare-first/`],
                                  pages[2], pages[3]]) {
-    if (name.includes('intro.html')) {
-      mkdirSync(join(root, 'page-single'), { recursive: true });
-      copyFileSync(introHtml, join(root, 'page-single', 'index.html'));
-    }
     const { times, bytes } = await measureFirstFrame(address);
-    console.log(`  ${name.padEnd(32)} ${times.map((t) => t.toFixed(3)).join(' s, ')} s   ` +
-                `(${bytes} bytes transferred)`);
+    times.sort((a, b) => a - b);
+    const median = times[times.length >> 1];
+    console.log(`  ${name.padEnd(32)} ${median.toFixed(3)} s   ` +
+                `(${times[0].toFixed(3)}–${times[times.length - 1].toFixed(3)} s; ` +
+                `${bytes} bytes transferred)`);
   }
 } finally {
   server.close();

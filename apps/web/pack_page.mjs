@@ -34,11 +34,16 @@ const inlineScript = (code) => `<script>\n${code.replace(/<\/script/gi, '<\\/scr
 // The self-contained page inflates its wasm, for the page's script to compile as it comes, and
 // then its script; it runs before the page's script, which looks for introWasmResponse.
 const unpacker = `(() => {
-  const inflate = (id) => {
-    const packed = Uint8Array.from(atob(document.getElementById(id).textContent),
-                                   (c) => c.charCodeAt(0));
-    return new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  // The browser's own base64 decoder where it has one: a loop in script takes milliseconds.
+  const decode = (text) => {
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+    return bytes;
   };
+  const inflate = (id) => new Blob([decode(document.getElementById(id).textContent)]).stream()
+    .pipeThrough(new DecompressionStream('gzip'));
   try {
     window.introWasmResponse =
       new Response(inflate('intro-wasm'), { headers: { 'Content-Type': 'application/wasm' } });
