@@ -83,17 +83,23 @@ try {
   const introScript = '<script src="intro.js"></script>';
   const inlineWasm = inlineScript(read(join(pageDir, 'wasm.js')));
   const inlinePage = inlineScript(read(join(pageDir, 'page.js')));
-  // The self-contained page: the wasm's script after the unpacker, in place of intro.js's.
-  const selfContained = put(put(put(page, wasmScript + '\n', ''), pageScript,
+
+  // The static page: its scripts inside it (the wasm's in its head), intro.js beside it.
+  const staticPage = put(put(page, wasmScript, inlineWasm), pageScript, inlinePage);
+  put(staticPage, introScript, '');  // it must load intro.js, once
+
+  // The self-contained page: where page.js was, the packed files, the unpacker, the wasm's
+  // script and page.js; no script in its head and none that loads intro.js.
+  let selfContained = put(page, wasmScript + '\n', '');
+  selfContained = put(selfContained, pageScript,
     packed('intro-wasm', readFileSync(introWasm)) + packed('intro-js', readFileSync(introJs)) +
-    inlineScript(unpacker) + '\n' + inlineWasm + '\n' + inlinePage), introScript + '\n', '');
-  page = put(put(page, wasmScript, inlineWasm), pageScript, inlinePage);
-  put(page, introScript, '');
+    inlineScript(unpacker) + '\n' + inlineWasm + '\n' + inlinePage);
+  selfContained = put(selfContained, introScript + '\n', '');
 
   mkdirSync(siteDir, { recursive: true });
   copyWhole(introJs, join(siteDir, 'intro.js'));
   copyWhole(introWasm, join(siteDir, 'intro.wasm'));
-  writeWhole(join(siteDir, 'index.html'), page);
+  writeWhole(join(siteDir, 'index.html'), staticPage);
 
   writeWhole(introHtml, selfContained);
 } catch (error) {
