@@ -81,6 +81,9 @@ try {
   const wasmScript = '<script src="wasm.js"></script>';
   const pageScript = '<script src="page.js"></script>';
   const introScript = '<script src="intro.js"></script>';
+  // The browser starts fetching the wasm as soon as it sees this, before it has run a script.
+  const preload =
+    '<link rel="preload" href="intro.wasm" as="fetch" type="application/wasm" crossorigin>\n';
   const inlineWasm = inlineScript(read(join(pageDir, 'wasm.js')));
   const inlinePage = inlineScript(read(join(pageDir, 'page.js')));
 
@@ -89,8 +92,8 @@ try {
   put(staticPage, introScript, '');  // it must load intro.js, once
 
   // The self-contained page: where page.js was, the packed files, the unpacker, the wasm's
-  // script and page.js; no script in its head and none that loads intro.js.
-  let selfContained = put(page, wasmScript + '\n', '');
+  // script and page.js; in its head no script and no preload, and no script loads intro.js.
+  let selfContained = put(put(page, preload, ''), wasmScript + '\n', '');
   selfContained = put(selfContained, pageScript,
     packed('intro-wasm', readFileSync(introWasm)) + packed('intro-js', readFileSync(introJs)) +
     inlineScript(unpacker) + '\n' + inlineWasm + '\n' + inlinePage);
