@@ -4,7 +4,7 @@
 //   - CPU of all of Chromium's processes over 10 s of each page running: our page; a bare page
 //     that puts a 320 x 200 picture on a canvas at every animation frame (the floor); and
 //     js-dos 8.4.1, a DOS emulator built for the web, running INTRO.COM with its WebGL and its
-//     2D renderer;
+//     2D renderer; then the bare page putting 8 rows a frame, and none;
 //   - the time from navigation to the first frame with bars, and what each page transferred,
 //     beside a bare page that puts one picture on its canvas from an inline script at once
 //     (the floor for a first frame in this browser and harness).
@@ -51,6 +51,8 @@ writeFileSync(join(root, 'bare', 'index.html'), `<!doctype html>
         style="width:640px;height:480px;image-rendering:pixelated"></canvas>
 <script>
   // Two pictures, one after the other: the page does nothing but put them on the canvas.
+  // ?rows=N puts only N rows of them at each animation frame (0: none, the frames alone).
+  const rows = Number(new URLSearchParams(location.search).get('rows') ?? 200);
   const context = document.getElementById('screen').getContext('2d', { alpha: false });
   const pictures = [0, 1].map((k) => {
     const picture = context.createImageData(320, 200);
@@ -62,7 +64,7 @@ writeFileSync(join(root, 'bare', 'index.html'), `<!doctype html>
   });
   let frame = 0;
   (function draw() {
-    context.putImageData(pictures[frame++ & 1], 0, 0);
+    if (rows > 0) context.putImageData(pictures[frame++ & 1], 0, 0, 0, 0, 320, rows);
     requestAnimationFrame(draw);
   })();
 </script></body></html>
@@ -268,6 +270,9 @@ try {
     ['bare canvas page (the floor)', `${url}bare/`],
     ['js-dos 8.4.1, WebGL renderer', `${url}js-dos/?render=webgl`],
     ['js-dos 8.4.1, 2D renderer', `${url}js-dos/?render=canvas`],
+    // What the floor is made of: a picture changed at each frame, however small, costs most.
+    ['bare page, 8 rows a frame', `${url}bare/?rows=8`],
+    ['bare page, animation frames only', `${url}bare/?rows=0`],
   ];
   console.log(`intro.html: ${statSync(introHtml).size} bytes; ` +
               `static folder: ${folderBytes(siteDir)} bytes (${readdirSync(siteDir).join(', ')})`);
@@ -285,6 +290,8 @@ try {
   console.log(`  the page / bare canvas page: ${(ours / cpu.get(pages[1][0])).toFixed(2)}; ` +
               `the page / js-dos 2D: ${(ours / cpu.get(pages[3][0])).toFixed(2)}; ` +
               `the page / js-dos WebGL: ${(ours / cpu.get(pages[2][0])).toFixed(2)}`);
+  console.log(`  the floor / js-dos 2D: ${(cpu.get(pages[1][0]) / cpu.get(pages[3][0])).toFixed(2)}; ` +
+              `8 rows a frame / js-dos 2D: ${(cpu.get(pages[4][0]) / cpu.get(pages[3][0])).toFixed(2)}`);
 
   console.log(`\nFirst frame with bars after navigation (median of ${firstFrameLoads} loads, each in ` +
               'a new browser; the fastest and slowest in brackets):');
