@@ -23,10 +23,7 @@ int Fail(const std::string& message) {
 }
 
 tester::Scenario ScenarioOf(const intro_run::Options& options, std::map<int, pc::Frame>& pictures) {
-  tester::Scenario scenario;
-  scenario.frames = options.frames;
-  scenario.keys = options.keys;
-  scenario.break_pass = options.break_pass;
+  tester::Scenario scenario = intro_run::ScriptOf(options);
   for (const auto& dump : options.dumps) scenario.dump_passes.push_back(dump.pass);
   scenario.trace = options.trace.has_value();
   if (!options.pngs.empty()) {

@@ -15,10 +15,11 @@ constexpr int kLargestNumber = 100'000'000;
 std::variant<int, std::string> Number(const std::string& text) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
     return "\"" + text + "\" is not a whole number";
-  const size_t first_digit = std::min(text.find_first_not_of('0'), text.size() - 1);
-  if (text.size() - first_digit > 9 || std::stoi(text.substr(first_digit)) > kLargestNumber)
+  const std::string digits = text.substr(std::min(text.find_first_not_of('0'), text.size() - 1));
+  const int value = digits.size() > 9 ? kLargestNumber + 1 : std::stoi(digits);
+  if (value > kLargestNumber)
     return text + " is too large (at most " + std::to_string(kLargestNumber) + ")";
-  return std::stoi(text.substr(first_digit));
+  return value;
 }
 
 // "F:REST" with REST not empty.
@@ -51,6 +52,14 @@ const char* Usage() {
          "                    enlarged --scale K times (default 1)\n"
          "  --com FILE        run this DOS program (INTRO.COM) on the emulated x86 instead\n"
          "  --help            this text\n";
+}
+
+tester::Scenario ScriptOf(const Options& options) {
+  tester::Scenario scenario;
+  scenario.frames = options.frames;
+  scenario.keys = options.keys;
+  scenario.break_pass = options.break_pass;
+  return scenario;
 }
 
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& arguments) {

@@ -35,4 +35,8 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
 
 const char* Usage();
 
+// The run that the options script: its last pass, its keys and its Ctrl-Break. What to keep
+// of it (dumps, pictures, a trace) is left to the caller.
+tester::Scenario ScriptOf(const Options& options);
+
 }  // namespace intro_run

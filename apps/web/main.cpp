@@ -15,14 +15,6 @@ namespace {
 // The page writes a key's `code` and `key`, each ended by a zero byte, here.
 char key_text[64];
 
-std::optional<tester::Scenario> ScriptOf(const intro_run::Options& options) {
-  tester::Scenario scenario;
-  scenario.frames = options.frames;
-  scenario.keys = options.keys;
-  scenario.break_pass = options.break_pass;
-  return scenario;
-}
-
 }  // namespace
 
 extern "C" {
@@ -63,7 +55,7 @@ int main(int argc, char** argv) {
                        false);
       return 0;
     }
-    script = ScriptOf(std::get<intro_run::Options>(parsed));
+    script = intro_run::ScriptOf(std::get<intro_run::Options>(parsed));
   }
   for (;;) {
     web::PageRun(script).Run();
