@@ -54,7 +54,6 @@ void PageRun::Run() {
     ReportError((std::string("The run failed: ") + fault.what()).c_str(), true);
     return;
   }
-  live_run_ = nullptr;
   passes_ = result.passes;
   // A run stopped by ?frames shows the picture of its last pass, as intro-run --png gives it;
   // an ended one shows the screen as the program left it.
@@ -106,8 +105,8 @@ void PageRun::WaitForWallClock() {
 }
 
 // Only the rows that differ from the picture on the canvas are put there again: the browser
-// then composites only those, which is most of what showing a picture costs it, and in the
-// intro most rows stay the same from one frame to the next.
+// then composites no more than the band from the first of them to the last, and in the intro
+// most rows stay the same from one frame to the next.
 void PageRun::Keep(const pc::Frame& frame) {
   if (frame.width != width_ || frame.height != height_) {
     width_ = frame.width;

@@ -83,7 +83,7 @@
       const rgba = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
       image = new ImageData(rgba, width, height);
     }
-    // Only the rows that changed: the browser composites no more than those again.
+    // Only the rows that changed: the browser composites no more than their band again.
     context.putImageData(image, 0, 0, 0, top, width, rows);
     if (intro.firstFrameAt === null) intro.firstFrameAt = performance.now();
   }
