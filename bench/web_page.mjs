@@ -43,17 +43,26 @@ if (!siteDir || !existsSync(join(siteDir, 'index.html')))
 const root = mkdtempSync(join(tmpdir(), 'intro-web-bench-'));
 cpSync(siteDir, join(root, 'page'), { recursive: true });
 
-mkdirSync(join(root, 'bare'));
-writeFileSync(join(root, 'bare', 'index.html'), `<!doctype html>
+// A bare page of our own: a 320 x 200 canvas shown 640 x 480, as the page shows it, and
+// `script` alone drawing on it.
+function writeBarePage(name, script) {
+  mkdirSync(join(root, name));
+  writeFileSync(join(root, name, 'index.html'), `<!doctype html>
 <html><head><meta charset="utf-8"><link rel="icon" href="data:,"></head>
 <body style="margin:0;background:#000">
 <canvas id="screen" width="320" height="200"
         style="width:640px;height:480px;image-rendering:pixelated"></canvas>
 <script>
+  const context = document.getElementById('screen').getContext('2d', { alpha: false });
+${script}
+</script></body></html>
+`);
+}
+
+writeBarePage('bare', `
   // Two pictures, one after the other: the page does nothing but put them on the canvas.
   // ?rows=N puts only N rows of them at each animation frame (0: none, the frames alone).
   const rows = Number(new URLSearchParams(location.search).get('rows') ?? 200);
-  const context = document.getElementById('screen').getContext('2d', { alpha: false });
   const pictures = [0, 1].map((k) => {
     const picture = context.createImageData(320, 200);
     for (let i = 0; i < picture.data.length; i += 4) {
@@ -66,24 +75,13 @@ writeFileSync(join(root, 'bare', 'index.html'), `<!doctype html>
   (function draw() {
     if (rows > 0) context.putImageData(pictures[frame++ & 1], 0, 0, 0, 0, 320, rows);
     requestAnimationFrame(draw);
-  })();
-</script></body></html>
-`);
+  })();`);
 
-mkdirSync(join(root, 'bare-first'));
-writeFileSync(join(root, 'bare-first', 'index.html'), `<!doctype html>
-<html><head><meta charset="utf-8"><link rel="icon" href="data:,"></head>
-<body style="margin:0;background:#000">
-<canvas id="screen" width="320" height="200"
-        style="width:640px;height:480px;image-rendering:pixelated"></canvas>
-<script>
+writeBarePage('bare-first', `
   // One picture of a bar's blue, at once: no page can show its first frame sooner.
-  const context = document.getElementById('screen').getContext('2d', { alpha: false });
   const picture = context.createImageData(320, 200);
   for (let i = 0; i < picture.data.length; i += 4) picture.data.set([0, 0, 200, 255], i);
-  context.putImageData(picture, 0, 0);
-</script></body></html>
-`);
+  context.putImageData(picture, 0, 0);`);
 
 function installJsDos() {
   const prefix = join(buildDir, 'bench', 'js-dos');

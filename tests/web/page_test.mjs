@@ -42,10 +42,12 @@ after(async () => {
   if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
-async function open(url) {
+// `prepare` sets up the new page before it loads (routes, say).
+async function open(url, prepare = async () => {}) {
   const page = await browser.context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  await prepare(page);
   await page.goto(url);
   return { page, errors };
 }
@@ -187,16 +189,13 @@ describe('the web page', () => {
   });
 
   test('a web space that does not call intro.wasm application/wasm still runs it', async () => {
-    const page = await browser.context.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.route('**/intro.wasm', async (route) => {
-      const response = await route.fetch();
-      await route.fulfill({
-        response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' },
-      });
-    });
-    await page.goto(`${site}?frames=200`);
+    const { page, errors } = await open(`${site}?frames=200`, (page) =>
+      page.route('**/intro.wasm', async (route) => {
+        const response = await route.fetch();
+        await route.fulfill({
+          response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' },
+        });
+      }));
     await ended(page);
     assertSamePicture(await canvasPicture(page), expectedPictures.get(200), 'pass 200');
     assert.deepEqual(errors, []);
@@ -204,9 +203,8 @@ describe('the web page', () => {
   });
 
   test('a missing intro.wasm gets one clear message', async () => {
-    const page = await browser.context.newPage();
-    await page.route('**/intro.wasm', (route) => route.fulfill({ status: 404, body: 'not found' }));
-    await page.goto(site);
+    const { page } = await open(site, (page) =>
+      page.route('**/intro.wasm', (route) => route.fulfill({ status: 404, body: 'not found' })));
     await ended(page);
     assert.match((await state(page)).error, /cannot run the intro: .*intro\.wasm: 404/);
     assert.match(await endText(page), /intro\.wasm: 404/);
