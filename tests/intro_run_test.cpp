@@ -61,6 +61,11 @@ TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenGiveUsageAndStatus2) {
       {"stray", "unexpected argument \"stray\""},
       {"--trace", "--trace needs a value"},
       {"--scale 17", "--scale: 17 is out of range (1..16)"},
+      {"--aspect 16:9", "--aspect takes 4:3, not \"16:9\""},
+      {"--gif x.gif --scale 2 --aspect 4:3", "--aspect and --scale exclude each other"},
+      {"--video x.avi", "--video: x.avi does not end in .mp4, .webm or .mkv"},
+      {"--video x.mkv --fps 0", "--fps: 0 is out of range (1..240)"},
+      {"--gif x.gif --fps 60", "--fps is for --video"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunTool(c.arguments);
