@@ -163,6 +163,19 @@ double Psnr(const AVFrame& decoded, const pc::Frame& picture) {
   return squares == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 * samples / squares);
 }
 
+// The names of an MP4 file's top-level boxes, in order.
+std::vector<std::string> TopLevelBoxes(const std::vector<uint8_t>& file) {
+  std::vector<std::string> names;
+  for (size_t at = 0; at + 8 <= file.size();) {
+    const uint64_t size =
+        uint64_t(file[at]) << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+    names.emplace_back(file.begin() + long(at) + 4, file.begin() + long(at) + 8);
+    if (size < 8) break;  // a box to the end, or a 64-bit size: no index can follow
+    at += size;
+  }
+  return names;
+}
+
 struct Container {
   const char* extension;
   const char* codec;
@@ -207,6 +220,12 @@ TEST_P(VideoCaptureTest, OneRoundIsAFrameAPassAtTheCrtRateShowingThePngsAtFourBy
   for (size_t n = 0; n < video.starts.size(); ++n) {
     const double exact = double(n) * 1796 / 125'875 * container.time_base.den;
     ASSERT_EQ(video.starts[n], std::llround(exact)) << "frame " << n;
+  }
+  if (std::string(container.extension) == "mp4") {
+    // For browsers to play it as it downloads, the index comes before the pictures.
+    const auto boxes = TopLevelBoxes(testing_support::ReadAll(video_path));
+    const auto index = std::find(boxes.begin(), boxes.end(), "moov");
+    EXPECT_LT(index, std::find(boxes.begin(), boxes.end(), "mdat"));
   }
   for (const int pass : kPassesCompared) {
     SCOPED_TRACE("pass " + std::to_string(pass));
