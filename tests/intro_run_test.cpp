@@ -176,4 +176,18 @@ TEST_F(IntroRunTest, EveryDosProgramEndsAndSaysHow) {
   }
 }
 
+// A .COM may end by a near `ret` (to the `int 20h` at PSP:0000h), by `int 20h` or by int 21h
+// function 00h: each ends it with code 0, on its own, as on DOS.
+TEST_F(IntroRunTest, ADosProgramEndsWithCode0ByEachWayDosOffers) {
+  for (const char* ending : {"RET", "INT20", "INT21_00"}) {
+    const std::string program = std::string(DOS_FIXTURES) + "/END_" + ending + ".COM";
+    const Outcome run = RunTool("--frames 5 --com " + program);
+    EXPECT_EQ(run.status, 0) << ending << ": " << run.out;
+    EXPECT_NE(run.out.find("\"exit_code\": 0, \"ended\": \"exit\", \"passes\": 0, "
+                           "\"video_mode\": 19"),
+              std::string::npos)
+        << ending << ": " << run.out;
+  }
+}
+
 }  // namespace
