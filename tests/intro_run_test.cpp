@@ -125,6 +125,26 @@ TEST_F(IntroRunTest, ComRunsTheDosProgramAndNamesAFileItCannotRun) {
   }
 }
 
+// What cannot be a .COM program is refused with one message, without reading more of it
+// than the largest program: memory is limited to 1 GiB here, so reading all of an endless
+// device or a sparse 1.5 GB file would end in an abort instead.
+TEST_F(IntroRunTest, ComRefusesWhatCannotBeAProgramWithoutReadingItAll) {
+  std::ofstream(In("HUGE.COM")).close();
+  fs::resize_file(In("HUGE.COM"), 1536u << 20);  // sparse: it takes no room on the disk
+  const std::pair<std::string, const char*> cases[] = {
+      {"/dev/zero", "/dev/zero: is too large for a .COM program (more than 65278 bytes)"},
+      {In("HUGE.COM"),
+       "HUGE.COM: of 1610612736 bytes is too large for a .COM program (at most 65278)"},
+      {dir_.string(), ": is a directory"},
+  };
+  for (const auto& [path, message] : cases) {
+    const Outcome run = testing_support::RunTool("ulimit -v 1048576; " INTRO_RUN, "--com " + path);
+    EXPECT_EQ(run.status, 1) << path << ": " << run.out;
+    EXPECT_NE(run.out.find(message), std::string::npos) << path << ": " << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << path << ": " << run.out;
+  }
+}
+
 // Programs that are not the intro still end, and say how: on their own, at the last pass, or
 // as a fault when they stop polling the keyboard or poll on after taking their key.
 TEST_F(IntroRunTest, EveryDosProgramEndsAndSaysHow) {
