@@ -81,6 +81,35 @@ TEST_F(IntroRunTest, AnOutputThatCannotBeWrittenIsStatus1AndLeavesNothing) {
   EXPECT_TRUE(fs::is_empty(dir_)) << "no temporary file is left behind";
 }
 
+// `-` is standard output, for each kind of output: its bytes come first, then the summary,
+// and the native build and INTRO.COM give the same.
+TEST_F(IntroRunTest, EachOutputMayBeStandardOutput) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"--dump 1:-", ""},
+      {"--png 1:-", "\x89PNG\r\n"},
+      {"--trace -", "0 3c8 1\n"},
+      {"--gif - --to 2", "GIF89a"},
+  };
+  for (const auto& [options, starts] : cases) {
+    const std::string arguments = "--frames 2 " + std::string(options) + " >" + In("out");
+    const Outcome native = RunTool(arguments);
+    const auto out = ReadAll(In("out"));
+    const Outcome dos = RunTool(std::string("--com ") + INTRO_COM + " " + arguments);
+    EXPECT_EQ(native.status, 0) << options << ": " << native.out;
+    EXPECT_EQ(dos.status, 0) << options << ": " << dos.out;
+    EXPECT_EQ(ReadAll(In("out")), out) << options;
+    const std::string text(out.begin(), out.end());
+    EXPECT_EQ(text.substr(0, starts.size()), starts) << options;
+    const size_t summary = text.rfind("{\"exit_code\": null, \"ended\": \"frames\"");
+    ASSERT_NE(summary, std::string::npos) << options;
+    EXPECT_EQ(text.find('\n', summary), text.size() - 1) << options << ": the summary comes last";
+    if (std::string(options).starts_with("--dump")) {
+      EXPECT_EQ(summary, 64000u + 768u);
+    }
+  }
+  EXPECT_EQ(fs::directory_iterator(dir_)->path().filename(), "out") << "nothing else written";
+}
+
 TEST_F(IntroRunTest, DumpTraceAndPictureAgree) {
   const Outcome run = RunTool("--frames 400 --dump 400:" + In("d.bin") +
                               " --png 400:" + In("p.png") + " --trace " + In("t.txt"));
