@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace util {
@@ -61,7 +62,7 @@ void OutputFile::Open() {
     Failed();
   } else if (stat(target_.c_str(), &status) != 0) {
     if (errno == ENOENT)
-      OpenTemporary(0666);
+      OpenTemporary(std::nullopt);
     else
       Failed();
   } else if (S_ISREG(status.st_mode)) {
@@ -80,17 +81,16 @@ void OutputFile::OpenStraightThrough(int descriptor) {
   if (descriptor_ < 0) Failed();
 }
 
-void OutputFile::OpenTemporary(int mode) {
+void OutputFile::OpenTemporary(std::optional<int> replaced_mode) {
   // O_EXCL with O_NOFOLLOW: whatever is already at the name, a stale file or a planted link,
   // is left alone and the next name is tried.
   for (int attempt = 0; attempt < kMaxTemporaryTries; ++attempt) {
     const std::string name = TemporaryName(target_, getpid(), attempt);
-    descriptor_ =
-        open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+    descriptor_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor_ >= 0) {
       temporary_ = name;
-      // The mode is what the replaced file had, not what the umask leaves of it.
-      if (mode != 0666 && fchmod(descriptor_, mode_t(mode)) != 0) Failed();
+      // A new file gets what the umask leaves; a replaced one keeps its mode.
+      if (replaced_mode && fchmod(descriptor_, mode_t(*replaced_mode)) != 0) Failed();
       return;
     }
     if (errno != EEXIST) break;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,8 @@ class OutputFile {
  private:
   void Open();
   void OpenStraightThrough(int descriptor);
-  void OpenTemporary(int mode);
+  // `replaced_mode`: the permissions of the file it replaces, if there is one.
+  void OpenTemporary(std::optional<int> replaced_mode);
 
   std::string path_;
   std::string target_;     // the plain file that the temporary file replaces
