@@ -6,13 +6,13 @@ extern "C" {
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <utility>
 #include <vector>
 
+#include "apps/capture/descriptor_output.h"
 #include "apps/capture/enlarged_picture.h"
 
 namespace capture {
@@ -82,23 +82,23 @@ VideoFile::VideoFile(std::string path, VideoFormat format, Rational frame_rate)
     error_ = file_.error();
     return;
   }
-  // The muxer opens the temporary file again itself: to move the MP4 index to the front it
-  // reads the file back by its name. The "file:" prefix keeps a colon in a name from being
-  // taken for a protocol.
-  close(file_.descriptor());
-  file_.Closed();
   av_log_set_level(AV_LOG_QUIET);  // failures are reported in one message of our own
-  const std::string url = "file:" + util::OutputFile::TemporaryPath(path_, getpid());
   if (const int code =
           avformat_alloc_output_context2(&muxer_, nullptr, CodecOf(format_).container, nullptr);
       code < 0) {
     FfmpegFailed(code);
     return;
   }
+  // The muxer writes through the output's descriptor; its name is the one it reads the file
+  // back by, to move an MP4's index to the front.
+  muxer_->pb = OpenDescriptorOutput(file_.descriptor());
+  if (!muxer_->pb) {
+    FfmpegFailed(AVERROR(ENOMEM));
+    return;
+  }
+  muxer_->flags |= AVFMT_FLAG_CUSTOM_IO;
   av_freep(&muxer_->url);
-  muxer_->url = av_strdup(url.c_str());
-  if (const int code = avio_open(&muxer_->pb, url.c_str(), AVIO_FLAG_WRITE); code < 0)
-    FfmpegFailed(code);
+  muxer_->url = av_strdup(NameForReading(file_.descriptor()).c_str());
 }
 
 VideoFile::~VideoFile() {
@@ -126,7 +126,7 @@ void VideoFile::FreeContexts() {
   av_frame_free(&frame_);
   avcodec_free_context(&encoder_);
   if (muxer_) {
-    avio_closep(&muxer_->pb);
+    CloseDescriptorOutput(&muxer_->pb);
     avformat_free_context(std::exchange(muxer_, nullptr));
   }
   stream_ = nullptr;
@@ -195,7 +195,13 @@ bool VideoFile::Start(int width, int height) {
   if (const int code = avcodec_parameters_from_context(stream_->codecpar, encoder_); code < 0)
     return FfmpegFailed(code);
   AVDictionary* options = nullptr;
-  if (format_ == VideoFormat::kMp4) av_dict_set(&options, "movflags", "+faststart", 0);
+  // An MP4 has its index at the front for browsers to play it as it comes; where the output
+  // cannot seek (a pipe), it comes in fragments, each with its own index.
+  if (format_ == VideoFormat::kMp4)
+    av_dict_set(
+        &options, "movflags",
+        CanSeek(file_.descriptor()) ? "+faststart" : "+frag_keyframe+empty_moov+default_base_moof",
+        0);
   const int written = avformat_write_header(muxer_, &options);
   av_dict_free(&options);
   if (written < 0) return FfmpegFailed(written);
@@ -242,7 +248,7 @@ bool VideoFile::Finish() {
   if (frames_ == 0) return Failed("no picture to write");
   if (!Encode(nullptr)) return false;
   if (const int code = av_write_trailer(muxer_); code < 0) return FfmpegFailed(code);
-  if (const int code = avio_closep(&muxer_->pb); code < 0) return FfmpegFailed(code);
+  if (const int code = CloseDescriptorOutput(&muxer_->pb); code < 0) return FfmpegFailed(code);
   FreeContexts();
   if (!file_.Commit()) {
     if (error_.empty()) error_ = file_.error();

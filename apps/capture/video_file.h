@@ -3,9 +3,10 @@
 //
 // The container follows the file's name: .mp4 (H.264, yuv420p, the index at the front, for
 // browsers and video sites), .webm (VP9) or .mkv (FFV1 in 8-bit RGB: every picture decodes to
-// exactly what was added). The muxer writes a temporary file beside the target, which takes
-// the target's name only when Finish succeeds; on any failure, or when the writer goes away
-// unfinished, the temporary file is removed.
+// exactly what was added). The video goes into the output as util::OutputFile opens it: for a
+// plain file, a temporary file beside it, which takes the target's name only when Finish
+// succeeds and is removed on any failure or when the writer goes away unfinished; a device, a
+// FIFO or `-` gets it straight.
 #pragma once
 
 #include <optional>
