@@ -10,12 +10,15 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "tester/png_file.h"
@@ -281,6 +284,25 @@ TEST_F(VideoOptionsTest, AspectMakesEachPngPixel5WideAnd6High) {
   EXPECT_EQ(big.width, 1600);
   EXPECT_EQ(big.height, 1200);
   EXPECT_TRUE(big == FourByThree(plain));
+}
+
+TEST_F(VideoOptionsTest, AnMp4ThroughAPipeComesInFragmentsThatPlayAsTheyCome) {
+  const std::string pipe = In("pipe.mp4");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::vector<uint8_t> received;
+  std::thread reader([&] { received = testing_support::ReadAll(pipe); });
+  const Outcome run = RunTool("--frames 20 --to 20 --video " + pipe);
+  reader.join();
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string copy = In("copy.mp4");
+  std::ofstream(copy, std::ios::binary)
+      .write(reinterpret_cast<const char*>(received.data()), std::streamsize(received.size()));
+  const auto boxes = TopLevelBoxes(received);
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), "moof"), boxes.end());
+  const DecodedVideo video = Decode(copy, {});
+  EXPECT_EQ(video.codec, "h264");
+  ASSERT_EQ(video.starts.size(), 20u);
+  for (size_t n = 0; n < 20; ++n) EXPECT_EQ(video.starts[n], int64_t(n) * 1796) << n;
 }
 
 TEST_F(VideoOptionsTest, AFailedVideoSaysWhyAndLeavesNothing) {

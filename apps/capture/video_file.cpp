@@ -149,6 +149,9 @@ bool VideoFile::OpenEncoder(int width, int height) {
   encoder_->time_base = AvRational({frame_rate_.den, frame_rate_.num});
   encoder_->framerate = AvRational(frame_rate_);
   encoder_->thread_count = 0;  // as many as the machine has cores
+  // A fragmented MP4 (for a pipe) cannot start its decoding times before zero, so the delay
+  // of B-frames would shift every picture by two frames: there it does without them.
+  if (format_ == VideoFormat::kMp4 && !CanSeek(file_.descriptor())) encoder_->max_b_frames = 0;
   if (codec.pixels == AV_PIX_FMT_YUV420P) {
     // Tagged, for players take an untagged picture of this size for BT.709 anyway.
     encoder_->colorspace = AVCOL_SPC_BT709;
