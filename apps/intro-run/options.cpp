@@ -58,8 +58,8 @@ const char* Usage() {
          "at\n"
          "                    the CRT's 70.086 Hz; FILE ends in .mp4 (H.264), .webm (VP9) or\n"
          "                    .mkv (FFV1, lossless)\n"
-         "  --fps N           the video at N frames a second instead, each frame the picture on\n"
-         "                    the screen at its start\n"
+         "  --fps N           the video at N (1..240) frames a second instead, each frame the\n"
+         "                    picture on the screen at its start\n"
          "  --com FILE        run this DOS program (INTRO.COM) on the emulated x86 instead\n"
          "  --help            this text\n";
 }
