@@ -1,5 +1,5 @@
-// The DOS back end of the hardware interface: 16-bit real mode on a 386 or later with an x87,
-// linked into INTRO.COM. Every service is a few instructions of inline asm:
+// The DOS back end of the hardware interface: 16-bit real mode on a 386 or later, linked into
+// INTRO.COM. Every service is a few instructions of inline asm:
 //
 //   ports         out DX, AL / in AL, DX
 //   frame memory  segment A000h: single bytes through FS; the fill (rep stosb) and the move
@@ -10,12 +10,14 @@
 //   int 16h       AH = 01h key waiting (ZF clear when a key waits); AH = 00h read key (AX)
 //   int 21h       AH = 35h get vector (ES:BX); AH = 25h set vector (DS:DX); AH = 4Ch exit (AL);
 //                 a vector passes between ES:BX or DS:DX and one 32-bit register on the stack
-//   x87           fsin
+//   real numbers  in software (startup_real.S): the PC needs no maths coprocessor
 //
 // In a .COM program CS = DS = ES = SS, and the compiled code relies on DS and ES staying so:
 // any asm here that loads DS or ES puts it back before it ends. The offsets are 16-bit values
 // in DI and SI.
 #include "vga/vga.h"
+
+#include "vga/sine_polynomial.h"
 
 // The Ctrl-Break hook (start.S): sets BreakFlag and returns with iret.
 extern "C" char BreakHook[];
@@ -154,9 +156,53 @@ uint32_t BreakHookVector() {
   return vector;
 }
 
-double Sine(double radians) {
-  asm("fsin" : "+t"(radians));
-  return radians;
+// The real-number routines of startup_real.S take a real in EAX and BX (BL the exponent, BH
+// the sign): the struct's two bytes after the mantissa, as one word.
+namespace {
+uint16_t ExponentAndSign(const StartupReal& real) {
+  uint16_t bx;
+  __builtin_memcpy(&bx, &real.exponent, sizeof bx);
+  return bx;
+}
+StartupReal Real(uint32_t mantissa, uint16_t bx) {
+  StartupReal real;
+  real.mantissa = mantissa;
+  __builtin_memcpy(&real.exponent, &bx, sizeof bx);
+  return real;
+}
+}  // namespace
+
+StartupReal ToStartupReal(int16_t value) {
+  uint32_t mantissa;
+  uint16_t bx;
+  asm("callw RealFromInteger" : "=a"(mantissa), "=b"(bx) : "a"(value) : "ecx", "edx", "cc");
+  return Real(mantissa, bx);
+}
+
+StartupReal operator*(StartupReal a, const StartupReal& b) {
+  uint16_t bx = ExponentAndSign(a);
+  asm("callw MultiplyReals"
+      : "+a"(a.mantissa), "+b"(bx)
+      : "S"(&b), "m"(b)
+      : "ecx", "edx", "cc");
+  return Real(a.mantissa, bx);
+}
+
+StartupReal Sine(StartupReal radians) {
+  uint16_t bx = ExponentAndSign(radians);
+  const StartupReal* inverse_turn = &InverseTurn;
+  const uint32_t* polynomial = SinePolynomial;
+  asm("callw RealSine"
+      : "+a"(radians.mantissa), "+b"(bx), "+S"(inverse_turn), "+D"(polynomial)
+      : "m"(InverseTurn), "m"(SinePolynomial)
+      : "ecx", "edx", "ebp", "cc");
+  return Real(radians.mantissa, bx);
+}
+
+int32_t RoundToNearest(StartupReal value) {
+  uint16_t bx = ExponentAndSign(value);
+  asm("callw RoundReal" : "+a"(value.mantissa) : "b"(bx) : "ecx", "cc");
+  return int32_t(value.mantissa);
 }
 
 }  // namespace vga
