@@ -149,6 +149,11 @@ TEST_F(IntroRunTest, EveryDosProgramEndsAndSaysHow) {
        1,
        "s of wall time (0.000 s of machine time) without polling the keyboard (int 16h), at "
        "1000h:0100h"},
+      // On a PC without a maths coprocessor.
+      {"runs an x87 instruction",
+       {0xD9, 0xE8, 0xB8, 0x00, 0x4C, 0xCD, 0x21},  // fld1; mov ax, 4C00h; int 21h
+       1,
+       "the program ran an x87 instruction at 1000h:0100h, and this PC has no maths coprocessor"},
       // A far call through a register, which the x86 emulator aborts on instead of trapping.
       {"calls far through a register",
        {0xFF, 0xE8},

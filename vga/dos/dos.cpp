@@ -15,9 +15,8 @@
 // In a .COM program CS = DS = ES = SS, and the compiled code relies on DS and ES staying so:
 // any asm here that loads DS or ES puts it back before it ends. The offsets are 16-bit values
 // in DI and SI.
-#include "vga/vga.h"
-
 #include "vga/sine_polynomial.h"
+#include "vga/vga.h"
 
 // The Ctrl-Break hook (start.S): sets BreakFlag and returns with iret.
 extern "C" char BreakHook[];
@@ -42,12 +41,18 @@ uint8_t ReadFarByte(uint16_t offset) {
 }  // namespace
 
 void OutByte(uint16_t port, uint8_t value) {
-  asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port));
+  asm volatile("movw %w[port], %%dx\n\toutb %b[value], %%dx"
+               :
+               : [value] "a"(value), [port] "ri"(port)
+               : "dx");
 }
 
 uint8_t InByte(uint16_t port) {
   uint8_t value;
-  asm volatile("inb %w1, %b0" : "=a"(value) : "Nd"(port));
+  asm volatile("movw %w[port], %%dx\n\tinb %%dx, %b[value]"
+               : [value] "=a"(value)
+               : [port] "ri"(port)
+               : "dx");
   return value;
 }
 
@@ -88,25 +93,25 @@ uint8_t ReadRomByte(uint16_t offset) {
 }
 
 void BiosSetVideoMode(uint8_t mode) {
-  uint16_t ax = mode;
-  asm volatile("int $0x10" : "+a"(ax));
+  asm volatile("movw %w0, %%ax\n\tint $0x10" : : "ri"(uint16_t(mode)) : "ax");
 }
 
 void BiosWriteTeletype(uint8_t character, uint8_t color) {
-  uint16_t ax = uint16_t(0x0E00 | character);
-  asm volatile("int $0x10" : "+a"(ax) : "b"(uint16_t(color)));
+  asm volatile("movw %w0, %%ax\n\tmovw %w1, %%bx\n\tint $0x10"
+               :
+               : "ri"(uint16_t(0x0E00 | character)), "ri"(uint16_t(color))
+               : "ax", "bx");
 }
 
 bool BiosKeyWaiting() {
-  uint16_t ax = 0x0100;
   bool waiting;
-  asm volatile("int $0x16" : "=@ccnz"(waiting), "+a"(ax));
+  asm volatile("movw $0x0100, %%ax\n\tint $0x16" : "=@ccnz"(waiting) : : "ax");
   return waiting;
 }
 
 uint16_t BiosReadKey() {
-  uint16_t ax = 0x0000;
-  asm volatile("int $0x16" : "+a"(ax));
+  uint16_t ax;
+  asm volatile("xorw %%ax, %%ax\n\tint $0x16" : "=a"(ax));
   return ax;
 }
 
@@ -121,7 +126,7 @@ uint32_t DosGetVector(uint8_t number) {
       "popl %0\n\t"
       "popw %%es"
       : "=a"(vector)
-      : "a"(uint16_t(0x3500 | number))
+      : "0"(uint16_t(0x3500 | number))
       : "bx");
   return vector;
 }
@@ -181,21 +186,23 @@ StartupReal ToStartupReal(int16_t value) {
 
 StartupReal operator*(StartupReal a, const StartupReal& b) {
   uint16_t bx = ExponentAndSign(a);
-  asm("callw MultiplyReals"
+  asm("movw %w[b], %%si\n\t"
+      "callw MultiplyReals"
       : "+a"(a.mantissa), "+b"(bx)
-      : "S"(&b), "m"(b)
-      : "ecx", "edx", "cc");
+      : [b] "ri"(&b), "m"(b)
+      : "ecx", "edx", "esi", "cc");
   return Real(a.mantissa, bx);
 }
 
 StartupReal Sine(StartupReal radians) {
   uint16_t bx = ExponentAndSign(radians);
-  const StartupReal* inverse_turn = &InverseTurn;
-  const uint32_t* polynomial = SinePolynomial;
-  asm("callw RealSine"
-      : "+a"(radians.mantissa), "+b"(bx), "+S"(inverse_turn), "+D"(polynomial)
-      : "m"(InverseTurn), "m"(SinePolynomial)
-      : "ecx", "edx", "ebp", "cc");
+  asm("movw %w[inverse_turn], %%si\n\t"
+      "movw %w[polynomial], %%di\n\t"
+      "callw RealSine"
+      : "+a"(radians.mantissa), "+b"(bx)
+      : [inverse_turn] "i"(&InverseTurn), [polynomial] "i"(SinePolynomial), "m"(InverseTurn),
+        "m"(SinePolynomial)
+      : "ecx", "edx", "esi", "edi", "ebp", "cc");
   return Real(radians.mantissa, bx);
 }
 
