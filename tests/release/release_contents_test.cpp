@@ -94,7 +94,7 @@ TEST(ReleaseZipTest, FileIdDizIsTenLinesOf45PlainCharactersAtMostWithTheSizeOfIn
     for (const char c : line) EXPECT_TRUE(c >= 32 && c <= 126) << int(uint8_t(c)) << " in " << line;
   }
   for (const char* said :
-       {"Stonegate ViRK WHQ", "VGA", "386", "x87", "DOSBox", "Any key", "Ctrl-Break"})
+       {"Stonegate ViRK WHQ", "VGA", "386", "286", "DOSBox", "Any key", "Ctrl-Break"})
     EXPECT_NE(diz.find(said), std::string::npos) << said;
   std::smatch size;
   ASSERT_TRUE(std::regex_search(diz, size, std::regex("([0-9]+) bytes")));
