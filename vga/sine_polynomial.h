@@ -15,10 +15,14 @@
 
 namespace vga {
 
-inline constexpr StartupReal InverseTurn = StartupConstant(0.15915494309189533577);  // 1/(2 pi)
+// What the sine needs, in one object: the DOS routine finds the coefficients right before
+// the real 1/(2 pi).
+struct SineConstants {
+  uint32_t polynomial[5];  // C9 first, the order of the evaluation
+  StartupReal inverse_turn;
+};
+inline constexpr SineConstants SineConstant{{0x027927DD, 0x13238595, 0x5199ECAD, 0xA55DDC27, 0x6487ED31},
+                                            StartupConstant(0.15915494309189533577)};  // 1/(2 pi)
 inline constexpr int SineFractionBits = 29;
-// C9 first, the order of the evaluation.
-inline constexpr uint32_t SinePolynomial[5] = {0x027927DD, 0x13238595, 0x5199ECAD, 0xA55DDC27,
-                                               0x6487ED31};
 
 }  // namespace vga

@@ -197,12 +197,10 @@ StartupReal operator*(StartupReal a, const StartupReal& b) {
 StartupReal Sine(StartupReal radians) {
   uint16_t bx = ExponentAndSign(radians);
   asm("movw %w[inverse_turn], %%si\n\t"
-      "movw %w[polynomial], %%di\n\t"
       "callw RealSine"
       : "+a"(radians.mantissa), "+b"(bx)
-      : [inverse_turn] "i"(&InverseTurn), [polynomial] "i"(SinePolynomial), "m"(InverseTurn),
-        "m"(SinePolynomial)
-      : "ecx", "edx", "esi", "edi", "ebp", "cc");
+      : [inverse_turn] "i"(&SineConstant.inverse_turn), "m"(SineConstant)
+      : "ecx", "edx", "esi", "cc");
   return Real(radians.mantissa, bx);
 }
 

@@ -3,7 +3,7 @@
 //
 // A real travels in registers: EAX the mantissa, BL the exponent, BH the sign (0 or 1). A real
 // in memory is laid out as StartupReal: the mantissa, then the exponent byte, then the sign
-// byte. Each routine is entered with a near call and may change ECX, EDX, ESI, EDI and EBP.
+// byte. Each routine is entered with a near call and may change ECX, EDX and ESI.
 
         .code16
         .text
@@ -42,8 +42,8 @@ MultiplyReals:
         xorb    5(%si), %bh
         jmp     NormalizeReal
 
-// The sine of EAX:BX (radians), in EAX:BX. SI points at the real 1/(2 pi), DI at the five
-// coefficients of the polynomial.
+// The sine of EAX:BX (radians), in EAX:BX. SI points at the real 1/(2 pi), right after the
+// five coefficients of the polynomial (vga/sine_polynomial.h: SineConstants).
         .globl  RealSine
 RealSine:
         call    MultiplyReals           // in turns
@@ -62,17 +62,19 @@ RealSine:
 3:      testl   %eax, %eax              // the sign bit: the second quarter of a half-turn
         jns     4f
         negl    %eax                    // mirrored
-4:      movl    %eax, %ebp              // v, half-turns in 0..1/2
+4:      pushl   %eax                    // v, half-turns in 0..1/2
         mull    %eax
-        movw    %di, %si
-        movl    %edx, %edi              // v^2
+        movl    %edx, %ecx              // v^2
+        subw    $20, %si
         lodsl
-        movw    $4, %cx
-5:      mull    %edi
+        movb    $4, %bl
+5:      mull    %ecx
         lodsl
         subl    %edx, %eax              // the next coefficient - the sum so far x v^2
-        loop    5b
-        mull    %ebp                    // x v: the sine, 29 bits after the point
+        decb    %bl
+        jnz     5b
+        popl    %ecx
+        mull    %ecx                    // x v: the sine, 29 bits after the point
         movb    $2, %bl                 // worth EDX x 2^(2 - 31)
         jmp     NormalizeReal
 

@@ -123,7 +123,7 @@ StartupReal operator*(StartupReal a, const StartupReal& b) {
 }
 
 StartupReal Sine(StartupReal radians) {
-  const StartupReal turns = radians * InverseTurn;
+  const StartupReal turns = radians * SineConstant.inverse_turn;
   const int shift = turns.exponent + 1;
   // As the CPU shifts: by the count's low five bits.
   uint32_t fraction = shift >= 0 ? turns.mantissa << (shift & 31) : turns.mantissa >> (-shift & 31);
@@ -131,9 +131,9 @@ StartupReal Sine(StartupReal radians) {
   fraction <<= 1;
   const uint32_t v = fraction >> 31 != 0 ? -fraction : fraction;
   const auto v_squared = uint32_t(MultiplyMantissas(v, v) >> 32);
-  uint32_t sum = SinePolynomial[0];
+  uint32_t sum = SineConstant.polynomial[0];
   for (int i = 1; i < 5; ++i)
-    sum = SinePolynomial[i] - uint32_t(MultiplyMantissas(sum, v_squared) >> 32);
+    sum = SineConstant.polynomial[i] - uint32_t(MultiplyMantissas(sum, v_squared) >> 32);
   const uint64_t sine = MultiplyMantissas(sum, v);
   return Normalize(uint32_t(sine >> 32), uint32_t(sine), 31 - SineFractionBits, negative);
 }
