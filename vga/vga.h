@@ -61,7 +61,7 @@ uint32_t BreakHookVector();
 // Both back ends work them out in software, with the same steps and the same results: a PC
 // without a maths coprocessor runs the DOS program. Products keep the upper 32 bits of the
 // mantissas' product; exponents must stay within -100..100.
-struct StartupReal {
+struct [[gnu::packed]] StartupReal {
   uint32_t mantissa;
   int8_t exponent;
   bool negative;
