@@ -21,8 +21,9 @@ struct SineConstants {
   uint32_t polynomial[5];  // C9 first, the order of the evaluation
   StartupReal inverse_turn;
 };
-inline constexpr SineConstants SineConstant{{0x027927DD, 0x13238595, 0x5199ECAD, 0xA55DDC27, 0x6487ED31},
-                                            StartupConstant(0.15915494309189533577)};  // 1/(2 pi)
+inline constexpr SineConstants SineConstant{
+    {0x027927DD, 0x13238595, 0x5199ECAD, 0xA55DDC27, 0x6487ED31},
+    StartupConstant(0.15915494309189533577)};  // 1/(2 pi)
 inline constexpr int SineFractionBits = 29;
 
 }  // namespace vga

@@ -82,8 +82,8 @@ consteval StartupReal StartupConstant(double value) {
 
 StartupReal ToStartupReal(int16_t value);
 StartupReal operator*(StartupReal a, const StartupReal& b);
-// The sine of an angle in radians, for |radians| from 2^-24 to 2^24, within 1e-8 of the true
-// value.
+// The sine of an angle in radians, for |radians| from 2^-24 to 2^24: within 1e-8 of the true
+// value, or within |radians| x 1e-9 (what the angle's own 32 bits hold) where that is more.
 StartupReal Sine(StartupReal radians);
 // The nearest integer, halves away from zero, for |value| below 2^30.
 int32_t RoundToNearest(StartupReal value);
