@@ -241,8 +241,9 @@ void X86Session::LeaveNoCoprocessor() {
   uint32_t cr0 = 0;
   uc_reg_read(uc_, UC_X86_REG_CR0, &cr0);
   if ((cr0 & kEmulationBit) == 0) throw RunFault("the x86 emulator did not take CR0.EM");
-  // The program's code will stand where these bytes were.
-  Check(uc_ctl_flush_tlb(uc_), "clear its code cache");
+  // The program's segment prefix will stand where these bytes were.
+  Check(uc_ctl_remove_cache(uc_, kProgramStart, kProgramStart + sizeof kSetEmulationBit),
+        "forget the set-up code");
 }
 
 void X86Session::Run(uint16_t segment, uint16_t offset, uint16_t stack) {
