@@ -198,11 +198,6 @@ TEST_F(IntroRunTest, EveryDosProgramEndsAndSaysHow) {
        1,
        "s of wall time (0.000 s of machine time) without polling the keyboard (int 16h), at "
        "1000h:0100h"},
-      // On a PC without a maths coprocessor.
-      {"runs an x87 instruction",
-       {0xD9, 0xE8, 0xB8, 0x00, 0x4C, 0xCD, 0x21},  // fld1; mov ax, 4C00h; int 21h
-       1,
-       "the program ran an x87 instruction at 1000h:0100h, and this PC has no maths coprocessor"},
       // A far call through a register, which the x86 emulator aborts on instead of trapping.
       {"calls far through a register",
        {0xFF, 0xE8},
@@ -242,6 +237,15 @@ TEST_F(IntroRunTest, ADosProgramEndsWithCode0ByEachWayDosOffers) {
               std::string::npos)
         << ending << ": " << run.out;
   }
+}
+
+// The emulated PC has no maths coprocessor, as most of the PCs that called a board.
+TEST_F(IntroRunTest, ADosProgramThatRunsAnX87InstructionFaults) {
+  const Outcome run = RunTool("--frames 5 --com " + std::string(DOS_FIXTURES) + "/X87.COM");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "intro-run: the run failed: the program ran an x87 instruction at 1000h:0100h, and "
+            "this PC has no maths coprocessor\n");
 }
 
 }  // namespace
