@@ -233,17 +233,17 @@ void X86Session::LeaveNoCoprocessor() {
       0x0F, 0x20, 0xC0,  // mov eax, cr0
       0x0C, 0x04,        // or al, 04h      ; EM
       0x0F, 0x22, 0xC0,  // mov cr0, eax
-      0xF4,              // hlt
   };
   std::memcpy(machine_.memory().data() + kProgramStart, kSetEmulationBit, sizeof kSetEmulationBit);
   SetReg(UC_X86_REG_CS, Memory::kProgramSegment);
-  Check(uc_emu_start(uc_, 0, kNoEndAddress, 0, 0), "set up the CPU");
+  Check(uc_emu_start(uc_, 0, kProgramStart + sizeof kSetEmulationBit, 0, 0), "set up the CPU");
   uint32_t cr0 = 0;
   uc_reg_read(uc_, UC_X86_REG_CR0, &cr0);
   if ((cr0 & kEmulationBit) == 0) throw RunFault("the x86 emulator did not take CR0.EM");
-  // The program's segment prefix will stand where these bytes were.
-  Check(uc_ctl_remove_cache(uc_, kProgramStart, kProgramStart + sizeof kSetEmulationBit),
-        "forget the set-up code");
+  // The program's segment prefix will stand where these bytes were. Their translation stays
+  // cached, but Unicorn finds a translation by the CPU's state as well as its address, and EM
+  // is part of that state: the code there is translated afresh. (Removing it from the cache,
+  // or flushing the cache, made every later run of this CPU several times slower.)
 }
 
 void X86Session::Run(uint16_t segment, uint16_t offset, uint16_t stack) {
