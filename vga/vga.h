@@ -60,7 +60,8 @@ uint32_t BreakHookVector();
 // x 2^(exponent - 31), with a 32-bit mantissa that is 0 (the value zero) or has bit 31 set.
 // Both back ends work them out in software, with the same steps and the same results: a PC
 // without a maths coprocessor runs the DOS program. Products keep the upper 32 bits of the
-// mantissas' product; exponents must stay within -100..100.
+// mantissas' product; exponents must stay within -100..100. Six bytes, with no padding (as
+// the DOS routines read a real in memory).
 struct [[gnu::packed]] StartupReal {
   uint32_t mantissa;
   int8_t exponent;
