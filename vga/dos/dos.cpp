@@ -14,7 +14,8 @@
 //
 // In a .COM program CS = DS = ES = SS, and the compiled code relies on DS and ES staying so:
 // any asm here that loads DS or ES puts it back before it ends. The offsets are 16-bit values
-// in DI and SI.
+// in DI and SI. g++ -m16 loads a constant into a whole 32-bit register, in twice the bytes of
+// a word move, so the asm loads the port numbers and function numbers into DX and AX itself.
 #include "vga/sine_polynomial.h"
 #include "vga/vga.h"
 
@@ -126,7 +127,7 @@ uint32_t DosGetVector(uint8_t number) {
       "popl %0\n\t"
       "popw %%es"
       : "=a"(vector)
-      : "0"(uint16_t(0x3500 | number))
+      : "a"(uint16_t(0x3500 | number))
       : "bx");
   return vector;
 }
