@@ -244,4 +244,13 @@ TEST_F(IntroRunTest, ADosProgramEndsWithCode0ByEachWayDosOffers) {
   }
 }
 
+// The emulated PC has no maths coprocessor, as most of the PCs that called a board.
+TEST_F(IntroRunTest, ADosProgramThatRunsAnX87InstructionFaults) {
+  const Outcome run = RunTool("--frames 5 --com " + std::string(DOS_FIXTURES) + "/X87.COM");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "intro-run: the run failed: the program ran an x87 instruction at 1000h:0100h, and "
+            "this PC has no maths coprocessor\n");
+}
+
 }  // namespace

@@ -100,7 +100,7 @@ TEST(ReleaseZipTest, FileIdDizIsInABoardsShapeWithTheVersionAndTheSizeOfIntroCom
   EXPECT_TRUE(std::regex_match(VERSION, std::regex("[0-9]+\\.[0-9]+")));
   EXPECT_TRUE(lines.front().starts_with(name_and_version)) << lines.front();
   EXPECT_GT(lines.front().size(), name_and_version.size()) << lines.front();
-  for (const char* said : {"VGA", "386", "DOSBox", "Any key", "Ctrl-Break"})
+  for (const char* said : {"VGA", "386", "286", "DOSBox", "Any key", "Ctrl-Break"})
     EXPECT_NE(diz.find(said), std::string::npos) << said;
   std::smatch size;
   ASSERT_TRUE(std::regex_search(diz, size, std::regex("([0-9]+) bytes")));
