@@ -100,7 +100,7 @@ class PollDriver : public pc::MachineObserver {
     if (number == 0x16 && regs.ah() == 0xFF) ++bios_own_calls_seen;
     if (number != 0x16 || regs.ah() != 0x01) return;
     ++polls;
-    if (polls == break_poll_) machine_.RequestCtrlBreak();
+    if (polls == break_poll_) machine_.PressCtrlBreak();
     if (polls == stop_poll_) machine_.RequestStop();
   }
   void CtrlBreakFinished() override {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "apps/intro-run/options.h"
 #include "apps/web/page_bridge.h"
 #include "apps/web/page_run.h"
+#include "tester/run_options.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ EMSCRIPTEN_KEEPALIVE int web_key_down(int ctrl, int alt) {
 int main(int argc, char** argv) {
   std::optional<tester::Scenario> script;
   if (argc > 1) {
-    const auto parsed = intro_run::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const auto parsed = tester::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (const auto* message = std::get_if<std::string>(&parsed)) {
       web::ReportError(("The address asks for a run the page cannot make: " + *message +
                         ". It takes ?frames=N, ?key=F:KEY and ?break=F, as intro-run's options.")
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
                        false);
       return 0;
     }
-    script = intro_run::ScriptOf(std::get<intro_run::Options>(parsed));
+    script = tester::ScriptOf(std::get<tester::Options>(parsed));
   }
   for (;;) {
     web::PageRun(script).Run();

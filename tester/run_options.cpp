@@ -1,11 +1,11 @@
-#include "apps/intro-run/options.h"
+#include "tester/run_options.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "pc/keys.h"
 
-namespace intro_run {
+namespace tester {
 
 namespace {
 
@@ -54,8 +54,8 @@ const char* Usage() {
          "  --help            this text\n";
 }
 
-tester::Scenario ScriptOf(const Options& options) {
-  tester::Scenario scenario;
+Scenario ScriptOf(const Options& options) {
+  Scenario scenario;
   scenario.frames = options.frames;
   scenario.keys = options.keys;
   scenario.break_pass = options.break_pass;
@@ -130,4 +130,4 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
   return options;
 }
 
-}  // namespace intro_run
+}  // namespace tester

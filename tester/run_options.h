@@ -8,7 +8,7 @@
 
 #include "tester/scenario.h"
 
-namespace intro_run {
+namespace tester {
 
 struct PassFile {
   int pass = 0;
@@ -16,8 +16,8 @@ struct PassFile {
 };
 
 struct Options {
-  int frames = tester::kDefaultPasses;
-  std::vector<tester::ScheduledKey> keys;
+  int frames = kDefaultPasses;
+  std::vector<ScheduledKey> keys;
   std::optional<int> break_pass;
   std::vector<PassFile> dumps;
   std::vector<PassFile> pngs;
@@ -25,7 +25,7 @@ struct Options {
   std::optional<std::string> com;  // run this DOS program instead of the native build
   std::optional<std::string> gif;
   int gif_from = 1;
-  int gif_to = tester::kDefaultPasses;
+  int gif_to = kDefaultPasses;
   int gif_scale = 1;
   bool help = false;
 };
@@ -37,6 +37,6 @@ const char* Usage();
 
 // The run that the options script: its last pass, its keys and its Ctrl-Break. What to keep
 // of it (dumps, pictures, a trace) is left to the caller.
-tester::Scenario ScriptOf(const Options& options);
+Scenario ScriptOf(const Options& options);
 
-}  // namespace intro_run
+}  // namespace tester
