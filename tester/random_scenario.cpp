@@ -106,14 +106,20 @@ bool SafeInShell(char c) {
          std::string_view("_:./,+=@%-").find(c) != std::string_view::npos;
 }
 
+}  // namespace
+
 std::string ShellWord(const std::string& word) {
-  if (std::all_of(word.begin(), word.end(), SafeInShell)) return word;
+  if (!word.empty() && std::all_of(word.begin(), word.end(), SafeInShell)) return word;
   std::string quoted = "'";
   for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
 
-}  // namespace
+std::string ShellLine(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) line += (line.empty() ? "" : " ") + ShellWord(word);
+  return line;
+}
 
 Scenario RandomScenario(uint64_t seed, uint64_t index) {
   Draw draw(seed, index);
@@ -160,10 +166,7 @@ std::vector<std::string> IntroRunArguments(const Scenario& scenario) {
 }
 
 std::string IntroRunOptions(const Scenario& scenario) {
-  std::string options;
-  for (const std::string& argument : IntroRunArguments(scenario))
-    options += (options.empty() ? "" : " ") + ShellWord(argument);
-  return options;
+  return ShellLine(IntroRunArguments(scenario));
 }
 
 }  // namespace tester

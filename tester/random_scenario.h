@@ -23,6 +23,11 @@ std::vector<std::string> IntroRunArguments(const Scenario& scenario);
 // The same as one line, quoted for a shell where needed: "--frames 37 --key '5:&'".
 std::string IntroRunOptions(const Scenario& scenario);
 
+// `word` as a shell reads it back: as it is when it holds only characters a shell takes
+// literally, else in single quotes ('it'\''s'); and words so quoted, one space apart.
+std::string ShellWord(const std::string& word);
+std::string ShellLine(const std::vector<std::string>& words);
+
 // The name intro-run's --key takes for an entry ("a", "Space", "Up", "Ctrl-C"), or an empty
 // string for an entry no key name gives.
 std::string KeyName(pc::KeyEntry entry);

@@ -72,6 +72,15 @@ TEST(RandomScenarioTest, IntroRunOptionsRunTheSameScenario) {
   }
 }
 
+// A mutant's command line holds key names such as "'" and "56:'" too.
+TEST(RandomScenarioTest, AShellReadsQuotedWordsBackAsTheyWere) {
+  const std::vector<std::string> words{"56:'", "5:&", "it's a $HOME", "", "--frames", "a\"b\\c"};
+  const auto run = testing_support::RunTool("printf '%s|'", tester::ShellLine(words));
+  std::string expected;
+  for (const std::string& word : words) expected += word + "|";
+  EXPECT_EQ(run.out, expected) << tester::ShellLine(words);
+}
+
 TEST(RandomScenarioTest, EveryKeyHasTheNameItIsGivenBy) {
   for (const char* name : {"a", "A", "~", "'", "Space", "Enter", "Up", "F12", "Ctrl-C", "Ctrl-M"})
     EXPECT_EQ(tester::KeyName(*pc::KeyByName(name)), name);

@@ -72,7 +72,9 @@ TEST(CrtTest, EachRowIsScannedWithTheDacAsItStandsWhenTheBeamReachesIt) {
   std::vector<int> top_rows(101);
   for (int y = 0; y <= 100; ++y) top_rows[size_t(y)] = y;
   EXPECT_EQ(recorder.changed_rows[1], top_rows) << "the rows scanned before the write";
-  if (recorder.frames.size() > 2) EXPECT_TRUE(recorder.changed_rows[2].empty());
+  if (recorder.frames.size() > 2) {
+    EXPECT_TRUE(recorder.changed_rows[2].empty());
+  }
 }
 
 // Each front end takes pixels as it stores them: the scan-out packs the components where

@@ -13,6 +13,7 @@
 #include "intro/intro.h"
 #include "pc/native_runner.h"
 #include "tests/support/run_tool.h"
+#include "vga/vga.h"
 
 namespace {
 
@@ -132,6 +133,45 @@ TEST_F(WindowTest, AltEnterTogglesFullScreenAndIsNoKey) {
   EXPECT_GE(outcome.frames, 8);
 }
 
+uint32_t PixelAt(SDL_Window* window, int x, int y) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+  return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+// A program that never polls the keyboard: it sets mode 13h, makes palette entry 1 brighter
+// every frame while it waits on the retrace, for 70 frames (a second), and ends.
+void RetraceWaiter() {
+  vga::BiosSetVideoMode(0x13);
+  vga::FillFrame(0, 1, 320 * 200);
+  for (uint8_t frame = 0; frame < 70; ++frame) {
+    vga::OutByte(vga::DacWriteIndexPort, 1);
+    for (int i = 0; i < 3; ++i) vga::OutByte(vga::DacDataPort, frame % 64);
+    while (vga::InByte(vga::InputStatusPort) & vga::VerticalRetrace) {
+    }
+    while (!(vga::InByte(vga::InputStatusPort) & vga::VerticalRetrace)) {
+    }
+  }
+  vga::DosExit(0);
+}
+
+TEST_F(WindowTest, FramesOfAProgramThatNeverPollsTheKeyboardAreShown) {
+  IntroWindow window;
+  ASSERT_TRUE(window.opened()) << window.error();
+  pc::Machine machine;
+  std::vector<uint32_t> centre_colours;
+  const int status = intro_window::RunWindowedIntro(
+      window, machine, [&machine] { pc::NativeRunner(machine).Run(RetraceWaiter); },
+      [&](SDL_Window* sdl_window, int) {
+        SDL_Surface* surface = SDL_GetWindowSurface(sdl_window);
+        const uint32_t colour = PixelAt(sdl_window, surface->w / 2, surface->h / 2);
+        if (centre_colours.empty() || centre_colours.back() != colour)
+          centre_colours.push_back(colour);
+      });
+  EXPECT_EQ(status, 0);
+  EXPECT_GE(centre_colours.size(), 60u) << "a new colour each frame";
+}
+
 TEST_F(WindowTest, WithoutADisplayTheWindowSaysWhatToDoInstead) {
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   IntroWindow window;
@@ -180,12 +220,6 @@ std::vector<int> RowsChanged(const pc::Frame& before, const pc::Frame& after) {
         break;
       }
   return rows;
-}
-
-uint32_t PixelAt(SDL_Window* window, int x, int y) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-  return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
 }
 
 struct PlacementCase {

@@ -226,6 +226,11 @@ struct ByteStringCase {
   int instructions;  // the CPU counts each iteration, and the last look at CX
 };
 
+// GoogleTest shows a case by its name, not as bytes of memory that change from run to run.
+void PrintTo(const ByteStringCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 std::vector<uint8_t> Ramp(uint8_t first, int count, int step = 1) {
   std::vector<uint8_t> bytes;
   for (int i = 0; i < count; ++i) bytes.push_back(uint8_t(first + step * i));

@@ -47,7 +47,6 @@ constexpr uint64_t kNoEndAddress = 0xFFFFFFFF;
 constexpr uint8_t kIntOpcode = 0xCD;
 constexpr uint8_t kKeyboardService = 0x16;
 
-constexpr uint32_t kCarryFlag = 1u << 0;
 constexpr uint32_t kZeroFlag = 1u << 6;
 constexpr uint32_t kTrapFlag = 1u << 8;
 constexpr uint32_t kInterruptFlag = 1u << 9;
@@ -427,11 +426,10 @@ Registers X86Session::ReadRegisters() {
   regs.es = Reg(UC_X86_REG_ES);
   const uint32_t flags = Flags();
   regs.zero_flag = flags & kZeroFlag;
-  regs.carry_flag = flags & kCarryFlag;
   return regs;
 }
 
-// A served call returns without an iret, so its ZF and CF go straight into the live FLAGS.
+// A served call returns without an iret, so its ZF goes straight into the live FLAGS.
 void X86Session::WriteRegisters(const Registers& regs, const Registers& before) {
   SetReg(UC_X86_REG_AX, regs.ax);
   SetReg(UC_X86_REG_BX, regs.bx);
@@ -442,9 +440,8 @@ void X86Session::WriteRegisters(const Registers& regs, const Registers& before) 
   // A segment register is reloaded only when a call changed it.
   if (regs.ds != before.ds) SetReg(UC_X86_REG_DS, regs.ds);
   if (regs.es != before.es) SetReg(UC_X86_REG_ES, regs.es);
-  uint32_t flags = Flags() & ~(kZeroFlag | kCarryFlag);
+  uint32_t flags = Flags() & ~kZeroFlag;
   if (regs.zero_flag) flags |= kZeroFlag;
-  if (regs.carry_flag) flags |= kCarryFlag;
   SetFlags(flags);
 }
 
