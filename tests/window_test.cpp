@@ -12,8 +12,8 @@
 #include "apps/intro/windowed_intro.h"
 #include "intro/intro.h"
 #include "pc/native_runner.h"
+#include "tests/fixtures/retrace_waiter.h"
 #include "tests/support/run_tool.h"
-#include "vga/vga.h"
 
 namespace {
 
@@ -137,22 +137,6 @@ uint32_t PixelAt(SDL_Window* window, int x, int y) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
   return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-}
-
-// A program that never polls the keyboard: it sets mode 13h, makes palette entry 1 brighter
-// every frame while it waits on the retrace, for 70 frames (a second), and ends.
-void RetraceWaiter() {
-  vga::BiosSetVideoMode(0x13);
-  vga::FillFrame(0, 1, 320 * 200);
-  for (uint8_t frame = 0; frame < 70; ++frame) {
-    vga::OutByte(vga::DacWriteIndexPort, 1);
-    for (int i = 0; i < 3; ++i) vga::OutByte(vga::DacDataPort, frame % 64);
-    while (vga::InByte(vga::InputStatusPort) & vga::VerticalRetrace) {
-    }
-    while (!(vga::InByte(vga::InputStatusPort) & vga::VerticalRetrace)) {
-    }
-  }
-  vga::DosExit(0);
 }
 
 TEST_F(WindowTest, FramesOfAProgramThatNeverPollsTheKeyboardAreShown) {

@@ -8,6 +8,7 @@
 
 #include "apps/web/page_bridge.h"
 #include "apps/web/page_run.h"
+#include "intro/intro.h"
 #include "tester/run_options.h"
 
 namespace {
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     script = tester::ScriptOf(std::get<tester::Options>(parsed));
   }
   for (;;) {
-    web::PageRun(script).Run();
+    web::PageRun(script, StartIntro).Run();
     web::AwaitRestart();
   }
 }

@@ -4,7 +4,6 @@
 
 #include "apps/web/dom_keys.h"
 #include "apps/web/page_bridge.h"
-#include "intro/intro.h"
 #include "pc/fault.h"
 #include "pc/native_runner.h"
 
@@ -15,13 +14,14 @@ namespace {
 // A scripted run shows where it is and lets the page breathe this often.
 constexpr double kScriptedBurstMs = 30;
 
-void RunIntro(pc::Machine& machine) {
-  pc::NativeRunner(machine).Run([] { StartIntro(); });
-}
-
 }  // namespace
 
-PageRun::PageRun(std::optional<tester::Scenario> script) : script_(std::move(script)) {}
+PageRun::PageRun(std::optional<tester::Scenario> script, void (*program)())
+    : script_(std::move(script)), program_(program) {}
+
+void PageRun::RunProgram() {
+  pc::NativeRunner(machine_).Run(program_);
+}
 
 void PageRun::Run() {
   tester::ScenarioResult result;
@@ -53,7 +53,7 @@ tester::ScenarioResult PageRun::RunLive() {
   } attachment{machine_};
   machine_.SetObserver(this);
   machine_.AttachHost(this);
-  RunIntro(machine_);
+  RunProgram();
   tester::ScenarioResult result;
   result.exit_code = machine_.exit_code();
   result.ended = tester::EndOf(result.exit_code, pass_counter_.key_taken(), ctrl_break_seen_);
@@ -68,7 +68,7 @@ tester::ScenarioResult PageRun::RunScripted() {
   scenario.wants_picture = [](int) { return true; };
   scenario.picture_taken = [this](int pass, const pc::Frame& frame) { PictureTaken(pass, frame); };
   last_yield_ = WallMilliseconds();
-  return tester::RunScenario(scenario, machine_, [this] { RunIntro(machine_); });
+  return tester::RunScenario(scenario, machine_, [this] { RunProgram(); });
 }
 
 void PageRun::ServiceCalled(uint8_t number, const pc::Registers& regs) {

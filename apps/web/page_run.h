@@ -25,8 +25,8 @@ namespace web {
 
 class PageRun : public pc::Host, public pc::MachineObserver {
  public:
-  // `script` is none for a live run.
-  explicit PageRun(std::optional<tester::Scenario> script);
+  // `script` is none for a live run; `program` is the program to run, built for the host.
+  PageRun(std::optional<tester::Scenario> script, void (*program)());
   PageRun(const PageRun&) = delete;
   PageRun& operator=(const PageRun&) = delete;
 
@@ -62,7 +62,10 @@ class PageRun : public pc::Host, public pc::MachineObserver {
 
   static inline PageRun* live_run_ = nullptr;
 
+  void RunProgram();
+
   std::optional<tester::Scenario> script_;
+  void (*program_)();
   pc::Machine machine_;
   tester::PassCounter pass_counter_;
   int passes_ = 0;
