@@ -4,8 +4,6 @@
 // page hidden) goes on from the present rather than race through the lost time.
 #pragma once
 
-#include <chrono>
-
 #include "pc/timing.h"
 
 namespace pc {
@@ -19,7 +17,7 @@ class WallPacer {
 
  private:
   bool started_ = false;
-  std::chrono::steady_clock::time_point origin_;
+  Nanoseconds origin_ = 0;  // the wall clock's reading when the emulated clock was at 0
 };
 
 }  // namespace pc

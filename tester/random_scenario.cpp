@@ -39,17 +39,6 @@ std::vector<std::string> CtrlKeyNames() {
   return names;
 }
 
-// Every key name, the named keys first so that a space is written "Space".
-const std::vector<std::string>& AllKeyNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> all = pc::NamedKeys();
-    for (const auto& name : CtrlKeyNames()) all.push_back(name);
-    for (const auto& name : PrintableKeyNames()) all.push_back(name);
-    return all;
-  }();
-  return names;
-}
-
 // Draws from a generator whose sequence the C++ standard fixes, with no distribution class in
 // between (their results differ between standard libraries).
 class Draw {
@@ -147,22 +136,6 @@ Scenario RandomScenario(uint64_t seed, uint64_t index) {
     scenario.break_pass = std::max(scenario.keys.front().pass, 1) + 1;
   }
   return scenario;
-}
-
-std::string KeyName(pc::KeyEntry entry) {
-  for (const std::string& name : AllKeyNames())
-    if (pc::KeyByName(name) == entry) return name;
-  return "";
-}
-
-std::vector<std::string> IntroRunArguments(const Scenario& scenario) {
-  std::vector<std::string> arguments{"--frames", std::to_string(scenario.frames)};
-  for (const ScheduledKey& key : scenario.keys)
-    arguments.insert(arguments.end(),
-                     {"--key", std::to_string(key.pass) + ":" + KeyName(key.entry)});
-  if (scenario.break_pass)
-    arguments.insert(arguments.end(), {"--break", std::to_string(*scenario.break_pass)});
-  return arguments;
 }
 
 std::string IntroRunOptions(const Scenario& scenario) {

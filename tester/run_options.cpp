@@ -7,7 +7,8 @@
 
 namespace tester {
 
-namespace {
+// The table and its helpers, in a namespace of their own that the web page's build can name.
+namespace option_table {
 
 constexpr int kLargestNumber = 100'000'000;
 
@@ -22,36 +23,262 @@ std::variant<int, std::string> Number(const std::string& text) {
   return value;
 }
 
-// "F:REST" with REST not empty.
-std::optional<std::pair<std::string, std::string>> PassAndRest(const std::string& text) {
-  const size_t colon = text.find(':');
-  if (colon == std::string::npos || colon + 1 == text.size()) return std::nullopt;
-  return std::pair{text.substr(0, colon), text.substr(colon + 1)};
+// An option's value as it is read: the option's name for messages, and the text.
+struct Value {
+  const char* option;
+  const char* form;
+  const std::string& text;
+
+  // A whole number lowest..highest into `out`; or what is wrong.
+  std::string NumberInto(const std::string& digits, int& out, int lowest,
+                         int highest = kLargestNumber) const {
+    const auto parsed = Number(digits);
+    if (const auto* message = std::get_if<std::string>(&parsed))
+      return std::string(option) + ": " + *message;
+    out = std::get<int>(parsed);
+    if (out < lowest || out > highest)
+      return std::string(option) + ": " + digits + " is out of range (" + std::to_string(lowest) +
+             ".." + std::to_string(highest) + ")";
+    return "";
+  }
+  // "F:REST" with REST not empty: F into `pass` (at least lowest) and REST into `rest`.
+  std::string PassAndRestInto(int& pass, int lowest, std::string& rest) const {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 == text.size())
+      return std::string(option) + " takes " + form + ", not \"" + text + "\"";
+    rest = text.substr(colon + 1);
+    return NumberInto(text.substr(0, colon), pass, lowest);
+  }
+};
+
+std::string ReadPassFile(const Value& value, std::vector<PassFile>& files) {
+  PassFile file;
+  std::string error = value.PassAndRestInto(file.pass, 1, file.path);
+  if (error.empty()) files.push_back(file);
+  return error;
 }
 
-const std::string kOptionsWithValues[] = {"--frames", "--key",   "--break", "--dump",
-                                          "--png",    "--trace", "--com",   "--gif",
-                                          "--from",   "--to",    "--scale"};
+void WritePassFiles(const char* name, const std::vector<PassFile>& files,
+                    std::vector<std::string>& out) {
+  for (const PassFile& file : files)
+    out.insert(out.end(), {name, std::to_string(file.pass) + ":" + file.path});
+}
 
-}  // namespace
+struct OptionEntry {
+  const char* name;
+  const char* form;  // of its value; none for a switch
+  // Its lines of --help; continuation lines begin with a line feed.
+  const char* help;
+  bool repeatable;
+  bool in_address;  // the web page takes it from its address
+  std::string (*read)(const Value& value, Options& options);
+  // Appends its arguments for `options`.
+  void (*write)(const Options& options, std::vector<std::string>& out);
+};
 
-const char* Usage() {
-  return "usage: intro-run [options]\n"
-         "Runs the intro headless on the emulated PC, on virtual time, and prints a JSON summary.\n"
-         "  --frames N        end the run at the keyboard poll of pass N (default 1176)\n"
-         "  --key F:KEY       KEY enters the BIOS buffer just before the poll of pass F (0: "
-         "before\n"
-         "                    the start); KEY is a printable character or one of Enter Esc Space\n"
-         "                    Tab Backspace Up Down Left Right Home End PgUp PgDn Ins Del F1..F12\n"
-         "                    Ctrl-A..Ctrl-Z; repeatable\n"
-         "  --break F         Ctrl-Break arrives during pass F, before its poll\n"
-         "  --dump F:FILE     after pass F, write frame memory (64,000 bytes) and the DAC (768)\n"
-         "  --png F:FILE      the picture scanned out right after pass F\n"
-         "  --trace FILE      every port write: pass, port and value in hex, one a line\n"
-         "  --gif FILE        an animated GIF of passes --from A (default 1) to --to B (1176),\n"
-         "                    enlarged --scale K times (default 1)\n"
-         "  --com FILE        run this DOS program (INTRO.COM) on the emulated x86 instead\n"
-         "  --help            this text\n";
+const OptionEntry kOptions[] = {
+    {"--frames", "N", "end the run at the keyboard poll of pass N (default 1176)", false, true,
+     [](const Value& v, Options& o) { return v.NumberInto(v.text, o.frames, 1); },
+     [](const Options& o, std::vector<std::string>& out) {
+       out.insert(out.end(), {"--frames", std::to_string(o.frames)});
+     }},
+    {"--key", "F:KEY",
+     "KEY enters the BIOS buffer just before the poll of pass F (0: before\nthe start); KEY is "
+     "KEYS; repeatable",
+     true, true,
+     [](const Value& v, Options& o) {
+       ScheduledKey key;
+       std::string name;
+       if (std::string error = v.PassAndRestInto(key.pass, 0, name); !error.empty()) return error;
+       const auto entry = pc::KeyByName(name);
+       if (!entry) return "--key: unknown key \"" + name + "\"; use " + pc::KeyNamesHelp();
+       key.entry = *entry;
+       o.keys.push_back(key);
+       return std::string();
+     },
+     [](const Options& o, std::vector<std::string>& out) {
+       for (const ScheduledKey& key : o.keys)
+         out.insert(out.end(),
+                    {"--key", std::to_string(key.pass) + ":" + pc::NameOfKey(key.entry)});
+     }},
+    {"--break", "F", "Ctrl-Break arrives during pass F, before its poll", false, true,
+     [](const Value& v, Options& o) { return v.NumberInto(v.text, o.break_pass.emplace(), 1); },
+     [](const Options& o, std::vector<std::string>& out) {
+       if (o.break_pass) out.insert(out.end(), {"--break", std::to_string(*o.break_pass)});
+     }},
+    {"--dump", "F:FILE", "after pass F, write frame memory (64,000 bytes) and the DAC (768)", true,
+     false, [](const Value& v, Options& o) { return ReadPassFile(v, o.dumps); },
+     [](const Options& o, std::vector<std::string>& out) {
+       WritePassFiles("--dump", o.dumps, out);
+     }},
+    {"--png", "F:FILE", "the picture scanned out right after pass F", true, false,
+     [](const Value& v, Options& o) { return ReadPassFile(v, o.pngs); },
+     [](const Options& o, std::vector<std::string>& out) { WritePassFiles("--png", o.pngs, out); }},
+    {"--trace", "FILE", "every port write: pass, port and value in hex, one a line", false, false,
+     [](const Value& v, Options& o) {
+       o.trace = v.text;
+       return std::string();
+     },
+     [](const Options& o, std::vector<std::string>& out) {
+       if (o.trace) out.insert(out.end(), {"--trace", *o.trace});
+     }},
+    {"--gif", "FILE", "an animated GIF of passes --from to --to, enlarged --scale times", false,
+     false,
+     [](const Value& v, Options& o) {
+       o.gif = v.text;
+       return std::string();
+     },
+     [](const Options& o, std::vector<std::string>& out) {
+       if (o.gif) out.insert(out.end(), {"--gif", *o.gif});
+     }},
+    {"--from", "A", "the GIF's first pass (default 1)", false, false,
+     [](const Value& v, Options& o) { return v.NumberInto(v.text, o.gif_from, 1); },
+     [](const Options& o, std::vector<std::string>& out) {
+       if (o.gif_from != 1) out.insert(out.end(), {"--from", std::to_string(o.gif_from)});
+     }},
+    {"--to", "B", "the GIF's last pass (default 1176)", false, false,
+     [](const Value& v, Options& o) { return v.NumberInto(v.text, o.gif_to, 1); },
+     [](const Options& o, std::vector<std::string>& out) {
+       if (o.gif_to != kDefaultPasses) out.insert(out.end(), {"--to", std::to_string(o.gif_to)});
+     }},
+    {"--scale", "K", "the GIF enlarged K times, 1..16 (default 1)", false, false,
+     [](const Value& v, Options& o) { return v.NumberInto(v.text, o.gif_scale, 1, 16); },
+     [](const Options& o, std::vector<std::string>& out) {
+       if (o.gif_scale != 1) out.insert(out.end(), {"--scale", std::to_string(o.gif_scale)});
+     }},
+    {"--com", "FILE", "run this DOS program (INTRO.COM) on the emulated x86 instead", false, false,
+     [](const Value& v, Options& o) {
+       o.com = v.text;
+       return std::string();
+     },
+     [](const Options& o, std::vector<std::string>& out) {
+       if (o.com) out.insert(out.end(), {"--com", *o.com});
+     }},
+    {"--help", nullptr, "this text, on standard output", false, false,
+     [](const Value&, Options& o) {
+       o.help = true;
+       return std::string();
+     },
+     [](const Options& o, std::vector<std::string>& out) {
+       if (o.help) out.push_back("--help");
+     }},
+    {"--version", nullptr, "the version, in one line", false, false,
+     [](const Value&, Options& o) {
+       o.version = true;
+       return std::string();
+     },
+     [](const Options& o, std::vector<std::string>& out) {
+       if (o.version) out.push_back("--version");
+     }},
+};
+
+const OptionEntry* Find(const std::string& name) {
+  for (const OptionEntry& entry : kOptions)
+    if (name == entry.name) return &entry;
+  return nullptr;
+}
+
+// Reads one option's value into `options`, minding that one taking a single value is given
+// once; `seen` holds the options read so far.
+std::string Read(const OptionEntry& entry, const std::string& text, Options& options,
+                 std::vector<const OptionEntry*>& seen) {
+  if (!entry.repeatable && std::count(seen.begin(), seen.end(), &entry))
+    return std::string(entry.name) + " is given twice; it takes one value";
+  seen.push_back(&entry);
+  return entry.read({entry.name, entry.form ? entry.form : "", text}, options);
+}
+
+std::variant<Options, std::string> Checked(Options options) {
+  if (options.gif_from > options.gif_to) return "--from must not come after --to";
+  return options;
+}
+
+// Fills the help's "KEYS" with the key table's names, wrapped as the help's lines are.
+std::string HelpOf(const OptionEntry& entry) {
+  std::string help = entry.help;
+  if (const size_t at = help.find("KEYS"); at != std::string::npos)
+    help.replace(at, 4, pc::KeyNamesHelp());
+  return help;
+}
+
+}  // namespace option_table
+
+using namespace option_table;
+
+std::string Usage() {
+  std::string usage =
+      "usage: intro-run [options]\n"
+      "Runs the intro headless on the emulated PC, on virtual time, and prints a JSON summary.\n";
+  constexpr size_t kHelpColumn = 20;
+  constexpr size_t kWidth = 96;
+  for (const OptionEntry& entry : kOptions) {
+    std::string line = std::string("  ") + entry.name;
+    if (entry.form) line += std::string(" ") + entry.form;
+    line.resize(std::max(kHelpColumn, line.size() + 2), ' ');
+    // Words of the help, wrapped at kWidth and at its own line feeds.
+    const std::string help = HelpOf(entry);
+    size_t start = 0;
+    bool first_word = true;
+    while (start <= help.size()) {
+      const size_t end = std::min(help.find_first_of(" \n", start), help.size());
+      const std::string word = help.substr(start, end - start);
+      if (!first_word && line.size() + 1 + word.size() > kWidth) {
+        usage += line + "\n";
+        line = std::string(kHelpColumn, ' ') + word;
+      } else {
+        line += (first_word ? "" : " ") + word;
+      }
+      first_word = false;
+      if (end < help.size() && help[end] == '\n') {
+        usage += line + "\n";
+        line = std::string(kHelpColumn, ' ');
+        first_word = true;
+      }
+      start = end + 1;
+    }
+    usage += line + "\n";
+  }
+  return usage;
+}
+
+std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& arguments) {
+  Options options;
+  std::vector<const OptionEntry*> seen;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& name = arguments[i] == "-h" ? "--help" : arguments[i];
+    if (name.rfind("--", 0) != 0) return "unexpected argument \"" + name + "\"";
+    const OptionEntry* entry = Find(name);
+    if (!entry) return "unknown option " + name;
+    if (entry->form && i + 1 == arguments.size()) return name + " needs a value";
+    const std::string& value = entry->form ? arguments[++i] : name;
+    if (std::string error = Read(*entry, value, options, seen); !error.empty()) return error;
+  }
+  return Checked(options);
+}
+
+std::variant<std::optional<Options>, std::string> ParseAddressOptions(
+    const std::vector<std::pair<std::string, std::string>>& parameters) {
+  Options options;
+  std::vector<const OptionEntry*> seen;
+  for (const auto& [name, value] : parameters) {
+    const OptionEntry* entry = Find("--" + name);
+    if (!entry || !entry->in_address) continue;
+    if (std::string error = Read(*entry, value, options, seen); !error.empty()) return error;
+  }
+  if (seen.empty()) return std::nullopt;
+  auto checked = Checked(options);
+  if (const auto* message = std::get_if<std::string>(&checked)) return *message;
+  return std::get<Options>(checked);
+}
+
+std::string AddressOptionsHelp() {
+  std::vector<std::string> forms;
+  for (const OptionEntry& entry : kOptions)
+    if (entry.in_address) forms.push_back("?" + std::string(entry.name + 2) + "=" + entry.form);
+  std::string help;
+  for (size_t i = 0; i < forms.size(); ++i)
+    help += (i == 0 ? "" : i + 1 == forms.size() ? " and " : ", ") + forms[i];
+  return help;
 }
 
 Scenario ScriptOf(const Options& options) {
@@ -62,72 +289,18 @@ Scenario ScriptOf(const Options& options) {
   return scenario;
 }
 
-std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& arguments) {
+std::vector<std::string> ArgumentsOf(const Options& options) {
+  std::vector<std::string> arguments;
+  for (const OptionEntry& entry : kOptions) entry.write(options, arguments);
+  return arguments;
+}
+
+std::vector<std::string> IntroRunArguments(const Scenario& scenario) {
   Options options;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& option = arguments[i];
-    if (option == "--help" || option == "-h") {
-      options.help = true;
-      continue;
-    }
-    if (option.rfind("--", 0) != 0) return "unexpected argument \"" + option + "\"";
-    if (std::find(std::begin(kOptionsWithValues), std::end(kOptionsWithValues), option) ==
-        std::end(kOptionsWithValues))
-      return "unknown option " + option;
-    if (i + 1 == arguments.size()) return option + " needs a value";
-    const std::string& value = arguments[++i];
-    // A number of at least `lowest` (and at most `highest`), or why the text is not one.
-    std::string problem;
-    auto number = [&](const std::string& text, int lowest, int highest = kLargestNumber) {
-      const auto parsed = Number(text);
-      if (const auto* message = std::get_if<std::string>(&parsed)) {
-        problem = option + ": " + *message;
-        return 0;
-      }
-      const int n = std::get<int>(parsed);
-      if (n < lowest || n > highest)
-        problem = option + ": " + text + " is out of range (" + std::to_string(lowest) + ".." +
-                  std::to_string(highest) + ")";
-      return n;
-    };
-    auto bad = [&](const std::string& form) {
-      return option + " takes " + form + ", not \"" + value + "\"";
-    };
-    if (option == "--frames" || option == "--break" || option == "--from" || option == "--to") {
-      const int n = number(value, 1);
-      if (!problem.empty()) return problem;
-      (option == "--frames" ? options.frames
-       : option == "--from" ? options.gif_from
-       : option == "--to"   ? options.gif_to
-                            : options.break_pass.emplace()) = n;
-    } else if (option == "--scale") {
-      const int n = number(value, 1, 16);
-      if (!problem.empty()) return problem;
-      options.gif_scale = n;
-    } else if (option == "--key") {
-      const auto parsed = PassAndRest(value);
-      if (!parsed) return bad("F:KEY");
-      const int pass = number(parsed->first, 0);
-      if (!problem.empty()) return problem;
-      const auto entry = pc::KeyByName(parsed->second);
-      if (!entry) return "--key: unknown key \"" + parsed->second + "\"; use " + pc::KeyNamesHelp();
-      options.keys.push_back({pass, *entry});
-    } else if (option == "--dump" || option == "--png") {
-      const auto parsed = PassAndRest(value);
-      if (!parsed) return bad("F:FILE");
-      const int pass = number(parsed->first, 1);
-      if (!problem.empty()) return problem;
-      (option == "--dump" ? options.dumps : options.pngs).push_back({pass, parsed->second});
-    } else if (option == "--trace") {
-      options.trace = value;
-    } else if (option == "--com") {
-      options.com = value;
-    } else {
-      options.gif = value;
-    }
-  }
-  if (options.gif_from > options.gif_to) return "--from must not come after --to";
-  return options;
+  options.frames = scenario.frames;
+  options.keys = scenario.keys;
+  options.break_pass = scenario.break_pass;
+  return ArgumentsOf(options);
 }
 
 }  // namespace tester

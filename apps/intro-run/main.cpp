@@ -101,6 +101,10 @@ int main(int argc, char** argv) {
     std::cout << tester::Usage();
     return 0;
   }
+  if (options.version) {
+    std::cout << "intro-run " << INTRO_VERSION << "\n";
+    return 0;
+  }
   // The DOS program runs instead of the native build; its file is read before anything runs.
   std::optional<std::vector<uint8_t>> com_image;
   if (options.com) {

@@ -1,5 +1,6 @@
-// The intro on a web page: the page (page/page.js) starts this with the address's ?frames,
-// ?key and ?break as intro-run options, and it runs the intro again each time the user asks.
+// The intro on a web page: the page (page/page.js) starts this with its address's parameters,
+// of which it takes intro-run's options for a scripted run (tester/run_options.h), and it runs
+// the intro again each time the user asks.
 #include <emscripten/emscripten.h>
 
 #include <optional>
@@ -46,18 +47,21 @@ EMSCRIPTEN_KEEPALIVE int web_key_down(int ctrl, int alt) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-  std::optional<tester::Scenario> script;
-  if (argc > 1) {
-    const auto parsed = tester::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (const auto* message = std::get_if<std::string>(&parsed)) {
-      web::ReportError(("The address asks for a run the page cannot make: " + *message +
-                        ". It takes ?frames=N, ?key=F:KEY and ?break=F, as intro-run's options.")
-                           .c_str(),
-                       false);
-      return 0;
-    }
-    script = tester::ScriptOf(std::get<tester::Options>(parsed));
+  // The page hands over its address's parameters as name, value, name, value...
+  std::vector<std::pair<std::string, std::string>> parameters;
+  for (int i = 1; i + 1 < argc; i += 2) parameters.emplace_back(argv[i], argv[i + 1]);
+  const auto parsed = tester::ParseAddressOptions(parameters);
+  if (const auto* message = std::get_if<std::string>(&parsed)) {
+    web::ReportError(("The address asks for a run the page cannot make: " + *message +
+                      ". It takes " + tester::AddressOptionsHelp() + ", as intro-run's options.")
+                         .c_str(),
+                     false);
+    return 0;
   }
+  // With none of those options the run is live.
+  std::optional<tester::Scenario> script;
+  if (const auto& options = std::get<std::optional<tester::Options>>(parsed))
+    script = tester::ScriptOf(*options);
   for (;;) {
     web::PageRun(script, StartIntro).Run();
     web::AwaitRestart();
