@@ -51,125 +51,117 @@ struct Value {
   }
 };
 
-std::string ReadPassFile(const Value& value, std::vector<PassFile>& files) {
-  PassFile file;
-  std::string error = value.PassAndRestInto(file.pass, 1, file.path);
-  if (error.empty()) files.push_back(file);
-  return error;
+using Words = std::vector<std::string>;
+
+// How the table's options are read and written back, by the kind of their value.
+template <int Options::*field, int lowest, int highest = kLargestNumber>
+std::string ReadNumber(const Value& value, Options& options) {
+  return value.NumberInto(value.text, options.*field, lowest, highest);
+}
+// Written back where it is not `fallback`; always, when `fallback` is none.
+template <int Options::*field, int fallback = -1>
+void WriteNumber(const char* name, const Options& options, Words& out) {
+  if (options.*field != fallback) out.insert(out.end(), {name, std::to_string(options.*field)});
 }
 
-void WritePassFiles(const char* name, const std::vector<PassFile>& files,
-                    std::vector<std::string>& out) {
-  for (const PassFile& file : files)
+template <std::optional<std::string> Options::*field>
+std::string ReadText(const Value& value, Options& options) {
+  options.*field = value.text;
+  return "";
+}
+template <std::optional<std::string> Options::*field>
+void WriteText(const char* name, const Options& options, Words& out) {
+  if (options.*field) out.insert(out.end(), {name, *(options.*field)});
+}
+
+template <bool Options::*field>
+std::string ReadSwitch(const Value&, Options& options) {
+  options.*field = true;
+  return "";
+}
+template <bool Options::*field>
+void WriteSwitch(const char* name, const Options& options, Words& out) {
+  if (options.*field) out.push_back(name);
+}
+
+template <std::vector<PassFile> Options::*field>
+std::string ReadPassFile(const Value& value, Options& options) {
+  PassFile file;
+  std::string error = value.PassAndRestInto(file.pass, 1, file.path);
+  if (error.empty()) (options.*field).push_back(file);
+  return error;
+}
+template <std::vector<PassFile> Options::*field>
+void WritePassFiles(const char* name, const Options& options, Words& out) {
+  for (const PassFile& file : options.*field)
     out.insert(out.end(), {name, std::to_string(file.pass) + ":" + file.path});
+}
+
+std::string ReadKey(const Value& value, Options& options) {
+  ScheduledKey key;
+  std::string name;
+  if (std::string error = value.PassAndRestInto(key.pass, 0, name); !error.empty()) return error;
+  const auto entry = pc::KeyByName(name);
+  if (!entry) return "--key: unknown key \"" + name + "\"; use " + pc::KeyNamesHelp();
+  key.entry = *entry;
+  options.keys.push_back(key);
+  return "";
+}
+void WriteKeys(const char* name, const Options& options, Words& out) {
+  for (const ScheduledKey& key : options.keys)
+    out.insert(out.end(), {name, std::to_string(key.pass) + ":" + pc::NameOfKey(key.entry)});
+}
+
+std::string ReadBreak(const Value& value, Options& options) {
+  return value.NumberInto(value.text, options.break_pass.emplace(), 1);
+}
+void WriteBreak(const char* name, const Options& options, Words& out) {
+  if (options.break_pass) out.insert(out.end(), {name, std::to_string(*options.break_pass)});
 }
 
 struct OptionEntry {
   const char* name;
   const char* form;  // of its value; none for a switch
-  // Its lines of --help; continuation lines begin with a line feed.
+  // Its lines of --help; continuation lines begin with a line feed; KEYS stands for the key
+  // names.
   const char* help;
   bool repeatable;
   bool in_address;  // the web page takes it from its address
   std::string (*read)(const Value& value, Options& options);
   // Appends its arguments for `options`.
-  void (*write)(const Options& options, std::vector<std::string>& out);
+  void (*write)(const char* name, const Options& options, Words& out);
 };
 
+// intro-run's options, in the order of its --help and of written command lines.
 const OptionEntry kOptions[] = {
     {"--frames", "N", "end the run at the keyboard poll of pass N (default 1176)", false, true,
-     [](const Value& v, Options& o) { return v.NumberInto(v.text, o.frames, 1); },
-     [](const Options& o, std::vector<std::string>& out) {
-       out.insert(out.end(), {"--frames", std::to_string(o.frames)});
-     }},
+     ReadNumber<&Options::frames, 1>, WriteNumber<&Options::frames>},
     {"--key", "F:KEY",
      "KEY enters the BIOS buffer just before the poll of pass F (0: before\nthe start); KEY is "
      "KEYS; repeatable",
-     true, true,
-     [](const Value& v, Options& o) {
-       ScheduledKey key;
-       std::string name;
-       if (std::string error = v.PassAndRestInto(key.pass, 0, name); !error.empty()) return error;
-       const auto entry = pc::KeyByName(name);
-       if (!entry) return "--key: unknown key \"" + name + "\"; use " + pc::KeyNamesHelp();
-       key.entry = *entry;
-       o.keys.push_back(key);
-       return std::string();
-     },
-     [](const Options& o, std::vector<std::string>& out) {
-       for (const ScheduledKey& key : o.keys)
-         out.insert(out.end(),
-                    {"--key", std::to_string(key.pass) + ":" + pc::NameOfKey(key.entry)});
-     }},
-    {"--break", "F", "Ctrl-Break arrives during pass F, before its poll", false, true,
-     [](const Value& v, Options& o) { return v.NumberInto(v.text, o.break_pass.emplace(), 1); },
-     [](const Options& o, std::vector<std::string>& out) {
-       if (o.break_pass) out.insert(out.end(), {"--break", std::to_string(*o.break_pass)});
-     }},
+     true, true, ReadKey, WriteKeys},
+    {"--break", "F", "Ctrl-Break arrives during pass F, before its poll", false, true, ReadBreak,
+     WriteBreak},
     {"--dump", "F:FILE", "after pass F, write frame memory (64,000 bytes) and the DAC (768)", true,
-     false, [](const Value& v, Options& o) { return ReadPassFile(v, o.dumps); },
-     [](const Options& o, std::vector<std::string>& out) {
-       WritePassFiles("--dump", o.dumps, out);
-     }},
+     false, ReadPassFile<&Options::dumps>, WritePassFiles<&Options::dumps>},
     {"--png", "F:FILE", "the picture scanned out right after pass F", true, false,
-     [](const Value& v, Options& o) { return ReadPassFile(v, o.pngs); },
-     [](const Options& o, std::vector<std::string>& out) { WritePassFiles("--png", o.pngs, out); }},
+     ReadPassFile<&Options::pngs>, WritePassFiles<&Options::pngs>},
     {"--trace", "FILE", "every port write: pass, port and value in hex, one a line", false, false,
-     [](const Value& v, Options& o) {
-       o.trace = v.text;
-       return std::string();
-     },
-     [](const Options& o, std::vector<std::string>& out) {
-       if (o.trace) out.insert(out.end(), {"--trace", *o.trace});
-     }},
+     ReadText<&Options::trace>, WriteText<&Options::trace>},
     {"--gif", "FILE", "an animated GIF of passes --from to --to, enlarged --scale times", false,
-     false,
-     [](const Value& v, Options& o) {
-       o.gif = v.text;
-       return std::string();
-     },
-     [](const Options& o, std::vector<std::string>& out) {
-       if (o.gif) out.insert(out.end(), {"--gif", *o.gif});
-     }},
+     false, ReadText<&Options::gif>, WriteText<&Options::gif>},
     {"--from", "A", "the GIF's first pass (default 1)", false, false,
-     [](const Value& v, Options& o) { return v.NumberInto(v.text, o.gif_from, 1); },
-     [](const Options& o, std::vector<std::string>& out) {
-       if (o.gif_from != 1) out.insert(out.end(), {"--from", std::to_string(o.gif_from)});
-     }},
+     ReadNumber<&Options::gif_from, 1>, WriteNumber<&Options::gif_from, 1>},
     {"--to", "B", "the GIF's last pass (default 1176)", false, false,
-     [](const Value& v, Options& o) { return v.NumberInto(v.text, o.gif_to, 1); },
-     [](const Options& o, std::vector<std::string>& out) {
-       if (o.gif_to != kDefaultPasses) out.insert(out.end(), {"--to", std::to_string(o.gif_to)});
-     }},
+     ReadNumber<&Options::gif_to, 1>, WriteNumber<&Options::gif_to, kDefaultPasses>},
     {"--scale", "K", "the GIF enlarged K times, 1..16 (default 1)", false, false,
-     [](const Value& v, Options& o) { return v.NumberInto(v.text, o.gif_scale, 1, 16); },
-     [](const Options& o, std::vector<std::string>& out) {
-       if (o.gif_scale != 1) out.insert(out.end(), {"--scale", std::to_string(o.gif_scale)});
-     }},
+     ReadNumber<&Options::gif_scale, 1, 16>, WriteNumber<&Options::gif_scale, 1>},
     {"--com", "FILE", "run this DOS program (INTRO.COM) on the emulated x86 instead", false, false,
-     [](const Value& v, Options& o) {
-       o.com = v.text;
-       return std::string();
-     },
-     [](const Options& o, std::vector<std::string>& out) {
-       if (o.com) out.insert(out.end(), {"--com", *o.com});
-     }},
-    {"--help", nullptr, "this text, on standard output", false, false,
-     [](const Value&, Options& o) {
-       o.help = true;
-       return std::string();
-     },
-     [](const Options& o, std::vector<std::string>& out) {
-       if (o.help) out.push_back("--help");
-     }},
-    {"--version", nullptr, "the version, in one line", false, false,
-     [](const Value&, Options& o) {
-       o.version = true;
-       return std::string();
-     },
-     [](const Options& o, std::vector<std::string>& out) {
-       if (o.version) out.push_back("--version");
-     }},
+     ReadText<&Options::com>, WriteText<&Options::com>},
+    {"--help", nullptr, "this text, on standard output", false, false, ReadSwitch<&Options::help>,
+     WriteSwitch<&Options::help>},
+    {"--version", nullptr, "the version, in one line", false, false, ReadSwitch<&Options::version>,
+     WriteSwitch<&Options::version>},
 };
 
 const OptionEntry* Find(const std::string& name) {
@@ -291,7 +283,7 @@ Scenario ScriptOf(const Options& options) {
 
 std::vector<std::string> ArgumentsOf(const Options& options) {
   std::vector<std::string> arguments;
-  for (const OptionEntry& entry : kOptions) entry.write(options, arguments);
+  for (const OptionEntry& entry : kOptions) entry.write(entry.name, options, arguments);
   return arguments;
 }
 

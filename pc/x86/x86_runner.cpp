@@ -507,20 +507,7 @@ X86Runner::X86Runner(Machine& machine, std::vector<uint8_t> image)
 }
 
 void X86Runner::Run() {
-  // The program segment prefix, as DOS builds it: `int 20h` at 0, the first segment past
-  // the program's memory at 2, an empty command tail at 80h.
-  Memory& memory = machine_.memory();
-  const uint32_t psp = Linear(Memory::kProgramSegment, 0);
-  for (uint32_t i = 0; i < kSegmentSize; ++i) memory.at(psp + i) = 0;
-  memory.at(psp + 0x00) = kIntOpcode;
-  memory.at(psp + 0x01) = 0x20;
-  memory.SetWord(psp + 0x02, Memory::kFrameSegment);
-  memory.at(psp + 0x80) = 0;
-  memory.at(psp + 0x81) = '\r';
-  for (size_t i = 0; i < image_.size(); ++i)
-    memory.at(psp + kImageOffset + uint32_t(i)) = image_[i];
-  // The stack starts with a zero word: a near `ret` from the program reaches `int 20h`.
-  memory.SetWord(psp + kStackTop, 0);
+  Dos::LoadCom(machine_.memory(), Memory::kProgramSegment, image_);
 
   instructions_executed_ = 0;
   X86Session session(machine_, count_instructions_ ? &instructions_executed_ : nullptr);
