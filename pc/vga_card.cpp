@@ -151,10 +151,12 @@ void VgaCard::NextFrame() {
   StartFrameAt(frame_number_ + 1);
 }
 
-bool VgaCard::ComposeRow(int y, uint32_t* out, const uint32_t* palette) const {
+bool VgaCard::ComposeRow(int y, uint32_t* __restrict out,
+                         const uint32_t* __restrict palette) const {
   auto pixel = [palette](uint8_t index) { return palette[index]; };
   if (mode_->graphics) {
-    const int width = mode_->width;
+    // The one graphics mode's width as a constant, which the compiler unrolls and vectorises.
+    constexpr int width = kGraphicsMode.width;
     const uint8_t* row = memory_.frame() + y * width;
     // A row of one index, as on a screen of raster bars, is one look-up and a fill; and no
     // fill where the row already holds that colour from the frame before, as most such rows

@@ -88,7 +88,7 @@ class VgaCard {
   void StartComposing();
   // Composes row `y` into `out` with the colours of `palette`; whether that changed what
   // `out` held.
-  bool ComposeRow(int y, uint32_t* out, const uint32_t* palette) const;
+  bool ComposeRow(int y, uint32_t* __restrict out, const uint32_t* __restrict palette) const;
   void StartFrameAt(int64_t frame_number);
 
   Memory& memory_;
