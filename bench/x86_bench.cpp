@@ -24,7 +24,7 @@ void IntroComJointCycle(benchmark::State& state) {
   for (auto _ : state) {
     pc::Machine machine;
     tester::Scenario scenario;
-    scenario.frames = kJointCycle;
+    scenario.last_pass = kJointCycle;
     pc::X86Runner runner(machine, IntroCom());
     const auto result = tester::RunScenario(scenario, machine, [&] { runner.Run(); });
     benchmark::DoNotOptimize(result.passes);

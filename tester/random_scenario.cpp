@@ -86,8 +86,8 @@ pc::KeyEntry RandomKey(Draw& draw) {
 }
 
 // A pass for a key: typed ahead, or any pass of the run and a little past its end.
-int RandomKeyPass(Draw& draw, int frames) {
-  return draw.Chance(25) ? 0 : draw.Between(1, frames + 10);
+int RandomKeyPass(Draw& draw, int last_pass) {
+  return draw.Chance(25) ? 0 : draw.Between(1, last_pass + 10);
 }
 
 bool SafeInShell(char c) {
@@ -113,14 +113,14 @@ std::string ShellLine(const std::vector<std::string>& words) {
 Scenario RandomScenario(uint64_t seed, uint64_t index) {
   Draw draw(seed, index);
   Scenario scenario;
-  scenario.frames = draw.Chance(85) ? draw.Between(1, kShortRun) : draw.Between(1, kLongRun);
+  scenario.last_pass = draw.Chance(85) ? draw.Between(1, kShortRun) : draw.Between(1, kLongRun);
 
   const int single_keys = draw.OneOf(std::array{0, 0, 1, 1, 1, 2, 3, 5});
   for (int i = 0; i < single_keys; ++i)
-    scenario.keys.push_back({RandomKeyPass(draw, scenario.frames), RandomKey(draw)});
+    scenario.keys.push_back({RandomKeyPass(draw, scenario.last_pass), RandomKey(draw)});
   // A burst at one pass, at times more than the buffer's 15 entries.
   if (draw.Chance(15)) {
-    const int pass = RandomKeyPass(draw, scenario.frames);
+    const int pass = RandomKeyPass(draw, scenario.last_pass);
     const int count = draw.Between(2, int(pc::KeyboardBuffer::kCapacity) + 8);
     for (int i = 0; i < count; ++i) scenario.keys.push_back({pass, RandomKey(draw)});
   }
@@ -129,7 +129,7 @@ Scenario RandomScenario(uint64_t seed, uint64_t index) {
 
   const int break_kind = draw.Below(10);
   if (break_kind < 3) {
-    scenario.break_pass = draw.Between(1, scenario.frames + 5);
+    scenario.break_pass = draw.Between(1, scenario.last_pass + 5);
   } else if (break_kind < 5 && !scenario.keys.empty()) {
     // Right after the intro takes its key: the poll that sees it ends the pass, and the key
     // read belongs to the next.

@@ -135,7 +135,7 @@ struct OptionEntry {
 // intro-run's options, in the order of its --help and of written command lines.
 const OptionEntry kOptions[] = {
     {"--frames", "N", "end the run at the keyboard poll of pass N (default 1176)", false, true,
-     ReadNumber<&Options::frames, 1>, WriteNumber<&Options::frames>},
+     ReadNumber<&Options::last_pass, 1>, WriteNumber<&Options::last_pass>},
     {"--key", "F:KEY",
      "KEY enters the BIOS buffer just before the poll of pass F (0: before\nthe start); KEY is "
      "KEYS; repeatable",
@@ -275,7 +275,7 @@ std::string AddressOptionsHelp() {
 
 Scenario ScriptOf(const Options& options) {
   Scenario scenario;
-  scenario.frames = options.frames;
+  scenario.last_pass = options.last_pass;
   scenario.keys = options.keys;
   scenario.break_pass = options.break_pass;
   return scenario;
@@ -289,7 +289,7 @@ std::vector<std::string> ArgumentsOf(const Options& options) {
 
 std::vector<std::string> IntroRunArguments(const Scenario& scenario) {
   Options options;
-  options.frames = scenario.frames;
+  options.last_pass = scenario.last_pass;
   options.keys = scenario.keys;
   options.break_pass = scenario.break_pass;
   return ArgumentsOf(options);

@@ -19,7 +19,7 @@ struct PassFile {
 };
 
 struct Options {
-  int frames = kDefaultPasses;
+  int last_pass = kDefaultPasses;  // --frames
   std::vector<ScheduledKey> keys;
   std::optional<int> break_pass;
   std::vector<PassFile> dumps;

@@ -55,7 +55,7 @@ class ScenarioObserver : public pc::MachineObserver, public pc::Host {
     if (scenario_.wants_picture && scenario_.wants_picture(pass))
       passes_awaiting_picture_.push_back(pass);
     result_.passes = pass;
-    if (pass == scenario_.frames)
+    if (pass == scenario_.last_pass)
       machine_.RequestStop();
     else
       passes_.EndPass();

@@ -34,7 +34,8 @@ struct PortWrite {
 };
 
 struct Scenario {
-  int frames = kDefaultPasses;  // stop at the poll of this pass if nothing has ended the run
+  int last_pass =
+      kDefaultPasses;  // stop at the poll of this pass if nothing has ended the run (--frames)
   std::vector<ScheduledKey> keys;
   // Ctrl-Break arrives during this pass, before its poll; when the program has taken its key
   // by then, right after that key read.

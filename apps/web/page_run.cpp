@@ -106,7 +106,7 @@ void PageRun::WaitForWall(pc::Nanoseconds) {
 void PageRun::PictureTaken(int pass, const pc::Frame& frame) {
   passes_ = pass;
   // A scripted run goes as fast as it can: it shows a picture now and then, and its last.
-  if (pass == script_->frames) return Keep(frame);
+  if (pass == script_->last_pass) return Keep(frame);
   if (WallMilliseconds() - last_yield_ < kScriptedBurstMs) return;
   Keep(frame);
   ShowLatest();
