@@ -11,6 +11,7 @@ namespace tester {
 namespace option_table {
 
 constexpr int kLargestNumber = 100'000'000;
+constexpr int kMostFramesASecond = 240;
 
 // A whole number 0..kLargestNumber, or what is wrong with the text.
 std::variant<int, std::string> Number(const std::string& text) {
@@ -112,11 +113,24 @@ void WriteKeys(const char* name, const Options& options, Words& out) {
     out.insert(out.end(), {name, std::to_string(key.pass) + ":" + pc::NameOfKey(key.entry)});
 }
 
-std::string ReadBreak(const Value& value, Options& options) {
-  return value.NumberInto(value.text, options.break_pass.emplace(), 1);
+// A number that may be absent.
+template <std::optional<int> Options::*field, int lowest, int highest = kLargestNumber>
+std::string ReadOptionalNumber(const Value& value, Options& options) {
+  return value.NumberInto(value.text, (options.*field).emplace(), lowest, highest);
 }
-void WriteBreak(const char* name, const Options& options, Words& out) {
-  if (options.break_pass) out.insert(out.end(), {name, std::to_string(*options.break_pass)});
+template <std::optional<int> Options::*field>
+void WriteOptionalNumber(const char* name, const Options& options, Words& out) {
+  if (options.*field) out.insert(out.end(), {name, std::to_string(*(options.*field))});
+}
+
+std::string ReadAspect(const Value& value, Options& options) {
+  if (value.text != "4:3")
+    return std::string(value.option) + " takes 4:3, not \"" + value.text + "\"";
+  options.four_by_three = true;
+  return "";
+}
+void WriteAspect(const char* name, const Options& options, Words& out) {
+  if (options.four_by_three) out.insert(out.end(), {name, "4:3"});
 }
 
 struct OptionEntry {
@@ -140,8 +154,8 @@ const OptionEntry kOptions[] = {
      "KEY enters the BIOS buffer just before the poll of pass F (0: before\nthe start); KEY is "
      "KEYS; repeatable",
      true, true, ReadKey, WriteKeys},
-    {"--break", "F", "Ctrl-Break arrives during pass F, before its poll", false, true, ReadBreak,
-     WriteBreak},
+    {"--break", "F", "Ctrl-Break arrives during pass F, before its poll", false, true,
+     ReadOptionalNumber<&Options::break_pass, 1>, WriteOptionalNumber<&Options::break_pass>},
     {"--dump", "F:FILE", "after pass F, write frame memory (64,000 bytes) and the DAC (768)", true,
      false, ReadPassFile<&Options::dumps>, WritePassFiles<&Options::dumps>},
     {"--png", "F:FILE", "the picture scanned out right after pass F", true, false,
@@ -150,12 +164,25 @@ const OptionEntry kOptions[] = {
      ReadText<&Options::trace>, WriteText<&Options::trace>},
     {"--gif", "FILE", "an animated GIF of passes --from to --to, enlarged --scale times", false,
      false, ReadText<&Options::gif>, WriteText<&Options::gif>},
-    {"--from", "A", "the GIF's first pass (default 1)", false, false,
-     ReadNumber<&Options::gif_from, 1>, WriteNumber<&Options::gif_from, 1>},
-    {"--to", "B", "the GIF's last pass (default 1176)", false, false,
-     ReadNumber<&Options::gif_to, 1>, WriteNumber<&Options::gif_to, kDefaultPasses>},
+    {"--from", "A", "the first pass of the GIF or the video (default 1)", false, false,
+     ReadNumber<&Options::capture_from, 1>, WriteNumber<&Options::capture_from, 1>},
+    {"--to", "B", "the last pass of the GIF or the video (default 1176)", false, false,
+     ReadNumber<&Options::capture_to, 1>, WriteNumber<&Options::capture_to, kDefaultPasses>},
     {"--scale", "K", "the GIF enlarged K times, 1..16 (default 1)", false, false,
      ReadNumber<&Options::gif_scale, 1, 16>, WriteNumber<&Options::gif_scale, 1>},
+    {"--aspect", "4:3",
+     "--png and --gif pictures as a VGA monitor shows them: 1600 x 1200, each pixel 5 wide and 6 "
+     "high (not with --scale)",
+     false, false, ReadAspect, WriteAspect},
+    {"--video", "FILE",
+     "a video of passes --from to --to, 1600 x 1200, a frame a pass at the CRT's 70.086 Hz; FILE "
+     "ends in .mp4 (H.264), .webm (VP9) or .mkv (FFV1, lossless)",
+     false, false, ReadText<&Options::video>, WriteText<&Options::video>},
+    {"--fps", "N",
+     "the video at N (1..240) frames a second instead, each frame the picture on the screen at "
+     "its start",
+     false, false, ReadOptionalNumber<&Options::video_fps, 1, kMostFramesASecond>,
+     WriteOptionalNumber<&Options::video_fps>},
     {"--com", "FILE", "run this DOS program (INTRO.COM) on the emulated x86 instead", false, false,
      ReadText<&Options::com>, WriteText<&Options::com>},
     {"--help", nullptr, "this text, on standard output", false, false, ReadSwitch<&Options::help>,
@@ -180,8 +207,15 @@ std::string Read(const OptionEntry& entry, const std::string& text, Options& opt
   return entry.read({entry.name, entry.form ? entry.form : "", text}, options);
 }
 
-std::variant<Options, std::string> Checked(Options options) {
-  if (options.gif_from > options.gif_to) return "--from must not come after --to";
+// The rules between options, once all are read.
+std::variant<Options, std::string> Checked(Options options,
+                                           const std::vector<const OptionEntry*>& seen) {
+  if (options.capture_from > options.capture_to) return "--from must not come after --to";
+  const bool scale_given = std::any_of(seen.begin(), seen.end(), [](const OptionEntry* entry) {
+    return std::string(entry->name) == "--scale";
+  });
+  if (options.four_by_three && scale_given) return "--aspect and --scale exclude each other";
+  if (options.video_fps && !options.video) return "--fps is for --video";
   return options;
 }
 
@@ -245,7 +279,7 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     const std::string& value = entry->form ? arguments[++i] : name;
     if (std::string error = Read(*entry, value, options, seen); !error.empty()) return error;
   }
-  return Checked(options);
+  return Checked(options, seen);
 }
 
 std::variant<std::optional<Options>, std::string> ParseAddressOptions(
@@ -258,7 +292,7 @@ std::variant<std::optional<Options>, std::string> ParseAddressOptions(
     if (std::string error = Read(*entry, value, options, seen); !error.empty()) return error;
   }
   if (seen.empty()) return std::nullopt;
-  auto checked = Checked(options);
+  auto checked = Checked(options, seen);
   if (const auto* message = std::get_if<std::string>(&checked)) return *message;
   return std::get<Options>(checked);
 }

@@ -64,6 +64,11 @@ TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenGiveUsageAndStatus2) {
       {"--scale 17", "--scale: 17 is out of range (1..16)"},
       {"--frames 3 --frames 4", "--frames is given twice; it takes one value"},
       {"--com a --com b", "--com is given twice"},
+      {"--aspect 16:9", "--aspect takes 4:3, not \"16:9\""},
+      {"--gif x.gif --scale 2 --aspect 4:3", "--aspect and --scale exclude each other"},
+      {"--video x.avi", "--video: x.avi does not end in .mp4, .webm or .mkv"},
+      {"--video x.mkv --fps 0", "--fps: 0 is out of range (1..240)"},
+      {"--gif x.gif --fps 60", "--fps is for --video"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunTool(c.arguments);
