@@ -84,7 +84,8 @@ TEST_F(IntroRunTest, HelpAndVersionGoToStandardOutputWithStatus0) {
   EXPECT_EQ(help.out.rfind("usage: intro-run", 0), 0u) << help.out;
   for (const char* option :
        {"--frames N", "--key F:KEY", "--break F", "--dump F:FILE", "--png F:FILE", "--trace FILE",
-        "--gif FILE", "--from A", "--to B", "--scale K", "--com FILE", "--help", "--version"})
+        "--gif FILE", "--from A", "--to B", "--scale K", "--aspect 4:3", "--video FILE", "--fps N",
+        "--com FILE", "--help", "--version"})
     EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
   EXPECT_NE(help.out.find("F1..F12"), std::string::npos) << "the key names";
   const Outcome version = RunTool("--version");
@@ -102,6 +103,7 @@ TEST(RunOptionsTest, OptionsWrittenBackReadAsTheSame) {
       {"--key", "3:Space", "--key", "9:F12", "--dump", "2:d.bin", "--png", "4:p.png", "--png",
        "5:q.png", "--trace", "t.txt", "--com", "INTRO.COM"},
       {"--gif", "a.gif", "--from", "3", "--to", "9", "--scale", "2", "--help", "--version"},
+      {"--png", "1:p.png", "--aspect", "4:3", "--video", "v.mkv", "--fps", "60"},
   };
   for (const auto& arguments : command_lines) {
     const auto parsed = tester::ParseOptions(arguments);
