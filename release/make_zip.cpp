@@ -4,9 +4,6 @@
 // DATE_FILE holds the moment as seconds since 1970-01-01 00:00:00 UTC (a SOURCE_DATE_EPOCH).
 // Each FILE, a plain file, becomes an entry under its own name, which must be an upper-case
 // 8.3 DOS name, not a DOS device's, and the name of no other entry.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -22,6 +19,7 @@
 #include <vector>
 
 #include "release/zip_writer.h"
+#include "util/read_file.h"
 
 namespace {
 
@@ -47,37 +45,20 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
-// Reads `path` up to `limit` bytes and one more, to tell that there were more, so that no
-// endless device is read for ever; only a plain file when `plain_only`. Sets `error` on failure.
-std::optional<std::vector<uint8_t>> Read(const std::string& path, size_t limit, bool plain_only,
-                                         std::string& error) {
-  struct stat status;
-  if (stat(path.c_str(), &status) != 0) {
-    error = std::strerror(errno);
-    return std::nullopt;
+// Why a file could not be read, in this tool's words.
+std::string ReasonOf(const util::FileRead& read) {
+  using Problem = util::FileRead::Problem;
+  switch (read.problem) {
+    case Problem::kDirectory:
+      return "it is a folder";
+    case Problem::kNotPlain:
+      return "it is not a plain file";
+    case Problem::kMissing:
+    case Problem::kUnreadable:
+      return std::strerror(read.error);
+    default:
+      return read.Message();
   }
-  if (S_ISDIR(status.st_mode) || (plain_only && !S_ISREG(status.st_mode))) {
-    error = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a plain file";
-    return std::nullopt;
-  }
-  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) {
-    error = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::vector<uint8_t> bytes;
-  uint8_t buffer[65536];
-  while (bytes.size() <= limit) {
-    const size_t room = limit - bytes.size();
-    const ssize_t n = read(file, buffer, room < sizeof buffer ? room + 1 : sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = std::strerror(errno);
-    if (n <= 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
-  close(file);
-  if (!error.empty()) return std::nullopt;
-  return bytes;
 }
 
 // The seconds since 1970, a run of digits with at most a line end after it.
@@ -148,10 +129,11 @@ int main(int argc, char** argv) {
   }
   const Options& options = std::get<Options>(parsed);
 
-  std::string error;
-  const auto date_text = Read(options.date_file, kMaxDateFileSize, false, error);
-  if (!date_text) return Fail("cannot read the date from " + options.date_file + ": " + error);
-  const auto seconds = SecondsIn(*date_text);
+  // A file longer than a date holds none; an endless device is not read to its end.
+  const util::FileRead date_text = util::ReadFileWhole(options.date_file, kMaxDateFileSize);
+  if (!date_text && date_text.problem != util::FileRead::Problem::kTooLarge)
+    return Fail("cannot read the date from " + options.date_file + ": " + ReasonOf(date_text));
+  const auto seconds = date_text ? SecondsIn(date_text.bytes) : std::nullopt;
   if (!seconds) return Fail(options.date_file + " does not hold a count of seconds since 1970");
 
   std::vector<release::ZipEntry> entries;
@@ -164,10 +146,11 @@ int main(int argc, char** argv) {
       return Fail(name + " is the name of a DOS device, which no DOS can extract as a file");
     if (const auto [other, fresh] = file_of_entry.emplace(name, file); !fresh)
       return Fail(name + " would be packed twice, from " + other->second + " and " + file);
-    auto bytes = Read(file, std::numeric_limits<size_t>::max(), true, error);
-    if (!bytes) return Fail("cannot read " + file + ": " + error);
-    entries.push_back({name, std::move(*bytes)});
+    util::FileRead read = util::ReadFileWhole(file, std::numeric_limits<size_t>::max(), true);
+    if (!read) return Fail("cannot read " + file + ": " + ReasonOf(read));
+    entries.push_back({name, std::move(read.bytes)});
   }
-  error = release::WriteZip(options.archive, entries, release::DosDateTimeOf(*seconds));
+  const std::string error =
+      release::WriteZip(options.archive, entries, release::DosDateTimeOf(*seconds));
   return error.empty() ? 0 : Fail(error);
 }

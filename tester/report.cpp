@@ -39,14 +39,17 @@ std::string SummaryJson(const ScenarioResult& result) {
   return json;
 }
 
+void AppendTraceLine(std::string& text, const PortWrite& write) {
+  char line[32];
+  const int size =
+      std::snprintf(line, sizeof line, "%d %x %x\n", write.pass, write.port, write.value);
+  text.append(line, size_t(size));
+}
+
 std::string TraceText(const std::vector<PortWrite>& trace) {
   std::string text;
   text.reserve(trace.size() * 12);
-  char line[32];
-  for (const PortWrite& write : trace) {
-    std::snprintf(line, sizeof line, "%d %x %x\n", write.pass, write.port, write.value);
-    text += line;
-  }
+  for (const PortWrite& write : trace) AppendTraceLine(text, write);
   return text;
 }
 

@@ -13,5 +13,7 @@ namespace tester {
 std::string SummaryJson(const ScenarioResult& result);
 // The port trace: "PASS PORT VALUE" a line, port and value in lower-case hex.
 std::string TraceText(const std::vector<PortWrite>& trace);
+// One line of it, added to `text`.
+void AppendTraceLine(std::string& text, const PortWrite& write);
 
 }  // namespace tester

@@ -21,6 +21,7 @@ class ScenarioObserver : public pc::MachineObserver, public pc::Host {
 
   void PortWritten(uint16_t port, uint8_t value) override {
     if (scenario_.trace) result_.trace.push_back({passes_.pass(), port, value});
+    if (scenario_.port_written) scenario_.port_written({passes_.pass(), port, value});
   }
 
   void PortRead(uint16_t port) override { passes_.PortRead(port); }

@@ -44,7 +44,9 @@ struct Scenario {
   // The picture scanned out right after each pass for which `wants_picture` is true.
   std::function<bool(int)> wants_picture;
   std::function<void(int, const pc::Frame&)> picture_taken;
-  bool trace = false;
+  bool trace = false;  // each port write into ScenarioResult::trace
+  // Each port write as it comes, for a trace that goes to a file as the run goes.
+  std::function<void(const PortWrite&)> port_written;
 };
 
 struct Dump {

@@ -1,18 +1,14 @@
 // The font's text form: its shape, and that a broken edit of it is caught.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "pc/font/font_text.h"
+#include "util/read_file.h"
 
 namespace {
 
 std::string FontText() {
-  std::ifstream in(FONT_TEXT);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  const auto text = util::ReadFileWhole(FONT_TEXT, 1 << 20).bytes;
+  return std::string(text.begin(), text.end());
 }
 
 TEST(FontTest, Holds128GlyphsOfEightRowsOfEight) {

@@ -194,7 +194,8 @@ TEST_F(GifCaptureTest, PicturesAGifCannotHoldAsTheyAreFailTheWrite) {
       {"a change of size", {pc::Frame{}, text_mode}, "picture 2 is 640 x 200"},
   };
   for (const Case& c : cases) {
-    capture::GifFile gif(In("x.gif"), {1, 1});
+    util::OutputFile file(In("x.gif"));
+    capture::GifFile gif(file, {1, 1});
     bool written = true;
     for (const pc::Frame& picture : c.pictures) written = written && gif.Add(picture, 3);
     EXPECT_FALSE(written && gif.Finish()) << c.what;

@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+#include "util/signal_cleanup.h"
+
 namespace util {
 
 namespace {
@@ -89,6 +91,7 @@ void OutputFile::OpenTemporary(std::optional<int> replaced_mode) {
     descriptor_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor_ >= 0) {
       temporary_ = name;
+      temporary_slot_ = RegisterTemporary(name);
       // A new file gets what the umask leaves; a replaced one keeps its mode.
       if (replaced_mode && fchmod(descriptor_, mode_t(*replaced_mode)) != 0) Failed();
       return;
@@ -104,15 +107,21 @@ bool OutputFile::Failed() {
   return false;
 }
 
-bool OutputFile::WriteAndClose(const std::vector<uint8_t>& bytes) {
+bool OutputFile::Write(const void* bytes, size_t size) {
   if (descriptor_ < 0) return false;
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = write(descriptor_, bytes.data() + written, bytes.size() - written);
+  const auto* next = static_cast<const uint8_t*>(bytes);
+  while (size > 0) {
+    const ssize_t n = write(descriptor_, next, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return Failed();
-    written += size_t(n);
+    next += n;
+    size -= size_t(n);
   }
+  return true;
+}
+
+bool OutputFile::WriteAndClose(const std::vector<uint8_t>& bytes) {
+  if (!Write(bytes.data(), bytes.size())) return false;
   const int closed = close(descriptor_);
   descriptor_ = -1;
   if (closed != 0) return Failed();
@@ -125,6 +134,7 @@ bool OutputFile::Commit() {
   if (temporary_.empty()) return true;
   if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return Failed();
   temporary_.clear();
+  ForgetTemporary(std::exchange(temporary_slot_, -1));
   return true;
 }
 
@@ -133,6 +143,7 @@ void OutputFile::Discard() {
   if (!temporary_.empty()) {
     std::remove(temporary_.c_str());
     temporary_.clear();
+    ForgetTemporary(std::exchange(temporary_slot_, -1));
   }
 }
 

@@ -8,7 +8,8 @@
 // - A device or a FIFO (`/dev/null`, a pipe of the shell): written straight through, in
 //   order; it is never replaced by a plain file.
 // - `-`: standard output, straight through.
-// Every tool of the project writes its outputs this way.
+// Every tool of the project writes its outputs this way. A tool that calls
+// util::CleanUpOnSignals (signal_cleanup.h) also leaves no temporary file when a signal ends it.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,8 @@ class OutputFile {
 
   // The open file, for a writer that closes it itself (as giflib does); -1 after a failure.
   int descriptor() const { return descriptor_; }
+  // Writes `size` bytes, the file staying open; false, with error() set, on failure.
+  bool Write(const void* bytes, size_t size);
   // Writes `bytes` and closes the file; false, with error() set, on failure.
   bool WriteAndClose(const std::vector<uint8_t>& bytes);
   // Tells that the descriptor was closed by its writer.
@@ -42,6 +45,8 @@ class OutputFile {
 
   // The temporary file that process `pid` writes for `path` (beside the file a link leads to).
   static std::string TemporaryPath(const std::string& path, int pid);
+  // The path as given.
+  const std::string& path() const { return path_; }
   // What went wrong, naming the target, e.g. "out.png: cannot write: No space left on device".
   const std::string& error() const { return error_; }
   // Records a failure, from errno.
@@ -54,8 +59,9 @@ class OutputFile {
   void OpenTemporary(std::optional<int> replaced_mode);
 
   std::string path_;
-  std::string target_;     // the plain file that the temporary file replaces
-  std::string temporary_;  // empty when there is none (written straight through)
+  std::string target_;       // the plain file that the temporary file replaces
+  std::string temporary_;    // empty when there is none (written straight through)
+  int temporary_slot_ = -1;  // where util::CleanUpOnSignals finds it
   int descriptor_ = -1;
   std::string error_;
 };

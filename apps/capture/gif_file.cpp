@@ -30,7 +30,7 @@ std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> ColourTable(
 
 }  // namespace
 
-GifFile::GifFile(std::string path, PixelSize pixel) : path_(path), file_(path), pixel_(pixel) {
+GifFile::GifFile(util::OutputFile& file, PixelSize pixel) : file_(file), pixel_(pixel) {
   // Opened by OutputFile rather than by giflib, which would make the file readable by its
   // owner only.
   if (file_.descriptor() < 0) {
@@ -43,11 +43,11 @@ GifFile::GifFile(std::string path, PixelSize pixel) : path_(path), file_(path), 
 }
 
 GifFile::~GifFile() {
-  Discard();
+  if (!finished_) Discard();
 }
 
 bool GifFile::Failed(const std::string& what) {
-  if (error_.empty()) error_ = path_ + ": " + what;
+  if (error_.empty()) error_ = path() + ": " + what;
   Discard();
   return false;
 }
@@ -133,10 +133,7 @@ bool GifFile::Finish() {
                   (code == E_GIF_ERR_CLOSE_FAILED || code == E_GIF_ERR_WRITE_FAILED
                        ? std::strerror(errno)
                        : GifErrorString(code)));
-  if (!file_.Commit()) {
-    if (error_.empty()) error_ = file_.error();
-    return false;
-  }
+  finished_ = true;
   return true;
 }
 

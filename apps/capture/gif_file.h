@@ -1,10 +1,10 @@
 // An animated GIF written as the pictures come, whole or not at all.
 //
-// The pictures stream into the output as util::OutputFile opens it: for a plain file, a
-// temporary file beside it, which takes the target's name only when Finish succeeds and is
-// removed on any failure or when the writer goes away unfinished; a device, a FIFO or `-`
-// gets them straight. Each picture gets a colour table of exactly its own colours, so
-// nothing is dithered; the GIF loops for ever.
+// The pictures stream into an output that the caller opened (util::OutputFile): for a plain
+// file, a temporary file beside it, which the caller commits with the run's other outputs
+// once Finish succeeded; on any failure, or when the writer goes away unfinished, it is
+// removed. A device, a FIFO or `-` gets them straight. Each picture gets a colour table of exactly
+// its own colours, so nothing is dithered; the GIF loops for ever.
 #pragma once
 
 #include <string>
@@ -19,9 +19,9 @@ namespace capture {
 
 class GifFile {
  public:
-  // Opens the temporary file; error() tells when that failed. Each pixel becomes a block of
-  // `pixel`.
-  GifFile(std::string path, PixelSize pixel);
+  // Writes into `file` (the caller's, which must outlive it); error() tells when it could not
+  // be opened. Each pixel becomes a block of `pixel`.
+  GifFile(util::OutputFile& file, PixelSize pixel);
   ~GifFile();
   GifFile(const GifFile&) = delete;
   GifFile& operator=(const GifFile&) = delete;
@@ -29,14 +29,14 @@ class GifFile {
   // Adds a picture shown for `delay` hundredths of a second. Every picture must be of the
   // first one's size. Returns false, with error() set, on failure; later calls then do nothing.
   bool Add(const pc::Frame& frame, int delay);
-  // Closes the file and gives it the target's name. Returns false, with error() set, when
-  // anything failed; the temporary file is gone either way.
+  // Ends the GIF and closes the file, for its owner to commit. Returns false, with error()
+  // set, when anything failed; the temporary file is then gone.
   bool Finish();
   // Gives up: the temporary file is removed and no file is written.
   void Abandon() { Discard(); }
 
   const std::string& error() const { return error_; }
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return file_.path(); }
   int pictures() const { return pictures_; }
 
  private:
@@ -46,8 +46,8 @@ class GifFile {
   bool GifFailed();
   void Discard();
 
-  std::string path_;
-  util::OutputFile file_;
+  util::OutputFile& file_;
+  bool finished_ = false;
   PixelSize pixel_;
   GifFileType* gif_ = nullptr;
   int width_ = 0;

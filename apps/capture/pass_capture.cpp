@@ -5,11 +5,11 @@
 
 namespace capture {
 
-PassCapture::PassCapture(const std::string& path, int from, int to, PixelSize pixel)
-    : gif_(path, pixel),
+PassCapture::PassCapture(util::OutputFile& file, int from, int to, PixelSize pixel)
+    : gif_(file, pixel),
       from_(from),
       to_(to),
-      progress_("writing " + path, (to - from) / kFramesPerPicture + 1) {}
+      progress_("writing " + file.path(), (to - from) / kFramesPerPicture + 1) {}
 
 int PassCapture::PicturesWanted() const {
   return (to_ - from_) / kFramesPerPicture + 1;

@@ -13,14 +13,14 @@ namespace capture {
 
 class PassCapture {
  public:
-  // Opens the GIF's temporary file; error() tells when that failed.
-  // `pixel`: the block each pixel becomes.
-  PassCapture(const std::string& path, int from, int to, PixelSize pixel);
+  // Writes the GIF into `file` (the caller's, committed by it once Finish succeeded); error()
+  // tells when it could not be opened. `pixel`: the block each pixel becomes.
+  PassCapture(util::OutputFile& file, int from, int to, PixelSize pixel);
 
   // Asks `scenario` for the pictures of the kept passes, besides those it wants already.
   void AttachTo(tester::Scenario& scenario);
   // After the run: completes the GIF. Returns an empty string, or what went wrong; then no
-  // file is left.
+  // temporary file is left.
   std::string Finish();
 
   const std::string& error() const { return gif_.error(); }

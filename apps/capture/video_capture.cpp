@@ -4,13 +4,13 @@
 
 namespace capture {
 
-VideoCapture::VideoCapture(const std::string& path, VideoFormat format, int from, int to,
+VideoCapture::VideoCapture(util::OutputFile& file, VideoFormat format, int from, int to,
                            std::optional<int> fps)
     : timing_(to - from + 1, fps),
-      video_(path, format, timing_.frame_rate()),
+      video_(file, format, timing_.frame_rate()),
       from_(from),
       to_(to),
-      progress_("writing " + path, int(timing_.frames())) {}
+      progress_("writing " + file.path(), int(timing_.frames())) {}
 
 void VideoCapture::AttachTo(tester::Scenario& scenario) {
   WatchPictures(

@@ -15,14 +15,15 @@ namespace capture {
 
 class VideoCapture {
  public:
-  // Opens the video's temporary file; error() tells when that failed.
-  VideoCapture(const std::string& path, VideoFormat format, int from, int to,
+  // Writes the video into `file` (the caller's, committed by it once Finish succeeded);
+  // error() tells when it could not be opened.
+  VideoCapture(util::OutputFile& file, VideoFormat format, int from, int to,
                std::optional<int> fps);
 
   // Asks `scenario` for the pictures of the passes, besides those it wants already.
   void AttachTo(tester::Scenario& scenario);
   // After the run: completes the video. Returns an empty string, or what went wrong; then no
-  // file is left.
+  // temporary file is left.
   std::string Finish();
 
   const std::string& error() const { return video_.error(); }

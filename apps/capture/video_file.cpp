@@ -76,8 +76,8 @@ std::optional<VideoFormat> VideoFormatOf(const std::string& path) {
   return std::nullopt;
 }
 
-VideoFile::VideoFile(std::string path, VideoFormat format, Rational frame_rate)
-    : path_(std::move(path)), format_(format), frame_rate_(frame_rate), file_(path_) {
+VideoFile::VideoFile(util::OutputFile& file, VideoFormat format, Rational frame_rate)
+    : format_(format), frame_rate_(frame_rate), file_(file) {
   if (file_.descriptor() < 0) {
     error_ = file_.error();
     return;
@@ -102,11 +102,14 @@ VideoFile::VideoFile(std::string path, VideoFormat format, Rational frame_rate)
 }
 
 VideoFile::~VideoFile() {
-  Discard();
+  if (finished_)
+    FreeContexts();
+  else
+    Discard();
 }
 
 bool VideoFile::Failed(const std::string& what) {
-  if (error_.empty()) error_ = path_ + ": " + what;
+  if (error_.empty()) error_ = path() + ": " + what;
   Discard();
   return false;
 }
@@ -253,10 +256,7 @@ bool VideoFile::Finish() {
   if (const int code = av_write_trailer(muxer_); code < 0) return FfmpegFailed(code);
   if (const int code = CloseDescriptorOutput(&muxer_->pb); code < 0) return FfmpegFailed(code);
   FreeContexts();
-  if (!file_.Commit()) {
-    if (error_.empty()) error_ = file_.error();
-    return false;
-  }
+  finished_ = true;
   return true;
 }
 

@@ -3,10 +3,10 @@
 //
 // The container follows the file's name: .mp4 (H.264, yuv420p, the index at the front, for
 // browsers and video sites), .webm (VP9) or .mkv (FFV1 in 8-bit RGB: every picture decodes to
-// exactly what was added). The video goes into the output as util::OutputFile opens it: for a
-// plain file, a temporary file beside it, which takes the target's name only when Finish
-// succeeds and is removed on any failure or when the writer goes away unfinished; a device, a
-// FIFO or `-` gets it straight.
+// exactly what was added). The video goes into an output that the caller opened
+// (util::OutputFile): for a plain file, a temporary file beside it, which the caller commits
+// with the run's other outputs once Finish succeeded; on any failure, or when the writer goes
+// away unfinished, it is removed. A device, a FIFO or `-` gets it straight.
 #pragma once
 
 #include <optional>
@@ -33,8 +33,9 @@ std::optional<VideoFormat> VideoFormatOf(const std::string& path);
 
 class VideoFile {
  public:
-  // Opens the temporary file; error() tells when that failed.
-  VideoFile(std::string path, VideoFormat format, Rational frame_rate);
+  // Writes into `file` (the caller's, which must outlive it); error() tells when it could not
+  // be opened.
+  VideoFile(util::OutputFile& file, VideoFormat format, Rational frame_rate);
   ~VideoFile();
   VideoFile(const VideoFile&) = delete;
   VideoFile& operator=(const VideoFile&) = delete;
@@ -43,14 +44,14 @@ class VideoFile {
   // the first one's size. Returns false, with error() set, on failure; later calls then do
   // nothing.
   bool Add(const pc::Frame& picture);
-  // Ends the video and gives it the target's name. Returns false, with error() set, when
-  // anything failed; the temporary file is gone either way.
+  // Ends the video, for the file's owner to commit. Returns false, with error() set, when
+  // anything failed; the temporary file is then gone.
   bool Finish();
   // Gives up: the temporary file is removed and no file is written.
   void Abandon() { Discard(); }
 
   const std::string& error() const { return error_; }
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return file_.path(); }
   int64_t frames() const { return frames_; }
 
  private:
@@ -62,10 +63,10 @@ class VideoFile {
   void Discard();
   void FreeContexts();
 
-  std::string path_;
   VideoFormat format_;
   Rational frame_rate_;
-  util::OutputFile file_;
+  util::OutputFile& file_;
+  bool finished_ = false;
   AVFormatContext* muxer_ = nullptr;
   AVCodecContext* encoder_ = nullptr;
   AVStream* stream_ = nullptr;

@@ -9,10 +9,15 @@
 
 namespace intro_run {
 
-// Runs `body` in a child process and returns its exit status. When the child dies of a
-// signal, `cleanup` gets its process id (for the temporary files it leaves), one fault line
-// goes to standard error and the result is 1. The child's standard error is passed on, but
-// for the emulator's own line before it aborts.
-int RunGuarded(const std::function<int()>& body, const std::function<void(int pid)>& cleanup);
+struct GuardedEnd {
+  int status = 1;
+  std::string out;  // what the child printed on standard output, for the caller to print
+};
+
+// Runs `body` in a child process and returns its exit status and standard output. When the
+// child dies of a signal, one fault line goes to standard error and the status is 1. The
+// child's standard error is passed on as it comes, but for the emulator's own line before
+// it aborts. A signal that ends intro-run is passed on to the child (util::CleanUpOnSignals).
+GuardedEnd RunGuarded(const std::function<int()>& body);
 
 }  // namespace intro_run

@@ -8,6 +8,9 @@
 #include "apps/capture/pass_capture.h"
 #include "apps/capture/video_capture.h"
 #include "apps/intro-run/guarded_run.h"
+#include "apps/intro-run/output_paths.h"
+#include "apps/intro-run/run_outputs.h"
+#include "apps/intro-run/trace_stream.h"
 #include "intro/intro.h"
 #include "pc/fault.h"
 #include "pc/native_runner.h"
@@ -15,7 +18,7 @@
 #include "tester/png_file.h"
 #include "tester/report.h"
 #include "tester/run_options.h"
-#include "util/output_file.h"
+#include "util/signal_cleanup.h"
 
 namespace {
 
@@ -41,22 +44,29 @@ tester::Scenario ScenarioOf(const tester::Options& options, std::map<int, pc::Fr
   return scenario;
 }
 
-// The run and its outputs; `com_image`: the DOS program to run instead of the native build.
-int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>>& com_image) {
+// The run, its outputs written into `outputs` but not committed; `com_image`: the DOS program
+// to run instead of the native build. Status 0 with the summary in `summary`, or a failure.
+int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>>& com_image,
+        intro_run::RunOutputs& outputs, std::string& summary) {
   std::map<int, pc::Frame> pictures;
   tester::Scenario scenario = ScenarioOf(options, pictures);
+  std::optional<intro_run::TraceStream> trace;
+  if (outputs.trace()) {
+    trace.emplace(*outputs.trace());
+    scenario.port_written = [&trace](const tester::PortWrite& write) { trace->Add(write); };
+  }
   const capture::PixelSize pixel = options.four_by_three
                                        ? capture::kFourByThree
                                        : capture::PixelSize{options.gif_scale, options.gif_scale};
   std::optional<capture::PassCapture> gif;
-  if (options.gif) {
-    gif.emplace(*options.gif, options.capture_from, options.capture_to, pixel);
+  if (outputs.gif()) {
+    gif.emplace(*outputs.gif(), options.capture_from, options.capture_to, pixel);
     if (!gif->error().empty()) return Fail(gif->error());
     gif->AttachTo(scenario);
   }
   std::optional<capture::VideoCapture> video;
-  if (options.video) {
-    video.emplace(*options.video, *capture::VideoFormatOf(*options.video), options.capture_from,
+  if (outputs.video()) {
+    video.emplace(*outputs.video(), *capture::VideoFormatOf(*options.video), options.capture_from,
                   options.capture_to, options.video_fps);
     if (!video->error().empty()) return Fail(video->error());
     video->AttachTo(scenario);
@@ -74,32 +84,37 @@ int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>
     return Fail("the run failed: " + std::string(fault.what()));
   }
 
-  for (const auto& dump : options.dumps) {
+  for (size_t i = 0; i < options.dumps.size(); ++i) {
+    const auto& dump = options.dumps[i];
     const auto found = result.dumps.find(dump.pass);
     if (found == result.dumps.end())
       return Fail(dump.path + ": the run ended before pass " + std::to_string(dump.pass));
-    if (auto error = util::WriteFileWhole(dump.path, found->second.bytes()); !error.empty())
-      return Fail(error);
+    if (!outputs.dump(i).WriteAndClose(found->second.bytes())) return Fail(outputs.dump(i).error());
   }
-  for (const auto& png : options.pngs) {
+  for (size_t i = 0; i < options.pngs.size(); ++i) {
+    const auto& png = options.pngs[i];
     const auto found = pictures.find(png.pass);
     if (found == pictures.end())
       return Fail(png.path + ": the run ended before pass " + std::to_string(png.pass));
     const pc::Frame& picture = found->second;
     const auto bytes = tester::EncodePng(
         options.four_by_three ? capture::Enlarged(picture, capture::kFourByThree) : picture);
-    if (auto error = util::WriteFileWhole(png.path, bytes); !error.empty()) return Fail(error);
+    if (!outputs.png(i).WriteAndClose(bytes)) return Fail(outputs.png(i).error());
   }
-  if (options.trace)
-    if (auto error = util::WriteFileWhole(*options.trace, tester::TraceText(result.trace));
-        !error.empty())
-      return Fail(error);
+  if (trace)
+    if (auto error = trace->Finish(); !error.empty()) return Fail(error);
   if (gif)
     if (auto error = gif->Finish(); !error.empty()) return Fail(error);
   if (video)
     if (auto error = video->Finish(); !error.empty()) return Fail(error);
+  summary = tester::SummaryJson(result) + "\n";
+  return 0;
+}
 
-  std::cout << tester::SummaryJson(result) << "\n";
+// The run's outputs land only once it has succeeded, all together; the summary comes last.
+int CommitAndReport(intro_run::RunOutputs& outputs, const std::string& summary) {
+  if (const std::string error = outputs.CommitAll(); !error.empty()) return Fail(error);
+  std::cout << summary << std::flush;
   return 0;
 }
 
@@ -126,6 +141,12 @@ int main(int argc, char** argv) {
     std::cout << "intro-run " << INTRO_VERSION << "\n";
     return 0;
   }
+  if (const std::string clash = intro_run::OutputClash(options); !clash.empty()) {
+    std::cerr << "intro-run: " << clash << "\n" << tester::Usage();
+    return 2;
+  }
+  // Ctrl-C or a kill leaves no temporary file, and no child running on.
+  util::CleanUpOnSignals();
   // The DOS program runs instead of the native build; its file is read before anything runs.
   std::optional<std::vector<uint8_t>> com_image;
   if (options.com) {
@@ -135,12 +156,21 @@ int main(int argc, char** argv) {
       return Fail(fault.what());
     }
   }
+  intro_run::RunOutputs outputs(options);
+  if (!outputs.error().empty()) return Fail(outputs.error());
 
-  if (!com_image) return Run(options, std::nullopt);
-  return intro_run::RunGuarded(
-      [&] { return Run(options, com_image); },
-      [&](int pid) {
-        for (const auto& capture : {options.gif, options.video})
-          if (capture) std::remove(util::OutputFile::TemporaryPath(*capture, pid).c_str());
-      });
+  if (!com_image) {
+    std::string summary;
+    const int status = Run(options, std::nullopt, outputs, summary);
+    return status == 0 ? CommitAndReport(outputs, summary) : status;
+  }
+  // The child writes into the outputs opened here; they are committed here, once it has
+  // succeeded, and removed here on any failure or signal.
+  const intro_run::GuardedEnd end = intro_run::RunGuarded([&] {
+    std::string summary;
+    const int status = Run(options, com_image, outputs, summary);
+    std::cout << summary;
+    return status;
+  });
+  return end.status == 0 ? CommitAndReport(outputs, end.out) : end.status;
 }

@@ -1,26 +1,25 @@
 // Build step: turns the font's text form into the C++ source of the ROM's font bytes.
 // Usage: make_font_rom FONT_TEXT OUTPUT_CPP
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "pc/font/font_text.h"
 #include "util/output_file.h"
+#include "util/read_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::cerr << "usage: make_font_rom FONT_TEXT OUTPUT_CPP\n";
     return 2;
   }
-  std::ifstream in(argv[1]);
-  if (!in) {
-    std::cerr << argv[1] << ": cannot read the font\n";
+  // The text of 128 glyphs is some 10 KB; a megabyte is no font.
+  const util::FileRead text = util::ReadFileWhole(argv[1], 1 << 20);
+  if (!text) {
+    std::cerr << argv[1] << ": " << text.Message() << "\n";
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  const auto parsed = pc::font::ParseFontText(text.str());
+  const auto parsed = pc::font::ParseFontText(std::string(text.bytes.begin(), text.bytes.end()));
   if (const auto* message = std::get_if<std::string>(&parsed)) {
     std::cerr << argv[1] << ": " << *message << "\n";
     return 1;

@@ -18,10 +18,7 @@
 // (bench/x86_bench.cpp); what is left is mostly the ports and Unicorn's own work.
 #include "pc/x86/x86_runner.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unicorn/unicorn.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cerrno>
@@ -33,6 +30,7 @@
 #include "pc/fault.h"
 #include "pc/x86/byte_string.h"
 #include "pc/x86/poll_watch.h"
+#include "util/read_file.h"
 
 namespace pc {
 
@@ -516,40 +514,16 @@ std::string ImageProblem(size_t size) {
 }  // namespace
 
 std::vector<uint8_t> ReadProgramFile(const std::string& path) {
-  // The size is known before reading where the file has one; anything else (a pipe, a
-  // device) is read only as far as one byte past the largest image, so that no stream is
-  // read without end.
-  struct stat status;
-  if (stat(path.c_str(), &status) != 0) {
-    if (errno == ENOENT) throw RunFault(path + ": no such file");
-    throw RunFault(path + ": cannot be read: " + std::strerror(errno));
-  }
-  if (S_ISDIR(status.st_mode)) throw RunFault(path + ": is a directory");
-  if (S_ISREG(status.st_mode) && status.st_size > off_t(X86Runner::kMaxImageSize))
-    throw RunFault(path + ": " + ImageProblem(size_t(status.st_size)));
-  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) throw RunFault(path + ": cannot be read: " + std::strerror(errno));
-  std::vector<uint8_t> image(X86Runner::kMaxImageSize + 1);
-  size_t size = 0;
-  while (size < image.size()) {
-    const ssize_t n = read(file, image.data() + size, image.size() - size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      close(file);
-      throw RunFault(path + ": cannot be read: " + std::strerror(error));
-    }
-    if (n == 0) break;
-    size += size_t(n);
-  }
-  close(file);
-  if (size > X86Runner::kMaxImageSize)
-    throw RunFault(path + ": is too large for a .COM program (more than " +
-                   std::to_string(X86Runner::kMaxImageSize) + " bytes)");
-  image.resize(size);
-  if (const std::string problem = ImageProblem(size); !problem.empty())
+  util::FileRead read = util::ReadFileWhole(path, X86Runner::kMaxImageSize);
+  if (read.problem == util::FileRead::Problem::kTooLarge)
+    throw RunFault(path + ": " +
+                   (read.size ? ImageProblem(size_t(*read.size))
+                              : "is too large for a .COM program (more than " +
+                                    std::to_string(X86Runner::kMaxImageSize) + " bytes)"));
+  if (!read) throw RunFault(path + ": " + read.Message());
+  if (const std::string problem = ImageProblem(read.bytes.size()); !problem.empty())
     throw RunFault(path + ": " + problem);
-  return image;
+  return std::move(read.bytes);
 }
 
 X86Runner::X86Runner(Machine& machine, std::vector<uint8_t> image)

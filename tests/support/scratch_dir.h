@@ -7,10 +7,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "util/read_file.h"
 
 namespace testing_support {
 
@@ -28,9 +28,9 @@ class ScratchDirTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
+// The file's bytes, or none when it cannot be read (at most 1 GiB: no test writes more).
 inline std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  return util::ReadFileWhole(path.string(), size_t(1) << 30).bytes;
 }
 
 }  // namespace testing_support

@@ -9,29 +9,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "util/output_file.h"
+#include "util/read_file.h"
 #include "vga/dos/packer/packed_format.h"
 
 namespace {
 
 constexpr std::size_t ComLoadAddress = 0x100;
 constexpr std::size_t SegmentSize = 0x10000;
-
-std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
 
 int Fail(const std::string& message) {
   std::cerr << "pack_com: " << message << "\n";
@@ -42,23 +31,24 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   if (argc != 5) return Fail("usage: pack_com UNPACKER IMAGE ORIGIN OUTPUT");
-  const auto unpacker = ReadFile(argv[1]);
-  if (!unpacker) return Fail(std::string("cannot read ") + argv[1]);
-  const auto image = ReadFile(argv[2]);
-  if (!image) return Fail(std::string("cannot read ") + argv[2]);
-  if (image->empty()) return Fail("the program image is empty");
+  // Neither can be larger than the segment they are loaded into.
+  const util::FileRead unpacker = util::ReadFileWhole(argv[1], SegmentSize);
+  if (!unpacker) return Fail(std::string(argv[1]) + ": " + unpacker.Message());
+  const util::FileRead image = util::ReadFileWhole(argv[2], SegmentSize);
+  if (!image) return Fail(std::string(argv[2]) + ": " + image.Message());
+  if (image.bytes.empty()) return Fail("the program image is empty");
   char* end = nullptr;
   const unsigned long origin = std::strtoul(argv[3], &end, 0);
   if (end == argv[3] || *end != '\0') return Fail(std::string("bad origin ") + argv[3]);
 
-  const std::size_t image_end = origin + image->size();
+  const std::size_t image_end = origin + image.bytes.size();
   if (image_end >= SegmentSize) return Fail("the program image does not fit in its segment");
 
-  const std::vector<uint8_t> stream = packer::Pack(*image);
-  const auto unpacked = packer::Unpack(stream, image->size());
-  if (!unpacked || *unpacked != *image) return Fail("the packed stream does not unpack again");
+  const std::vector<uint8_t> stream = packer::Pack(image.bytes);
+  const auto unpacked = packer::Unpack(stream, image.bytes.size());
+  if (!unpacked || *unpacked != image.bytes) return Fail("the packed stream does not unpack again");
 
-  std::vector<uint8_t> com = *unpacker;
+  std::vector<uint8_t> com = unpacker.bytes;
   com.push_back(uint8_t(image_end & 0xFF));
   com.push_back(uint8_t(image_end >> 8));
   com.insert(com.end(), stream.begin(), stream.end());
@@ -69,7 +59,7 @@ int main(int argc, char** argv) {
 
   if (const std::string error = util::WriteFileWhole(argv[4], com); !error.empty())
     return Fail(error);
-  std::cout << "pack_com: " << image->size() << " bytes of image packed into " << stream.size()
+  std::cout << "pack_com: " << image.bytes.size() << " bytes of image packed into " << stream.size()
             << ", " << com.size() << " bytes with the unpacker\n";
   return 0;
 }

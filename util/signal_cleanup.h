@@ -1,0 +1,32 @@
+// What a tool leaves behind when SIGINT, SIGTERM or SIGHUP ends it: none of its temporary
+// files, and no child process of its own running on.
+//
+// util::OutputFile names here each temporary file it creates, and forgets it once the file is
+// renamed or removed; util::RunChild names the child it waits for. Once CleanUpOnSignals has
+// been called, such a signal removes those files, passes the signal on to the child and waits
+// for it to end, then ends the process by the same signal, so that the shell sees it as usual
+// (status 130 for SIGINT, 143 for SIGTERM) and a script that runs the tool stops too. The
+// handler does only what is safe in a signal handler: unlink, kill, waitpid and raise, over
+// a table of fixed size.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace util {
+
+// Installs the handler for SIGINT, SIGTERM and SIGHUP.
+void CleanUpOnSignals();
+// A child process gets the signals' default handling back.
+void DefaultSignalHandling();
+
+// Names a temporary file to remove on a signal; returns its slot, or -1 when the table is full
+// (the file is then left on a signal).
+int RegisterTemporary(const std::string& path);
+void ForgetTemporary(int slot);
+
+// The child process to pass a signal on to; 0: none.
+void SetChildToSignal(pid_t child);
+
+}  // namespace util
