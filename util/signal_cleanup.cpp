@@ -51,7 +51,12 @@ void CleanUpOnSignals() {
   action.sa_handler = CleanUpAndEnd;
   sigemptyset(&action.sa_mask);
   for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
-  for (int signal : kSignals) sigaction(signal, &action, nullptr);
+  // A signal ignored when the tool started (a background job of a script, nohup) stays so.
+  for (int signal : kSignals) {
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 void DefaultSignalHandling() {

@@ -16,7 +16,7 @@
 
 namespace util {
 
-// Installs the handler for SIGINT, SIGTERM and SIGHUP.
+// Installs the handler for SIGINT, SIGTERM and SIGHUP, but for one that is ignored already.
 void CleanUpOnSignals();
 // A child process gets the signals' default handling back.
 void DefaultSignalHandling();

@@ -30,7 +30,6 @@ int Fail(const std::string& message) {
 tester::Scenario ScenarioOf(const tester::Options& options, std::map<int, pc::Frame>& pictures) {
   tester::Scenario scenario = tester::ScriptOf(options);
   for (const auto& dump : options.dumps) scenario.dump_passes.push_back(dump.pass);
-  scenario.trace = options.trace.has_value();
   if (!options.pngs.empty()) {
     scenario.wants_picture = [&options](int pass) {
       for (const auto& png : options.pngs)

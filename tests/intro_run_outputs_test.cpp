@@ -1,0 +1,137 @@
+// intro-run's outputs as a careful user relies on them: two outputs never share a file nor
+// overwrite the program run, a failed or interrupted run writes none of them, and a long run
+// keeps to the same memory. Each for the native build and INTRO.COM under --com alike.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "tests/support/run_tool.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Outcome = testing_support::ToolOutcome;
+using testing_support::ReadAll;
+
+class IntroRunOutputsTest : public testing_support::ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    fs::copy_file(INTRO_COM, In("I.COM"));
+    std::ofstream(In("old.png")) << "old";
+  }
+  Outcome Run(const std::string& arguments) {
+    return testing_support::RunTool("cd " + dir_.string() + " && " INTRO_RUN, arguments);
+  }
+  std::set<std::string> Files() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+  // What the scratch folder holds before a run.
+  const std::set<std::string> kBefore = {"I.COM", "old.png"};
+};
+
+const char* const kBuilds[] = {"", "--com I.COM "};
+
+TEST_F(IntroRunOutputsTest, OutputsOfOneFileOrOverTheProgramAreOptionErrors) {
+  fs::create_symlink("old.png", In("link.png"));
+  fs::create_symlink("I.COM", In("LINK.COM"));
+  struct Case {
+    const char* arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--png 5:x --gif x --to 9", "--png 5:x and --gif x name the same file"},
+      {"--trace x --gif ./x", "--trace x and --gif ./x name the same file"},
+      {"--png 2:x --png 3:x", "--png 2:x and --png 3:x name the same file"},
+      {"--dump 2:x --dump 3:sub/../x", "--dump 2:x and --dump 3:sub/../x name the same file"},
+      {"--png 2:old.png --trace link.png", "--trace link.png and --png 2:old.png name the same"},
+      {"--video x.mkv --trace x.mkv", "--trace x.mkv and --video x.mkv name the same file"},
+      {"--trace - --png 2:-", "--trace - and --png 2:- name the same file"},
+      {"--com I.COM --png 5:I.COM", "--png 5:I.COM would overwrite the program that --com"},
+      {"--com LINK.COM --trace ./I.COM", "--trace ./I.COM would overwrite the program"},
+  };
+  fs::create_directory(In("sub"));
+  for (const Case& c : cases) {
+    const Outcome run = Run(std::string("--frames 9 ") + c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments << ": " << run.out;
+    EXPECT_EQ(run.out.rfind(std::string("intro-run: ") + c.message, 0), 0u) << run.out;
+    EXPECT_EQ(Files(), (std::set<std::string>{"I.COM", "old.png", "link.png", "LINK.COM", "sub"}))
+        << c.arguments << ": nothing written";
+    EXPECT_EQ(ReadAll(In("I.COM")), ReadAll(INTRO_COM)) << c.arguments;
+  }
+  // What goes to a character device corrupts no file.
+  const Outcome null = Run("--frames 3 --trace /dev/null --png 2:/dev/null --gif /dev/null --to 3");
+  EXPECT_EQ(null.status, 0) << null.out;
+}
+
+TEST_F(IntroRunOutputsTest, AFailedRunWritesNoneOfItsOutputs) {
+  struct Case {
+    const char* arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--png 5:a.png --png 20:b.png", "b.png: the run ended before pass 20"},
+      {"--png 5:old.png --dump 20:d.bin", "d.bin: the run ended before pass 20"},
+      {"--trace t.txt --dump 3:d.bin --gif g.gif --to 20", "g.gif: the run ended before pass 19"},
+      {"--video v.mkv --png 2:old.png --to 12", "v.mkv: the run ended before pass 12"},
+  };
+  for (const char* build : kBuilds)
+    for (const Case& c : cases) {
+      const Outcome run = Run(std::string("--frames 10 ") + build + c.arguments);
+      EXPECT_EQ(run.status, 1) << build << c.arguments;
+      EXPECT_NE(run.out.find(c.message), std::string::npos) << build << c.arguments << run.out;
+      EXPECT_EQ(Files(), kBefore) << build << c.arguments << ": nothing written";
+      EXPECT_EQ(ReadAll(In("old.png")), std::vector<uint8_t>({'o', 'l', 'd'}));
+    }
+}
+
+// SIGINT or SIGTERM, sent to intro-run alone once it has started writing a long GIF: it
+// removes its temporary file, ends the child that runs INTRO.COM, and ends by the signal, as
+// the shell sees (128 + the signal's number).
+TEST_F(IntroRunOutputsTest, ASignalLeavesNoFileAndNoChildAndEndsTheRunByIt) {
+  fs::create_directory(In("out"));
+  std::ofstream(In("run.sh")) << "set -m  # its own process group: the signal goes to it alone\n"
+                              << "exec 2>/dev/null  # and no word of the shell's on its end\n"
+                              << INTRO_RUN
+      " $2 --frames 100000 --gif out/g.gif --to 100000 "
+      ">/dev/null 2>&1 &\n"
+      "p=$!\n"
+      "for i in $(seq 400); do\n"
+      "  [ -s out/g.gif.part$p ] && break; sleep 0.025\n"
+      "done\n"
+      "children=$(cat /proc/$p/task/$p/children)\n"
+      "kill -$1 $p\n"
+      "wait $p\n"
+      "echo status $?\n"
+      "for c in $children; do\n"
+      "  kill -0 $c 2>/dev/null && echo child $c runs on\n"
+      "done\n"
+      "ls out\n";
+  const std::pair<const char*, const char*> signals[] = {{"INT", "status 130\n"},
+                                                         {"TERM", "status 143\n"}};
+  for (const char* build : kBuilds)
+    for (const auto& [signal, status] : signals) {
+      const Outcome run = testing_support::RunTool("cd " + dir_.string() + " && bash run.sh",
+                                                   std::string(signal) + " '" + build + "'");
+      EXPECT_EQ(run.out, status) << build << "SIG" << signal;
+    }
+}
+
+// The trace goes to its file as the run goes: 60,000 passes (700 MB of trace, held in memory
+// it was more than half a gigabyte) run within 512 MiB of address space. The native build
+// only: the x86 emulator alone reserves more.
+TEST_F(IntroRunOutputsTest, ALongTraceRunsInTheSameMemory) {
+  const Outcome run =
+      testing_support::RunTool("cd " + dir_.string() + " && ulimit -v 524288 && " INTRO_RUN,
+                               "--frames 60000 --trace /dev/null");
+  EXPECT_EQ(run.status, 0) << run.out;
+}
+
+}  // namespace
