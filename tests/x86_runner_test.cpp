@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "pc/fault.h"
+#include "pc/x86/poll_watch.h"
 #include "tests/support/run.h"
 
 namespace {
@@ -398,6 +400,22 @@ TEST(IntroComTest, MatchesTheNativeBuildByteForByte) {
                   << " differs: " << Describe(*difference.first) << ", natively "
                   << Describe(*difference.second);
   EXPECT_EQ(dos_machine.clock().Now(), native_machine.clock().Now());
+}
+
+// The host's work for a pass (a front end encoding a picture, slow on a busy machine) is not
+// the program's time: it stops no program for going without a poll.
+TEST(IntroComTest, SlowWorkOfTheHostIsNotTheProgramsTime) {
+  tester::Scenario scenario = testing_support::RunFor(3);
+  scenario.wants_picture = [](int pass) { return pass == 2; };
+  scenario.picture_taken = [](int, const pc::Frame&) {
+    std::this_thread::sleep_for(pc::PollWatch::kWallTimeBudget * 3 / 2);
+  };
+  pc::Machine machine;
+  try {
+    EXPECT_EQ(RunIntroOn(testing_support::Build::kDosProgram, machine, scenario).passes, 3);
+  } catch (const pc::RunFault& fault) {
+    FAIL() << fault.what();
+  }
 }
 
 }  // namespace

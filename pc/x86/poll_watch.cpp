@@ -41,7 +41,7 @@ void PollWatch::Watch() {
   while (!wake_.wait_for(lock, kWatchInterval, [this] { return finished_; })) {
     const uint64_t now_polls = polls_.load(std::memory_order_relaxed);
     const auto now = std::chrono::steady_clock::now();
-    if (now_polls != polls) {
+    if (now_polls != polls || in_host_.load(std::memory_order_relaxed)) {
       polls = now_polls;
       last_poll = now;
     } else if (now - last_poll >= kWallTimeBudget) {

@@ -8,7 +8,9 @@
 // - machine time: checked at every port access and BIOS or DOS call, so a program that keeps
 //   touching the hardware is stopped at the same instruction on every run;
 // - wall time: for a program that never touches the hardware, whose machine time stands
-//   still, a watchdog thread stops the CPU.
+//   still, a watchdog thread stops the CPU. The host's own work inside an access (a device, or
+//   a front end encoding a picture, slow on a busy machine) is not the program's running, and
+//   does not count.
 #pragma once
 
 #include <atomic>
@@ -41,6 +43,9 @@ class PollWatch {
     last_poll_ = now;
     polls_.fetch_add(1, std::memory_order_relaxed);
   }
+  // Around the host's work for the program: a port access, a BIOS or DOS call.
+  void HostWorkStarts() { in_host_.store(true, std::memory_order_relaxed); }
+  void HostWorkEnds() { in_host_.store(false, std::memory_order_relaxed); }
   // True, and the verdict set, when the machine-time budget is spent by `now`.
   bool MachineTimeSpent(Nanoseconds now);
 
@@ -54,6 +59,7 @@ class PollWatch {
   Nanoseconds last_poll_;
   std::atomic<uint64_t> polls_{0};
   std::atomic<bool> wall_time_spent_{false};
+  std::atomic<bool> in_host_{false};
   bool machine_time_spent_ = false;
   std::mutex mutex_;
   std::condition_variable wake_;
