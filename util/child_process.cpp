@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,8 +93,12 @@ ChildEnd RunChild(const std::function<int()>& body, const ChildSettings& setting
   sigset_t all, before;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &before);
+  const pid_t parent = getpid();
   const pid_t child = fork();
   if (child == 0) {
+    // Nor does it run on when this process is killed outright.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
     DefaultSignalHandling();
     sigprocmask(SIG_SETMASK, &before, nullptr);
     dup2(out_pipe[1], STDOUT_FILENO);

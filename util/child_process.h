@@ -3,7 +3,8 @@
 // tool that runs part of its work where an abort cannot take the tool with it.
 //
 // While the child runs, a signal that util::CleanUpOnSignals handles is passed on to it and
-// waited for (signal_cleanup.h); the child itself gets the signals' default handling.
+// waited for (signal_cleanup.h); the child itself gets the signals' default handling, and is
+// killed when this process is killed outright (SIGKILL).
 #pragma once
 
 #include <chrono>

@@ -10,6 +10,7 @@
 // a table of fixed size.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <string>
@@ -28,5 +29,18 @@ void ForgetTemporary(int slot);
 
 // The child process to pass a signal on to; 0: none.
 void SetChildToSignal(pid_t child);
+
+// Holds those signals back while it lives (they come when it goes): for work that must be done
+// whole, such as giving a run's outputs their names.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 }  // namespace util
