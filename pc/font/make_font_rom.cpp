@@ -7,12 +7,14 @@
 #include "pc/font/font_text.h"
 #include "util/output_file.h"
 #include "util/read_file.h"
+#include "util/signal_cleanup.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::cerr << "usage: make_font_rom FONT_TEXT OUTPUT_CPP\n";
     return 2;
   }
+  util::CleanUpOnSignals();
   // The text of 128 glyphs is some 10 KB; a megabyte is no font.
   const util::FileRead text = util::ReadFileWhole(argv[1], 1 << 20);
   if (!text) {

@@ -15,6 +15,7 @@
 
 #include "util/output_file.h"
 #include "util/read_file.h"
+#include "util/signal_cleanup.h"
 #include "vga/dos/packer/packed_format.h"
 
 namespace {
@@ -31,6 +32,7 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   if (argc != 5) return Fail("usage: pack_com UNPACKER IMAGE ORIGIN OUTPUT");
+  util::CleanUpOnSignals();
   // Neither can be larger than the segment they are loaded into.
   const util::FileRead unpacker = util::ReadFileWhole(argv[1], SegmentSize);
   if (!unpacker) return Fail(std::string(argv[1]) + ": " + unpacker.Message());
