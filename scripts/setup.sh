@@ -3,7 +3,7 @@
 
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev
           libsdl2-dev libunicorn-dev dosbox xvfb xauth)
-packages+=(libzip-dev zlib1g-dev)
+packages+=(zlib1g-dev)
 # The web page: emscripten builds it, Chromium runs its tests, node (emscripten's own) runs
 # its tools; npm installs the browser tests' packages. Where a node of another origin is
 # already installed, its npm comes with it.
