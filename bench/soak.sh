@@ -10,6 +10,9 @@ build_dir=${1:-${BUILD_DIR:-build}}
 intro_run=$build_dir/apps/intro-run
 intro_com=$build_dir/INTRO.COM
 readonly period=29400
+for needed in "$intro_run" "$intro_com"; do
+  [ -f "$needed" ] || { echo "bench/soak.sh: $build_dir is not a build folder: $needed is missing" >&2; exit 1; }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -21,7 +24,7 @@ soak() {
   for ((k = 1; period * k <= passes; ++k)); do dumps+=(--dump "$((period * k)):$work/$name.$k"); done
   local start end
   start=$(date +%s.%N)
-  "$intro_run" --frames "$passes" "${dumps[@]}" "$@" >"$work/$name.json"
+  "$intro_run" --frames "$passes" "${dumps[@]}" "$@" >"$work/$name.json" || { echo "$name: intro-run failed" >&2; return 1; }
   end=$(date +%s.%N)
   local differing=0
   for ((k = 2; period * k <= passes; ++k)); do

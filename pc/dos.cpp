@@ -15,6 +15,9 @@ void Dos::Serve(Registers& regs) {
     case 0x25:
       vectors_.Set(regs.al(), uint32_t{regs.ds} << 16 | regs.dx);
       break;
+    case 0x00:
+      ServeProgramEnd(regs);
+      break;
     case 0x4C:
       exit_code_ = regs.al();
       break;
@@ -22,6 +25,10 @@ void Dos::Serve(Registers& regs) {
       throw RunFault("the program called interrupt 21h function " + Hex(regs.ah(), 2) +
                      ", which this PC does not serve");
   }
+}
+
+void Dos::ServeProgramEnd(Registers&) {
+  exit_code_ = 0;
 }
 
 }  // namespace pc

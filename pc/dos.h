@@ -1,6 +1,9 @@
 // MS-DOS, as far as a .COM program of this kind needs it.
 //
-//   int 21h  AH=35h  get vector AL into ES:BX
+//   int 20h          end the program with exit code 0 (a near `ret` from a .COM reaches the
+//                    `int 20h` at PSP:0000h)
+//   int 21h  AH=00h  end the program with exit code 0
+//            AH=35h  get vector AL into ES:BX
 //            AH=25h  set vector AL from DS:DX
 //            AH=4Ch  end the program with exit code AL
 #pragma once
@@ -17,9 +20,12 @@ class Dos {
  public:
   explicit Dos(InterruptVectors& vectors) : vectors_(vectors) {}
 
+  // int 21h.
   void Serve(Registers& regs);
+  // int 20h.
+  void ServeProgramEnd(Registers& regs);
 
-  // Set once the program has ended through function 4Ch.
+  // Set once the program has ended, through int 20h or int 21h function 00h or 4Ch.
   std::optional<uint8_t> exit_code() const { return exit_code_; }
 
  private:

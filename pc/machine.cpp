@@ -40,6 +40,7 @@ constexpr ServiceWiring kServices[] = {
     {0x16, [](Machine& pc, Registers& regs) { pc.bios().ServeKeyboard(regs); }},
     {Machine::kCtrlBreakVector,
      [](Machine& pc, Registers& regs) { pc.bios().ServeCtrlBreak(regs); }},
+    {0x20, [](Machine& pc, Registers& regs) { pc.dos().ServeProgramEnd(regs); }},
     {0x21, [](Machine& pc, Registers& regs) { pc.dos().Serve(regs); }},
 };
 

@@ -2,22 +2,40 @@
 // that the archive is the same from build to build.
 //   make_zip --date-from DATE_FILE --output ARCHIVE FILE...
 // DATE_FILE holds the moment as seconds since 1970-01-01 00:00:00 UTC (a SOURCE_DATE_EPOCH).
-// Each FILE becomes an entry under its own name, which must be an upper-case 8.3 DOS name.
+// Each FILE, a plain file, becomes an entry under its own name, which must be an upper-case
+// 8.3 DOS name, not a DOS device's, and the name of no other entry.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <limits>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "release/zip_writer.h"
 
 namespace {
 
-constexpr char Usage[] = "usage: make_zip --date-from DATE_FILE --output ARCHIVE FILE...\n";
+constexpr char kUsage[] =
+    "usage: make_zip --date-from DATE_FILE --output ARCHIVE FILE...\n"
+    "Packs each FILE (a plain file with an upper-case 8.3 DOS name) into ARCHIVE, a ZIP for\n"
+    "MS-DOS, every entry dated with the moment in DATE_FILE (seconds since 1970, UTC).\n"
+    "  --date-from DATE_FILE  the file that holds the moment\n"
+    "  --output ARCHIVE       the archive to write, whole or not at all\n"
+    "  --help                 this text\n"
+    "  --version              the version of make_zip\n";
+
+// A date file holds a figure and a line end; more than this cannot be one.
+constexpr size_t kMaxDateFileSize = 64;
 
 int Fail(const std::string& message) {
   std::cerr << "make_zip: " << message << "\n";
@@ -25,15 +43,40 @@ int Fail(const std::string& message) {
 }
 
 int UsageError(const std::string& message) {
-  std::cerr << "make_zip: " << message << "\n" << Usage;
+  std::cerr << "make_zip: " << message << "\nTry 'make_zip --help' for more information.\n";
   return 2;
 }
 
-std::optional<std::vector<uint8_t>> ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) return std::nullopt;
+// Reads `path` up to `limit` bytes and one more, to tell that there were more, so that no
+// endless device is read for ever; only a plain file when `plain_only`. Sets `error` on failure.
+std::optional<std::vector<uint8_t>> Read(const std::string& path, size_t limit, bool plain_only,
+                                         std::string& error) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  if (S_ISDIR(status.st_mode) || (plain_only && !S_ISREG(status.st_mode))) {
+    error = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a plain file";
+    return std::nullopt;
+  }
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes;
+  uint8_t buffer[65536];
+  while (bytes.size() <= limit) {
+    const size_t room = limit - bytes.size();
+    const ssize_t n = read(file, buffer, room < sizeof buffer ? room + 1 : sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = std::strerror(errno);
+    if (n <= 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  close(file);
+  if (!error.empty()) return std::nullopt;
   return bytes;
 }
 
@@ -53,37 +96,78 @@ bool IsDosName(const std::string& name) {
   return std::regex_match(name, dos_name);
 }
 
+// DOS opens a device for these names, whatever their extension: a file so named cannot be
+// extracted there.
+bool IsDosDeviceName(const std::string& name) {
+  static const std::regex device("(CON|PRN|AUX|NUL|CLOCK\\$|COM[1-9]|LPT[1-9])(\\..*)?");
+  return std::regex_match(name, device);
+}
+
+struct Options {
+  std::string date_file, archive;
+  std::vector<std::string> files;
+};
+
+// The options, or a usage error's message; "--help" or "--version" when one was asked for.
+std::variant<Options, std::string> Parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--help" || argument == "--version") return argument;
+    if (argument == "--date-from" || argument == "--output") {
+      std::string& value = argument == "--output" ? options.archive : options.date_file;
+      if (i + 1 == argc) return "option " + argument + " needs a value";
+      if (!value.empty()) return "option " + argument + " is given twice";
+      value = argv[++i];
+      if (value.empty()) return "option " + argument + " needs a value";
+    } else if (argument.starts_with("-") && argument != "-") {
+      return "unknown option " + argument;
+    } else {
+      options.files.push_back(argument);
+    }
+  }
+  if (options.date_file.empty() || options.archive.empty() || options.files.empty())
+    return std::string("needs --date-from, --output and at least one file");
+  return options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string date_file, archive;
-  std::vector<std::string> files;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if ((argument == "--date-from" || argument == "--output") && i + 1 < argc)
-      (argument == "--output" ? archive : date_file) = argv[++i];
-    else if (argument.starts_with("--"))
-      return UsageError("unknown option " + argument);
-    else
-      files.push_back(argument);
+  const auto parsed = Parse(argc, argv);
+  if (const auto* message = std::get_if<std::string>(&parsed)) {
+    if (*message == "--help") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (*message == "--version") {
+      std::cout << "make_zip " << PROJECT_VERSION << "\n";
+      return 0;
+    }
+    return UsageError(*message);
   }
-  if (date_file.empty() || archive.empty() || files.empty())
-    return UsageError("needs a date file, an archive and at least one file");
+  const Options& options = std::get<Options>(parsed);
 
-  const auto date_text = ReadWhole(date_file);
-  if (!date_text) return Fail("cannot read the date from " + date_file);
+  std::string error;
+  const auto date_text = Read(options.date_file, kMaxDateFileSize, false, error);
+  if (!date_text) return Fail("cannot read the date from " + options.date_file + ": " + error);
   const auto seconds = SecondsIn(*date_text);
-  if (!seconds) return Fail(date_file + " does not hold a count of seconds since 1970");
+  if (!seconds) return Fail(options.date_file + " does not hold a count of seconds since 1970");
 
   std::vector<release::ZipEntry> entries;
-  for (const std::string& file : files) {
+  std::map<std::string, std::string> file_of_entry;
+  for (const std::string& file : options.files) {
     const std::string name = std::filesystem::path(file).filename().string();
     if (!IsDosName(name))
       return Fail(name + " is not a DOS name (upper case, at most 8 characters, a dot, 3)");
-    auto bytes = ReadWhole(file);
-    if (!bytes) return Fail("cannot read " + file);
+    if (IsDosDeviceName(name))
+      return Fail(name + " is the name of a DOS device, which no DOS can extract as a file");
+    if (const auto [other, fresh] = file_of_entry.emplace(name, file); !fresh)
+      return Fail(name + " would be packed twice, from " + other->second + " and " + file);
+    auto bytes = Read(file, std::numeric_limits<size_t>::max(), true, error);
+    if (!bytes) return Fail("cannot read " + file + ": " + error);
     entries.push_back({name, std::move(*bytes)});
   }
-  const std::string error = release::WriteZip(archive, entries, release::DosDateTimeOf(*seconds));
+  error = release::WriteZip(options.archive, entries, release::DosDateTimeOf(*seconds));
   return error.empty() ? 0 : Fail(error);
 }

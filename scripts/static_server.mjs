@@ -5,9 +5,17 @@
 //
 // Prints the address to open once it listens; runs until it is stopped (Ctrl-C).
 // Tests import startStaticServer() instead.
-import { createReadStream, statSync } from 'node:fs';
+//
+// It answers GET and HEAD (405 for any other method) with the plain files inside the folder
+// only, once links are resolved: 404 for what is not there, 403 for what lies outside the
+// folder or is not a plain file (a FIFO, a socket, a device), 500 for a file that cannot be
+// opened for another reason. A failure answers its own request and never ends the server; a client that goes away
+// mid-download releases the file at once.
+import { constants, readFileSync, statSync } from 'node:fs';
+import { open, realpath } from 'node:fs/promises';
 import { createServer } from 'node:http';
-import { extname, join, normalize, resolve, sep } from 'node:path';
+import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
+import { pipeline } from 'node:stream';
 import { fileURLToPath } from 'node:url';
 
 const contentTypes = {
@@ -20,31 +28,25 @@ const contentTypes = {
   '.json': 'application/json',
 };
 
+const commonHeaders = { 'X-Content-Type-Options': 'nosniff' };
+
+class Refusal extends Error {
+  constructor(status, text) {
+    super(text);
+    this.status = status;
+  }
+}
+
 // Resolves to { server, url } once the server listens.
-export function startStaticServer(folder, port = 0) {
-  const root = resolve(folder);
+export async function startStaticServer(folder, port = 0) {
+  const root = await realpath(resolve(folder));
   const server = createServer((request, response) => {
-    let path;
-    try {
-      path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    } catch {
-      return answer(response, 400, 'bad address');
-    }
-    let file = normalize(join(root, path));
-    if (file !== root && !file.startsWith(root + sep)) return answer(response, 403, 'forbidden');
-    try {
-      if (statSync(file).isDirectory()) file = join(file, 'index.html');
-      const size = statSync(file).size;
-      response.writeHead(200, {
-        'Content-Type': contentTypes[extname(file)] ?? 'application/octet-stream',
-        'Content-Length': size,
-        'Cache-Control': 'no-cache',
-      });
-      if (request.method === 'HEAD') return response.end();
-      createReadStream(file).pipe(response);
-    } catch {
-      answer(response, 404, 'not found');
-    }
+    serve(root, request, response).catch((error) => {
+      const status = error instanceof Refusal ? error.status : 500;
+      const text = error instanceof Refusal ? error.message : 'cannot read the file';
+      if (!response.headersSent) answer(response, status, text);
+      else response.destroy();
+    });
   });
   return new Promise((resolvePromise, reject) => {
     server.once('error', reject);
@@ -54,17 +56,110 @@ export function startStaticServer(folder, port = 0) {
   });
 }
 
+async function serve(root, request, response) {
+  if (request.method !== 'GET' && request.method !== 'HEAD') {
+    response.writeHead(405, { ...commonHeaders, Allow: 'GET, HEAD' });
+    return response.end();
+  }
+  let path;
+  try {
+    path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  } catch {
+    throw new Refusal(400, 'bad address');
+  }
+  if (path.includes('\0')) throw new Refusal(400, 'bad address');
+  const { handle, file, size } = await openInside(root, normalize(join(root, path)));
+  if (request.method === 'HEAD') {
+    await handle.close();
+    response.writeHead(200, headersFor(file, size));
+    return response.end();
+  }
+  response.writeHead(200, headersFor(file, size));
+  // Ends both on a read error (the answer is then cut short) or when the client goes away;
+  // either way the stream closes the file.
+  pipeline(handle.createReadStream(), response, () => {});
+}
+
+// The open plain file that `file` names inside `root` (its index.html for a folder).
+async function openInside(root, file, followedIndex = false) {
+  const inside = (path) => path === root || path.startsWith(root + sep);
+  if (!inside(file)) throw new Refusal(403, 'forbidden');
+  let real;
+  try {
+    real = await realpath(file);
+  } catch (error) {
+    if (error.code === 'ENOENT' || error.code === 'ENOTDIR') throw new Refusal(404, 'not found');
+    throw error;
+  }
+  if (!inside(real)) throw new Refusal(403, 'forbidden');
+  // Without blocking on a FIFO, and without following a link put there since realpath.
+  let handle;
+  try {
+    handle = await open(real, constants.O_RDONLY | constants.O_NONBLOCK | constants.O_NOFOLLOW);
+  } catch (error) {
+    if (error.code === 'ENOENT') throw new Refusal(404, 'not found');
+    if (['EACCES', 'EPERM', 'ENXIO', 'ELOOP'].includes(error.code))
+      throw new Refusal(403, 'forbidden');
+    throw error;
+  }
+  const status = await handle.stat().catch(async (error) => {
+    await handle.close();
+    throw error;
+  });
+  if (status.isFile()) return { handle, file: real, size: status.size };
+  await handle.close();
+  if (status.isDirectory() && !followedIndex) return openInside(root, join(real, 'index.html'), true);
+  throw new Refusal(403, 'forbidden');
+}
+
+function headersFor(file, size) {
+  return {
+    ...commonHeaders,
+    'Content-Type': contentTypes[extname(file)] ?? 'application/octet-stream',
+    'Content-Length': size,
+    'Cache-Control': 'no-cache',
+  };
+}
+
 function answer(response, status, text) {
-  response.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8' });
+  response.writeHead(status, { ...commonHeaders, 'Content-Type': 'text/plain; charset=utf-8' });
   response.end(text + '\n');
 }
 
+// The project's version, where the build has it: project(... VERSION ...) in CMakeLists.txt.
+function projectVersion() {
+  const here = dirname(fileURLToPath(import.meta.url));
+  const cmake = readFileSync(join(here, '..', 'CMakeLists.txt'), 'utf8');
+  return /project\(\s*\S+\s+VERSION\s+([0-9.]+)/.exec(cmake)?.[1] ?? 'unknown';
+}
+
+const usage = `usage: node scripts/static_server.mjs FOLDER [PORT]
+Serves the plain files of FOLDER on http://127.0.0.1:PORT/ (PORT 0 or none: any free port)
+until it is stopped (Ctrl-C).
+  --help     this text
+  --version  the version of the server
+`;
+
+function usageError(message) {
+  console.error(`static_server: ${message}\nTry 'node scripts/static_server.mjs --help' for more information.`);
+  process.exit(2);
+}
+
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const [folder, port = '0'] = process.argv.slice(2);
-  if (!folder || !/^\d+$/.test(port) || Number(port) > 65535) {
-    console.error('usage: node scripts/static_server.mjs FOLDER [PORT]');
-    process.exit(2);
+  const args = process.argv.slice(2);
+  if (args.includes('--help')) {
+    process.stdout.write(usage);
+    process.exit(0);
   }
+  if (args.includes('--version')) {
+    console.log(`static_server ${projectVersion()}`);
+    process.exit(0);
+  }
+  const option = args.find((arg) => arg.startsWith('-'));
+  if (option) usageError(`unknown option ${option}`);
+  const [folder, port = '0'] = args;
+  if (!folder || args.length > 2) usageError('needs a FOLDER and at most a PORT');
+  if (!/^\d+$/.test(port) || Number(port) > 65535) usageError(`${port} is not a port (0..65535)`);
   try {
     if (!statSync(folder).isDirectory()) throw new Error();
   } catch {

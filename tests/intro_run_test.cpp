@@ -81,6 +81,35 @@ TEST_F(IntroRunTest, AnOutputThatCannotBeWrittenIsStatus1AndLeavesNothing) {
   EXPECT_TRUE(fs::is_empty(dir_)) << "no temporary file is left behind";
 }
 
+// `-` is standard output, for each kind of output: its bytes come first, then the summary,
+// and the native build and INTRO.COM give the same.
+TEST_F(IntroRunTest, EachOutputMayBeStandardOutput) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"--dump 1:-", ""},
+      {"--png 1:-", "\x89PNG\r\n"},
+      {"--trace -", "0 3c8 1\n"},
+      {"--gif - --to 2", "GIF89a"},
+  };
+  for (const auto& [options, starts] : cases) {
+    const std::string arguments = "--frames 2 " + std::string(options) + " >" + In("out");
+    const Outcome native = RunTool(arguments);
+    const auto out = ReadAll(In("out"));
+    const Outcome dos = RunTool(std::string("--com ") + INTRO_COM + " " + arguments);
+    EXPECT_EQ(native.status, 0) << options << ": " << native.out;
+    EXPECT_EQ(dos.status, 0) << options << ": " << dos.out;
+    EXPECT_EQ(ReadAll(In("out")), out) << options;
+    const std::string text(out.begin(), out.end());
+    EXPECT_EQ(text.substr(0, starts.size()), starts) << options;
+    const size_t summary = text.rfind("{\"exit_code\": null, \"ended\": \"frames\"");
+    ASSERT_NE(summary, std::string::npos) << options;
+    EXPECT_EQ(text.find('\n', summary), text.size() - 1) << options << ": the summary comes last";
+    if (std::string(options).starts_with("--dump")) {
+      EXPECT_EQ(summary, 64000u + 768u);
+    }
+  }
+  EXPECT_EQ(fs::directory_iterator(dir_)->path().filename(), "out") << "nothing else written";
+}
+
 TEST_F(IntroRunTest, DumpTraceAndPictureAgree) {
   const Outcome run = RunTool("--frames 400 --dump 400:" + In("d.bin") +
                               " --png 400:" + In("p.png") + " --trace " + In("t.txt"));
@@ -122,6 +151,26 @@ TEST_F(IntroRunTest, ComRunsTheDosProgramAndNamesAFileItCannotRun) {
     const Outcome dos = RunTool(std::string("--com ") + INTRO_COM + " " + arguments);
     EXPECT_EQ(dos.status, 0) << arguments;
     EXPECT_EQ(dos.out, native.out) << arguments;
+  }
+}
+
+// What cannot be a .COM program is refused with one message, without reading more of it
+// than the largest program: memory is limited to 1 GiB here, so reading all of an endless
+// device or a sparse 1.5 GB file would end in an abort instead.
+TEST_F(IntroRunTest, ComRefusesWhatCannotBeAProgramWithoutReadingItAll) {
+  std::ofstream(In("HUGE.COM")).close();
+  fs::resize_file(In("HUGE.COM"), 1536u << 20);  // sparse: it takes no room on the disk
+  const std::pair<std::string, const char*> cases[] = {
+      {"/dev/zero", "/dev/zero: is too large for a .COM program (more than 65278 bytes)"},
+      {In("HUGE.COM"),
+       "HUGE.COM: of 1610612736 bytes is too large for a .COM program (at most 65278)"},
+      {dir_.string(), ": is a directory"},
+  };
+  for (const auto& [path, message] : cases) {
+    const Outcome run = testing_support::RunTool("ulimit -v 1048576; " INTRO_RUN, "--com " + path);
+    EXPECT_EQ(run.status, 1) << path << ": " << run.out;
+    EXPECT_NE(run.out.find(message), std::string::npos) << path << ": " << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << path << ": " << run.out;
   }
 }
 
@@ -173,6 +222,20 @@ TEST_F(IntroRunTest, EveryDosProgramEndsAndSaysHow) {
     EXPECT_EQ(run.status, c.status) << c.name << ": " << run.out;
     EXPECT_NE(run.out.find(c.out), std::string::npos) << c.name << ": " << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << c.name << ": one line";
+  }
+}
+
+// A .COM may end by a near `ret` (to the `int 20h` at PSP:0000h), by `int 20h` or by int 21h
+// function 00h: each ends it with code 0, on its own, as on DOS.
+TEST_F(IntroRunTest, ADosProgramEndsWithCode0ByEachWayDosOffers) {
+  for (const char* ending : {"RET", "INT20", "INT21_00"}) {
+    const std::string program = std::string(DOS_FIXTURES) + "/END_" + ending + ".COM";
+    const Outcome run = RunTool("--frames 5 --com " + program);
+    EXPECT_EQ(run.status, 0) << ending << ": " << run.out;
+    EXPECT_NE(run.out.find("\"exit_code\": 0, \"ended\": \"exit\", \"passes\": 0, "
+                           "\"video_mode\": 19"),
+              std::string::npos)
+        << ending << ": " << run.out;
   }
 }
 

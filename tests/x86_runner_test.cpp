@@ -179,8 +179,6 @@ const FaultCase kFaultCases[] = {
     {"DivideError",
      {0x31, 0xC0, 0xF6, 0xF0},  // xor ax, ax; div al
      {"divide error at 1000h:0102h"}},
-    // A near return takes the stack's zero word to the PSP's `int 20h`.
-    {"ReturnToThePsp", {0xC3}, {"interrupt 20h", "at 1000h:0000h"}},
     {"Halt", {0x90, 0xF4}, {"stopped at 1000h:0102h without ending through DOS"}},
     {"CodeInFrameMemory",
      {0xEA, 0x00, 0x00, 0x00, 0xA0},  // jmp far A000h:0000h

@@ -1,22 +1,101 @@
 #include "util/output_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace util {
 
-OutputFile::OutputFile(std::string path)
-    : path_(std::move(path)), temporary_(TemporaryPath(path_, getpid())) {
-  descriptor_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (descriptor_ < 0) {
-    temporary_.clear();
-    Failed();
+namespace {
+
+constexpr int kMaxLinks = 40;  // as the kernel's own limit on a path's links
+constexpr int kMaxTemporaryTries = 100;
+
+// The file that `path` names once its symbolic links are followed (it may not exist yet), or
+// an empty string with errno set.
+std::string LinkTarget(std::string path) {
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    char target[PATH_MAX];
+    const ssize_t size = readlink(path.c_str(), target, sizeof target - 1);
+    if (size < 0) return errno == EINVAL || errno == ENOENT ? path : std::string();
+    const std::string link(target, size_t(size));
+    const size_t slash = path.rfind('/');
+    path = link[0] == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
   }
+  errno = ELOOP;
+  return {};
+}
+
+std::string TemporaryName(const std::string& target, int pid, int attempt) {
+  std::string name = target + ".part" + std::to_string(pid);
+  if (attempt > 0) name += "." + std::to_string(attempt);
+  return name;
+}
+
+}  // namespace
+
+std::string OutputFile::TemporaryPath(const std::string& path, int pid) {
+  const std::string target = LinkTarget(path);
+  return TemporaryName(target.empty() ? path : target, pid, 0);
+}
+
+OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+  Open();
+}
+
+void OutputFile::Open() {
+  if (path_ == "-") {
+    std::fflush(stdout);  // what the program printed before comes first
+    OpenStraightThrough(fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
+    return;
+  }
+  target_ = LinkTarget(path_);
+  struct stat status;
+  if (target_.empty()) {
+    Failed();
+  } else if (stat(target_.c_str(), &status) != 0) {
+    if (errno == ENOENT)
+      OpenTemporary(std::nullopt);
+    else
+      Failed();
+  } else if (S_ISREG(status.st_mode)) {
+    OpenTemporary(int(status.st_mode & 07777));
+  } else if (S_ISDIR(status.st_mode)) {
+    errno = EISDIR;
+    Failed();
+  } else {
+    // A device or FIFO; a socket cannot be opened and says so.
+    OpenStraightThrough(open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  }
+}
+
+void OutputFile::OpenStraightThrough(int descriptor) {
+  descriptor_ = descriptor;
+  if (descriptor_ < 0) Failed();
+}
+
+void OutputFile::OpenTemporary(std::optional<int> replaced_mode) {
+  // O_EXCL with O_NOFOLLOW: whatever is already at the name, a stale file or a planted link,
+  // is left alone and the next name is tried.
+  for (int attempt = 0; attempt < kMaxTemporaryTries; ++attempt) {
+    const std::string name = TemporaryName(target_, getpid(), attempt);
+    descriptor_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor_ >= 0) {
+      temporary_ = name;
+      // A new file gets what the umask leaves; a replaced one keeps its mode.
+      if (replaced_mode && fchmod(descriptor_, mode_t(*replaced_mode)) != 0) Failed();
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  Failed();
 }
 
 bool OutputFile::Failed() {
@@ -41,9 +120,10 @@ bool OutputFile::WriteAndClose(const std::vector<uint8_t>& bytes) {
 }
 
 bool OutputFile::Commit() {
-  if (temporary_.empty()) return false;
+  if (!error_.empty()) return false;
   if (descriptor_ >= 0 && close(std::exchange(descriptor_, -1)) != 0) return Failed();
-  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) return Failed();
+  if (temporary_.empty()) return true;
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return Failed();
   temporary_.clear();
   return true;
 }

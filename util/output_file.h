@@ -1,20 +1,27 @@
-// Writing an output file whole or not at all: the bytes go to a temporary file beside the
-// target, which is renamed over it only once everything is written. Every tool of the
-// project writes its files this way, so a failed or interrupted run leaves nothing
-// half-written behind.
+// Writing an output: a plain file whole or not at all, anything else straight through.
+//
+// - A plain file, or one that does not exist yet: the bytes go to a temporary file beside it,
+//   which is renamed over it only once everything is written, so a failed or interrupted run
+//   leaves nothing half-written behind. Through a symbolic link, the file the link leads to is
+//   the one replaced (and keeps its permissions); the link stays a link. The temporary file is
+//   created afresh (O_EXCL): a file or link already at its name is never written through.
+// - A device or a FIFO (`/dev/null`, a pipe of the shell): written straight through, in
+//   order; it is never replaced by a plain file.
+// - `-`: standard output, straight through.
+// Every tool of the project writes its outputs this way.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace util {
 
-// A temporary file beside `path` that becomes `path` on Commit, and is removed otherwise.
 class OutputFile {
  public:
-  // Creates the temporary file (readable by all, as a plain file would be); error() tells
-  // when that failed.
+  // Opens the output (for a plain file, creates the temporary file); error() tells when that
+  // failed.
   explicit OutputFile(std::string path);
   ~OutputFile() { Discard(); }
   OutputFile(const OutputFile&) = delete;
@@ -27,29 +34,34 @@ class OutputFile {
   // Tells that the descriptor was closed by its writer.
   void Closed() { descriptor_ = -1; }
 
-  // Gives the closed file its target's name; false, with error() set, on failure.
+  // Gives the closed temporary file its target's name (for an output written straight
+  // through: closes it); false, with error() set, on failure.
   bool Commit();
-  // Removes the temporary file; nothing is written.
+  // Removes the temporary file; nothing is written (what went straight through stays).
   void Discard();
 
   const std::string& path() const { return path_; }
-  // The temporary file that process `pid` writes for `path`.
-  static std::string TemporaryPath(const std::string& path, int pid) {
-    return path + ".part" + std::to_string(pid);
-  }
+  // The temporary file that process `pid` writes for `path` (beside the file a link leads to).
+  static std::string TemporaryPath(const std::string& path, int pid);
   // What went wrong, naming the target, e.g. "out.png: cannot write: No space left on device".
   const std::string& error() const { return error_; }
   // Records a failure, from errno.
   bool Failed();
 
  private:
+  void Open();
+  void OpenStraightThrough(int descriptor);
+  // `replaced_mode`: the permissions of the file it replaces, if there is one.
+  void OpenTemporary(std::optional<int> replaced_mode);
+
   std::string path_;
-  std::string temporary_;
+  std::string target_;     // the plain file that the temporary file replaces
+  std::string temporary_;  // empty when there is none (written straight through)
   int descriptor_ = -1;
   std::string error_;
 };
 
-// Writes `bytes` to `path` whole or not at all. Returns an empty string on success, else a
+// Writes `bytes` to `path` as OutputFile does. Returns an empty string on success, else a
 // message that names the file.
 std::string WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes);
 std::string WriteFileWhole(const std::string& path, const std::string& text);

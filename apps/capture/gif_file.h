@@ -1,8 +1,9 @@
 // An animated GIF written as the pictures come, whole or not at all.
 //
-// The pictures stream into a temporary file beside the target, which takes the target's name
-// only when Finish succeeds; on any failure, or when the writer goes away unfinished, the
-// temporary file is removed. Each picture gets a colour table of exactly its own colours, so
+// The pictures stream into the output as util::OutputFile opens it: for a plain file, a
+// temporary file beside it, which takes the target's name only when Finish succeeds and is
+// removed on any failure or when the writer goes away unfinished; a device, a FIFO or `-`
+// gets them straight. Each picture gets a colour table of exactly its own colours, so
 // nothing is dithered; the GIF loops for ever.
 #pragma once
 

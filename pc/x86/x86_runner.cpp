@@ -18,16 +18,16 @@
 // (bench/x86_bench.cpp); what is left is mostly the ports and Unicorn's own work.
 #include "pc/x86/x86_runner.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unicorn/unicorn.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 #include "pc/fault.h"
@@ -491,14 +491,38 @@ std::string ImageProblem(size_t size) {
 }  // namespace
 
 std::vector<uint8_t> ReadProgramFile(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) throw RunFault(path + ": no such file");
-  if (std::filesystem::is_directory(path, error)) throw RunFault(path + ": is a directory");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw RunFault(path + ": cannot be read");
-  std::vector<uint8_t> image(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) throw RunFault(path + ": cannot be read");
-  if (const std::string problem = ImageProblem(image.size()); !problem.empty())
+  // The size is known before reading where the file has one; anything else (a pipe, a
+  // device) is read only as far as one byte past the largest image, so that no stream is
+  // read without end.
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) throw RunFault(path + ": no such file");
+    throw RunFault(path + ": cannot be read: " + std::strerror(errno));
+  }
+  if (S_ISDIR(status.st_mode)) throw RunFault(path + ": is a directory");
+  if (S_ISREG(status.st_mode) && status.st_size > off_t(X86Runner::kMaxImageSize))
+    throw RunFault(path + ": " + ImageProblem(size_t(status.st_size)));
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) throw RunFault(path + ": cannot be read: " + std::strerror(errno));
+  std::vector<uint8_t> image(X86Runner::kMaxImageSize + 1);
+  size_t size = 0;
+  while (size < image.size()) {
+    const ssize_t n = read(file, image.data() + size, image.size() - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      close(file);
+      throw RunFault(path + ": cannot be read: " + std::strerror(error));
+    }
+    if (n == 0) break;
+    size += size_t(n);
+  }
+  close(file);
+  if (size > X86Runner::kMaxImageSize)
+    throw RunFault(path + ": is too large for a .COM program (more than " +
+                   std::to_string(X86Runner::kMaxImageSize) + " bytes)");
+  image.resize(size);
+  if (const std::string problem = ImageProblem(size); !problem.empty())
     throw RunFault(path + ": " + problem);
   return image;
 }

@@ -39,8 +39,8 @@ class X86Runner {
   void CountInstructions(bool on) { count_instructions_ = on; }
   uint64_t instructions_executed() const { return instructions_executed_; }
 
-  // Loads the program and runs it until it ends through int 21h function 4Ch or the machine
-  // is asked to stop; anything else ends it with a RunFault.
+  // Loads the program and runs it until it ends through DOS (int 20h, int 21h function 00h
+  // or 4Ch) or the machine is asked to stop; anything else ends it with a RunFault.
   void Run();
 
  private:

@@ -51,40 +51,80 @@ TEST_F(MakeZipTest, DatesTheEntriesWithTheMomentInUtcToTwoSecondsWithinWhatDosHo
   }
 }
 
-TEST_F(MakeZipTest, RefusesWhatItCannotPackWithAMessageAndLeavesNoArchive) {
+TEST_F(MakeZipTest, RefusesWhatItCannotPackWithOneMessageAndLeavesNoArchive) {
   Write("date", "1797847435");
   Write("bad-date", "yesterday");
   Write("A.TXT", "text");
   Write("a.txt", "text");
   Write("TOOLONGNAME.TXT", "text");
+  std::filesystem::create_directories(In("SUB"));
+  Write("SUB/A.TXT", "other text");
+  std::filesystem::create_symlink("/dev/zero", In("ZERO"));
   struct Case {
     std::string arguments;
     int status;
     std::string message;
   };
   const std::string dated = "--date-from " + In("date") + " ";
-  const Case cases[] = {
-      {dated + In("MISSING.COM"), 1, "cannot read " + In("MISSING.COM")},
-      {dated + In("a.txt"), 1, "a.txt is not a DOS name"},
-      {dated + In("TOOLONGNAME.TXT"), 1, "TOOLONGNAME.TXT is not a DOS name"},
-      {"--date-from " + In("none") + " " + In("A.TXT"), 1, "cannot read the date"},
-      {"--date-from " + In("bad-date") + " " + In("A.TXT"), 1, "not hold a count of seconds"},
-      {dated, 2, "usage: make_zip"},
+  std::vector<Case> cases = {
+      {dated + In("MISSING.COM"), 1,
+       "cannot read " + In("MISSING.COM") + ": No such file or directory"},
+      {dated + In("SUB"), 1, "cannot read " + In("SUB") + ": it is a folder"},
+      {dated + In("ZERO"), 1, "cannot read " + In("ZERO") + ": it is not a plain file"},
+      {dated + In("a.txt"), 1,
+       "a.txt is not a DOS name (upper case, at most 8 characters, a dot, 3)"},
+      {dated + In("TOOLONGNAME.TXT"), 1,
+       "TOOLONGNAME.TXT is not a DOS name (upper case, at most 8 characters, a dot, 3)"},
+      {dated + In("A.TXT") + " " + In("SUB/A.TXT"), 1,
+       "A.TXT would be packed twice, from " + In("A.TXT") + " and " + In("SUB/A.TXT")},
+      {"--date-from " + In("none") + " " + In("A.TXT"), 1,
+       "cannot read the date from " + In("none") + ": No such file or directory"},
+      {"--date-from " + In("SUB") + " " + In("A.TXT"), 1,
+       "cannot read the date from " + In("SUB") + ": it is a folder"},
+      {"--date-from " + In("bad-date") + " " + In("A.TXT"), 1,
+       In("bad-date") + " does not hold a count of seconds since 1970"},
+      {"--date-from /dev/zero " + In("A.TXT"), 1,
+       "/dev/zero does not hold a count of seconds since 1970"},
+      {dated, 2, "needs --date-from, --output and at least one file"},
       {dated + "--level 9 " + In("A.TXT"), 2, "unknown option --level"},
+      {dated + In("A.TXT") + " --output", 2, "option --output needs a value"},
+      {dated + dated + In("A.TXT"), 2, "option --date-from is given twice"},
+      {dated + "--output " + In("U.ZIP") + " " + In("A.TXT"), 2, "option --output is given twice"},
   };
+  // DOS opens a device for these names, with any extension.
+  for (const char* device :
+       {"CON", "NUL.TXT", "AUX", "PRN.DOC", "COM1", "COM9.C", "LPT1", "LPT9"}) {
+    Write(device, "text");
+    cases.push_back(
+        {dated + In(device), 1,
+         std::string(device) + " is the name of a DOS device, which no DOS can extract as a file"});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
     const auto run = RunTool(MAKE_ZIP, "--output " + In("T.ZIP") + " " + c.arguments);
     EXPECT_EQ(run.status, c.status);
-    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    EXPECT_EQ(run.out, "make_zip: " + c.message + "\n" +
+                           (c.status == 2 ? "Try 'make_zip --help' for more information.\n" : ""));
     EXPECT_FALSE(std::filesystem::exists(In("T.ZIP")));
     EXPECT_FALSE(std::filesystem::exists(In("T.ZIP.part")));
+    EXPECT_FALSE(std::filesystem::exists(In("U.ZIP")));
   }
   const auto unwritable =
       RunTool(MAKE_ZIP, dated + "--output " + In("no/such/T.ZIP") + " " + In("A.TXT"));
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_NE(unwritable.out.find(In("no/such/T.ZIP") + ": cannot write"), std::string::npos)
       << unwritable.out;
+}
+
+TEST_F(MakeZipTest, AnswersHelpAndVersionOnStandardOutput) {
+  // Standard output alone: standard error goes nowhere.
+  const auto help = RunTool("(" MAKE_ZIP, "--help 2>/dev/null)");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.find("usage: make_zip --date-from DATE_FILE --output ARCHIVE FILE...\n"), 0u)
+      << help.out;
+  const auto version = RunTool("(" MAKE_ZIP, "--version 2>/dev/null)");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "make_zip " PROJECT_VERSION "\n");
 }
 
 }  // namespace

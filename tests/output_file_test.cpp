@@ -1,0 +1,186 @@
+// Outputs of every kind a user may name: a plain file is replaced whole (through a link, the
+// file the link leads to), a device, a FIFO or `-` is written straight through and stays what
+// it was, and nothing already at the temporary file's name is ever written through.
+#include "util/output_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kContent = "the new content\n";
+
+std::string Text(const fs::path& path) {
+  const auto bytes = testing_support::ReadAll(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+void Write(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::set<std::string> NamesIn(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+class OutputFileTest : public testing_support::ScratchDirTest {};
+
+struct Case {
+  const char* name;
+  // Prepares the folder and gives the path to write to.
+  std::function<std::string(const fs::path& dir)> prepare;
+  // Looks at the folder afterwards.
+  std::function<void(const fs::path& dir)> check;
+};
+
+const Case kCases[] = {
+    {"a missing file is created", [](const fs::path& dir) { return (dir / "out").string(); },
+     [](const fs::path& dir) {
+       EXPECT_EQ(Text(dir / "out"), kContent);
+       EXPECT_EQ(NamesIn(dir), std::set<std::string>{"out"});
+     }},
+    {"a plain file is replaced and keeps its permissions",
+     [](const fs::path& dir) {
+       Write(dir / "out", "old content, longer than the new one\n");
+       fs::permissions(dir / "out", fs::perms::owner_read | fs::perms::owner_write);
+       return (dir / "out").string();
+     },
+     [](const fs::path& dir) {
+       EXPECT_EQ(Text(dir / "out"), kContent);
+       EXPECT_EQ(fs::status(dir / "out").permissions(),
+                 fs::perms::owner_read | fs::perms::owner_write);
+       EXPECT_EQ(NamesIn(dir), std::set<std::string>{"out"});
+     }},
+    {"a link stays a link, and the file it leads to (through a second link) gets the content",
+     [](const fs::path& dir) {
+       fs::create_directory(dir / "elsewhere");
+       Write(dir / "elsewhere" / "target", "old");
+       fs::create_symlink("elsewhere/target", dir / "middle");
+       fs::create_symlink(dir / "middle", dir / "out");
+       return (dir / "out").string();
+     },
+     [](const fs::path& dir) {
+       EXPECT_TRUE(fs::is_symlink(dir / "out"));
+       EXPECT_TRUE(fs::is_symlink(dir / "middle"));
+       EXPECT_EQ(Text(dir / "elsewhere" / "target"), kContent);
+       EXPECT_EQ(NamesIn(dir / "elsewhere"), std::set<std::string>{"target"});
+     }},
+    {"a link to a file not yet there makes that file",
+     [](const fs::path& dir) {
+       fs::create_symlink("target", dir / "out");
+       return (dir / "out").string();
+     },
+     [](const fs::path& dir) {
+       EXPECT_TRUE(fs::is_symlink(dir / "out"));
+       EXPECT_EQ(Text(dir / "target"), kContent);
+     }},
+    // A twin of /dev/null where this may make one (as root), else /dev/null itself.
+    {"a character device is written and stays a device",
+     [](const fs::path& dir) {
+       const fs::path null = dir / "null";
+       return mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? null.string()
+                                                                      : std::string("/dev/null");
+     },
+     [](const fs::path& dir) {
+       const fs::path null = fs::exists(dir / "null") ? dir / "null" : fs::path("/dev/null");
+       EXPECT_TRUE(fs::is_character_file(null));
+       EXPECT_EQ(NamesIn(dir), fs::exists(dir / "null") ? std::set<std::string>{"null"}
+                                                        : std::set<std::string>{});
+     }},
+    {"a file already at the temporary file's name is left alone",
+     [](const fs::path& dir) {
+       Write(util::OutputFile::TemporaryPath((dir / "out").string(), getpid()), "stale");
+       return (dir / "out").string();
+     },
+     [](const fs::path& dir) {
+       EXPECT_EQ(Text(dir / "out"), kContent);
+       EXPECT_EQ(Text(util::OutputFile::TemporaryPath((dir / "out").string(), getpid())), "stale");
+     }},
+    {"a link planted at the temporary file's name is not followed",
+     [](const fs::path& dir) {
+       Write(dir / "victim", "keep me");
+       fs::create_symlink(dir / "victim",
+                          util::OutputFile::TemporaryPath((dir / "out").string(), getpid()));
+       return (dir / "out").string();
+     },
+     [](const fs::path& dir) {
+       EXPECT_EQ(Text(dir / "out"), kContent);
+       EXPECT_EQ(Text(dir / "victim"), "keep me");
+       EXPECT_TRUE(
+           fs::is_symlink(util::OutputFile::TemporaryPath((dir / "out").string(), getpid())));
+     }},
+};
+
+TEST_F(OutputFileTest, EachKindOfOutputGetsTheContentAndStaysWhatItWas) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = dir_ / std::to_string(&c - kCases);
+    fs::create_directory(dir);
+    const std::string path = c.prepare(dir);
+    EXPECT_EQ(util::WriteFileWhole(path, kContent), "");
+    c.check(dir);
+  }
+}
+
+// The reader is there first (without waiting for a writer), and the content fits the pipe.
+TEST_F(OutputFileTest, AFifoIsWrittenStraightThroughToItsReader) {
+  const std::string fifo = In("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(util::WriteFileWhole(fifo, kContent), "");
+  char buffer[256];
+  const ssize_t size = read(reader, buffer, sizeof buffer);
+  close(reader);
+  EXPECT_EQ(std::string(buffer, size_t(std::max<ssize_t>(size, 0))), kContent);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(NamesIn(dir_), std::set<std::string>{"fifo"});
+}
+
+TEST_F(OutputFileTest, DashIsStandardOutputInOrder) {
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  const int capture = open(In("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(capture, 0);
+  dup2(capture, STDOUT_FILENO);
+  close(capture);
+  std::printf("printed first, ");
+  const std::string first = util::WriteFileWhole("-", "then one output, ");
+  const std::string second = util::WriteFileWhole("-", kContent);
+  std::fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  EXPECT_EQ(first, "");
+  EXPECT_EQ(second, "");
+  EXPECT_EQ(Text(In("stdout")), "printed first, then one output, " + kContent);
+  EXPECT_EQ(NamesIn(dir_), std::set<std::string>{"stdout"});
+}
+
+TEST_F(OutputFileTest, AFolderOrAMissingFolderIsAnErrorNamingThePath) {
+  const std::pair<std::string, const char*> cases[] = {
+      {dir_.string(), ": cannot write: Is a directory"},
+      {In("no/such/out"), ": cannot write: No such file or directory"},
+  };
+  for (const auto& [path, message] : cases)
+    EXPECT_EQ(util::WriteFileWhole(path, kContent), path + message);
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+}  // namespace
