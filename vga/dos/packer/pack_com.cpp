@@ -17,12 +17,9 @@
 #include <vector>
 
 #include "util/output_file.h"
-#include "vga/dos/packer/packed_format.h"
+#include "vga/dos/packer/com_file.h"
 
 namespace {
-
-constexpr std::size_t ComLoadAddress = 0x100;
-constexpr std::size_t SegmentSize = 0x10000;
 
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,30 +43,17 @@ int main(int argc, char** argv) {
   if (!unpacker) return Fail(std::string("cannot read ") + argv[1]);
   const auto image = ReadFile(argv[2]);
   if (!image) return Fail(std::string("cannot read ") + argv[2]);
-  if (image->empty()) return Fail("the program image is empty");
   char* end = nullptr;
   const unsigned long origin = std::strtoul(argv[3], &end, 0);
   if (end == argv[3] || *end != '\0') return Fail(std::string("bad origin ") + argv[3]);
 
-  const std::size_t image_end = origin + image->size();
-  if (image_end >= SegmentSize) return Fail("the program image does not fit in its segment");
-
-  const std::vector<uint8_t> stream = packer::Pack(*image);
-  const auto unpacked = packer::Unpack(stream, image->size());
-  if (!unpacked || *unpacked != *image) return Fail("the packed stream does not unpack again");
-
-  std::vector<uint8_t> com = *unpacker;
-  com.push_back(uint8_t(image_end & 0xFF));
-  com.push_back(uint8_t(image_end >> 8));
-  com.insert(com.end(), stream.begin(), stream.end());
-  // The unpacker writes from ORIGIN up while it reads the packed bytes below it.
-  if (ComLoadAddress + com.size() > origin)
-    return Fail("the packed program reaches past " + std::string(argv[3]) +
-                ", where it is unpacked; link the image higher");
-
-  if (const std::string error = util::WriteFileWhole(argv[4], com); !error.empty())
+  const auto com = packer::ComFile(*unpacker, *image, origin);
+  if (const auto* error = std::get_if<std::string>(&com)) return Fail(*error);
+  const auto& bytes = std::get<std::vector<uint8_t>>(com);
+  if (const std::string error = util::WriteFileWhole(argv[4], bytes); !error.empty())
     return Fail(error);
-  std::cout << "pack_com: " << image->size() << " bytes of image packed into " << stream.size()
-            << ", " << com.size() << " bytes with the unpacker\n";
+  std::cout << "pack_com: " << image->size() << " bytes of image packed into "
+            << bytes.size() - unpacker->size() - 2 << ", " << bytes.size()
+            << " bytes with the unpacker\n";
   return 0;
 }
