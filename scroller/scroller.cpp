@@ -14,8 +14,8 @@ int16_t ScrollPos;
   "                     "
 
 // The length byte, then the text, in room for the longest: a maker may put another text here
-// before the run.
-uint8_t ScrollText[ScrollTextRoom] = "\x93" SCROLL_MESSAGE;
+// before the run. In a section of its own, which the DOS program's image keeps last.
+[[gnu::section(".scroll_text")]] uint8_t ScrollText[ScrollTextRoom] = "\x93" SCROLL_MESSAGE;
 static_assert(sizeof(SCROLL_MESSAGE) - 1 == 0x93,
               "the length byte is the message's: 147 characters, a period of 1176 frames");
 

@@ -20,7 +20,7 @@ std::variant<std::vector<uint8_t>, std::string> ComFile(std::span<const uint8_t>
 
   const std::vector<uint8_t> stream = Pack(image);
   const auto unpacked = Unpack(stream, image.size());
-  if (!unpacked || !std::ranges::equal(*unpacked, image))
+  if (!unpacked || !std::equal(unpacked->begin(), unpacked->end(), image.begin(), image.end()))
     return "the packed stream does not unpack again";
 
   std::vector<uint8_t> com(unpacker.begin(), unpacker.end());
