@@ -9,6 +9,8 @@
 #include "apps/intro-run/options.h"
 #include "apps/web/page_bridge.h"
 #include "apps/web/page_run.h"
+#include "maker/message_rules.h"
+#include "maker/native_message.h"
 
 namespace {
 
@@ -45,9 +47,19 @@ EMSCRIPTEN_KEEPALIVE int web_key_down(int ctrl, int alt) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  // The message of a page that the maker made comes first.
+  if (arguments.size() >= 2 && arguments[0] == "--message") {
+    if (const std::string error = maker::MessageError(arguments[1]); !error.empty()) {
+      web::ReportError(("The page's message cannot be shown: " + error + ".").c_str(), false);
+      return 0;
+    }
+    maker::UseMessageInNativeIntro(arguments[1]);
+    arguments.erase(arguments.begin(), arguments.begin() + 2);
+  }
   std::optional<tester::Scenario> script;
-  if (argc > 1) {
-    const auto parsed = intro_run::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!arguments.empty()) {
+    const auto parsed = intro_run::ParseOptions(arguments);
     if (const auto* message = std::get_if<std::string>(&parsed)) {
       web::ReportError(("The address asks for a run the page cannot make: " + *message +
                         ". It takes ?frames=N, ?key=F:KEY and ?break=F, as intro-run's options.")

@@ -36,10 +36,13 @@
   const scriptOptions = ['frames', 'key', 'break'];
   let ready = false;
   let restartWaiter = null;
+  // A page made by the maker holds its own message (a JSON string; null: the intro's own).
+  const message = JSON.parse(document.getElementById('intro-message')?.textContent || 'null');
 
   window.Module = {
-    arguments: [...new URLSearchParams(location.search)].flatMap(([name, value]) =>
-      scriptOptions.includes(name) ? ['--' + name, value] : []),
+    arguments: [...(typeof message === 'string' ? ['--message', message] : []),
+                ...[...new URLSearchParams(location.search)].flatMap(([name, value]) =>
+                  scriptOptions.includes(name) ? ['--' + name, value] : [])],
     onRuntimeInitialized: () => { ready = true; },
     instantiateWasm(imports, receive) {
       wasmModule.then((module) => module && WebAssembly.instantiate(module, imports)
