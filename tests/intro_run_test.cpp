@@ -61,6 +61,10 @@ TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenGiveUsageAndStatus2) {
       {"stray", "unexpected argument \"stray\""},
       {"--trace", "--trace needs a value"},
       {"--scale 17", "--scale: 17 is out of range (1..16)"},
+      {"--message ''", "--message: the message is empty: it takes 1 to 255 characters"},
+      {"--message \"$(printf 'a\\tb')\"",
+       "--message: character 2 of the message, U+0009, a control"},
+      {"--message x --com INTRO.COM", "--message is for the native intro; a DOS program has"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunTool(c.arguments);

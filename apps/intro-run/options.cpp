@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "maker/message_rules.h"
 #include "pc/keys.h"
 
 namespace intro_run {
@@ -31,7 +32,7 @@ std::optional<std::pair<std::string, std::string>> PassAndRest(const std::string
 
 const std::string kOptionsWithValues[] = {"--frames", "--key",   "--break", "--dump",
                                           "--png",    "--trace", "--com",   "--gif",
-                                          "--from",   "--to",    "--scale"};
+                                          "--from",   "--to",    "--scale", "--message"};
 
 }  // namespace
 
@@ -51,6 +52,7 @@ const char* Usage() {
          "  --gif FILE        an animated GIF of passes --from A (default 1) to --to B (1176),\n"
          "                    enlarged --scale K times (default 1)\n"
          "  --com FILE        run this DOS program (INTRO.COM) on the emulated x86 instead\n"
+         "  --message TEXT    the native intro scrolls TEXT (1..255 printable ASCII characters)\n"
          "  --help            this text\n";
 }
 
@@ -122,11 +124,17 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       options.trace = value;
     } else if (option == "--com") {
       options.com = value;
+    } else if (option == "--message") {
+      if (const std::string error = maker::MessageError(value); !error.empty())
+        return "--message: " + error;
+      options.message = value;
     } else {
       options.gif = value;
     }
   }
   if (options.gif_from > options.gif_to) return "--from must not come after --to";
+  if (options.message && options.com)
+    return "--message is for the native intro; a DOS program has its own (intro-maker makes one)";
   return options;
 }
 
