@@ -12,17 +12,14 @@ const uint8_t BarColors[3 * BarHeight] = {
 
 namespace {
 constexpr double Pi = 3.14159265358979323846;
-constexpr double StepAngle = Pi / 100;  // 200 steps make one turn
-constexpr double Amplitude = 80;        // in palette entries, that is in screen rows
+// 200 steps make one turn.
+constexpr vga::StartupReal StepAngle = vga::StartupConstant(Pi / 100);
+// In palette entries, that is in screen rows.
+constexpr vga::StartupReal Amplitude = vga::StartupConstant(80);
 
 int16_t Step;     // loop counter of BuildWaveTable
 int16_t Bar;      // loop counter of UpdateBars
 int16_t Triplet;  // loop counter of the DAC runs
-
-// Nearest integer, halves away from zero.
-int32_t RoundToNearest(double value) {
-  return value < 0 ? -int32_t(-value + 0.5) : int32_t(value + 0.5);
-}
 
 void WaitForRetraceEnd() {
   while ((vga::InByte(vga::InputStatusPort) & vga::VerticalRetrace) == 0) {
@@ -34,7 +31,8 @@ void WaitForRetraceEnd() {
 
 void BuildWaveTable() {
   for (Step = 1; Step <= WaveLength; ++Step) {
-    const int32_t offset = RoundToNearest(vga::Sine(double(Step) * StepAngle) * Amplitude);
+    const vga::StartupReal angle = vga::ToStartupReal(Step) * StepAngle;
+    const int32_t offset = vga::RoundToNearest(vga::Sine(angle) * Amplitude);
     WaveTable[Step] = int16_t(offset + 80 + 1);
   }
 }

@@ -11,7 +11,7 @@ std::string FileIdDiz(std::string_view board_name, std::size_t com_size) {
   const std::map<std::string, std::string, std::less<>> values = {
       {"BOARD_NAME", std::string(board_name)},
       {"INTRO_COM_SIZE", std::to_string(com_size)},
-      {"PROJECT_VERSION", PROJECT_VERSION},
+      {"VERSION", DIZ_VERSION},
   };
   // As CMake's configure_file(@ONLY) reads it: @NAME@ becomes the value, a name it does not
   // know becomes nothing; every line end becomes CR LF.

@@ -3,6 +3,8 @@
 
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev
           libsdl2-dev libunicorn-dev dosbox xvfb xauth)
+# Videos: FFmpeg's libraries (Debian's libavcodec brings the x264 and libvpx encoders).
+packages+=(libavformat-dev libavcodec-dev libswscale-dev libavutil-dev)
 packages+=(zlib1g-dev)
 # The web page: emscripten builds it, Chromium runs its tests, node (emscripten's own) runs
 # its tools; npm installs the browser tests' packages. Where a node of another origin is

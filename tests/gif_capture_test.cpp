@@ -136,17 +136,26 @@ TEST_F(GifCaptureTest, EachPictureIsThePngOfItsPassInExactlyItsOwnColours) {
   EXPECT_NE(gif.pictures[0].frame, gif.pictures[1].frame) << "the intro moves";
 }
 
-TEST_F(GifCaptureTest, ScaleMakesEachPixelASquare) {
-  ASSERT_EQ(RunTool("--frames 9 --gif " + In("s.gif") + " --from 9 --to 9 --scale 3").status, 0);
+TEST_F(GifCaptureTest, ScaleMakesEachPixelASquareAndAspectABlockOf5By6) {
   ASSERT_EQ(RunTool("--frames 9 --png 9:" + In("9.png")).status, 0);
-  const Gif gif = ReadGif(In("s.gif"));
-  ASSERT_EQ(gif.pictures.size(), 1u);
-  const pc::Frame& big = gif.pictures[0].frame;
-  ASSERT_EQ(big.width, 960);
-  ASSERT_EQ(big.height, 600);
   const pc::Frame small = ReadPng(In("9.png"));
-  for (int y = 0; y < 600; ++y)
-    for (int x = 0; x < 960; ++x) ASSERT_EQ(big.at(x, y), small.at(x / 3, y / 3)) << x << ", " << y;
+  struct Case {
+    const char* option;
+    int wide, high;
+  };
+  for (const Case& c : {Case{"--scale 3", 3, 3}, Case{"--aspect 4:3", 5, 6}}) {
+    SCOPED_TRACE(c.option);
+    ASSERT_EQ(RunTool("--frames 9 --gif " + In("s.gif") + " --from 9 --to 9 " + c.option).status,
+              0);
+    const Gif gif = ReadGif(In("s.gif"));
+    ASSERT_EQ(gif.pictures.size(), 1u);
+    const pc::Frame& big = gif.pictures[0].frame;
+    ASSERT_EQ(big.width, 320 * c.wide);
+    ASSERT_EQ(big.height, 200 * c.high);
+    for (int y = 0; y < big.height; ++y)
+      for (int x = 0; x < big.width; ++x)
+        ASSERT_EQ(big.at(x, y), small.at(x / c.wide, y / c.high)) << x << ", " << y;
+  }
 }
 
 TEST_F(GifCaptureTest, AFailedCaptureSaysWhyAndLeavesNothing) {
@@ -185,7 +194,7 @@ TEST_F(GifCaptureTest, PicturesAGifCannotHoldAsTheyAreFailTheWrite) {
       {"a change of size", {pc::Frame{}, text_mode}, "picture 2 is 640 x 200"},
   };
   for (const Case& c : cases) {
-    capture::GifFile gif(In("x.gif"), 1);
+    capture::GifFile gif(In("x.gif"), {1, 1});
     bool written = true;
     for (const pc::Frame& picture : c.pictures) written = written && gif.Add(picture, 3);
     EXPECT_FALSE(written && gif.Finish()) << c.what;

@@ -65,6 +65,11 @@ TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenGiveUsageAndStatus2) {
       {"--message \"$(printf 'a\\tb')\"",
        "--message: character 2 of the message, U+0009, a control"},
       {"--message x --com INTRO.COM", "--message is for the native intro; a DOS program has"},
+      {"--aspect 16:9", "--aspect takes 4:3, not \"16:9\""},
+      {"--gif x.gif --scale 2 --aspect 4:3", "--aspect and --scale exclude each other"},
+      {"--video x.avi", "--video: x.avi does not end in .mp4, .webm or .mkv"},
+      {"--video x.mkv --fps 0", "--fps: 0 is out of range (1..240)"},
+      {"--gif x.gif --fps 60", "--fps is for --video"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunTool(c.arguments);
@@ -241,6 +246,15 @@ TEST_F(IntroRunTest, ADosProgramEndsWithCode0ByEachWayDosOffers) {
               std::string::npos)
         << ending << ": " << run.out;
   }
+}
+
+// The emulated PC has no maths coprocessor, as most of the PCs that called a board.
+TEST_F(IntroRunTest, ADosProgramThatRunsAnX87InstructionFaults) {
+  const Outcome run = RunTool("--frames 5 --com " + std::string(DOS_FIXTURES) + "/X87.COM");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "intro-run: the run failed: the program ran an x87 instruction at 1000h:0100h, and "
+            "this PC has no maths coprocessor\n");
 }
 
 }  // namespace

@@ -176,6 +176,9 @@ const FaultCase kFaultCases[] = {
      {0xB4, 0x09, 0xCD, 0x21},  // mov ah, 09h; int 21h
      {"interrupt 21h function 09h", "at 1000h:0102h"}},
     {"InvalidInstruction", {0x90, 0xFF, 0xFF}, {"invalid instruction at 1000h:0101h"}},
+    {"X87Instruction",
+     {0xD9, 0xE8, 0xB8, 0x00, 0x4C, 0xCD, 0x21},  // fld1; mov ax, 4C00h; int 21h
+     {"the program ran an x87 instruction at 1000h:0100h, and this PC has no maths coprocessor"}},
     {"DivideError",
      {0x31, 0xC0, 0xF6, 0xF0},  // xor ax, ax; div al
      {"divide error at 1000h:0102h"}},

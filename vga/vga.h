@@ -56,8 +56,38 @@ void DosSetVector(uint8_t number, uint32_t vector);
 // BreakFlag and returns at once.
 uint32_t BreakHookVector();
 
-// The sine, for the start-up tables only.
-double Sine(double radians);
+// The real numbers of the start-up's tables: binary floating point, (-1)^negative x mantissa
+// x 2^(exponent - 31), with a 32-bit mantissa that is 0 (the value zero) or has bit 31 set.
+// Both back ends work them out in software, with the same steps and the same results: a PC
+// without a maths coprocessor runs the DOS program. Products keep the upper 32 bits of the
+// mantissas' product; exponents must stay within -100..100. Six bytes, with no padding (as
+// the DOS routines read a real in memory).
+struct [[gnu::packed]] StartupReal {
+  uint32_t mantissa;
+  int8_t exponent;
+  bool negative;
+};
+
+// A constant, worked out by the compiler (the mantissa rounded to nearest).
+consteval StartupReal StartupConstant(double value) {
+  StartupReal real{0, 0, value < 0};
+  if (value == 0) return real;
+  if (real.negative) value = -value;
+  while (value >= 2) value /= 2, ++real.exponent;
+  while (value < 1) value *= 2, --real.exponent;
+  const auto mantissa = uint64_t(value * 2147483648.0 + 0.5);
+  if (mantissa >> 32 != 0) return {0x80000000u, int8_t(real.exponent + 1), real.negative};
+  real.mantissa = uint32_t(mantissa);
+  return real;
+}
+
+StartupReal ToStartupReal(int16_t value);
+StartupReal operator*(StartupReal a, const StartupReal& b);
+// The sine of an angle in radians, for |radians| from 2^-24 to 2^24: within 1e-8 of the true
+// value, or within |radians| x 1e-9 (what the angle's own 32 bits hold) where that is more.
+StartupReal Sine(StartupReal radians);
+// The nearest integer, halves away from zero, for |value| below 2^30.
+int32_t RoundToNearest(StartupReal value);
 
 }  // namespace vga
 

@@ -30,7 +30,7 @@ std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> ColourTable(
 
 }  // namespace
 
-GifFile::GifFile(std::string path, int scale) : path_(path), file_(path), scale_(scale) {
+GifFile::GifFile(std::string path, PixelSize pixel) : path_(path), file_(path), pixel_(pixel) {
   // Opened by OutputFile rather than by giflib, which would make the file readable by its
   // owner only.
   if (file_.descriptor() < 0) {
@@ -84,7 +84,8 @@ bool GifFile::WriteStart(int width, int height) {
   width_ = width;
   height_ = height;
   EGifSetGifVersion(gif_, true);
-  if (EGifPutScreenDesc(gif_, width * scale_, height * scale_, 8, 0, nullptr) == GIF_ERROR)
+  if (EGifPutScreenDesc(gif_, width * pixel_.wide, height * pixel_.high, 8, 0, nullptr) ==
+      GIF_ERROR)
     return GifFailed();
   // The application extension that makes browsers loop the animation for ever.
   static const GifByteType kNetscape[] = "NETSCAPE2.0";
@@ -107,14 +108,14 @@ bool GifFile::WritePicture(const pc::Frame& frame, int delay) {
   EGifGCBToExtension(&control, extension);
   const auto table = ColourTable(picture->colours);
   if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
-      EGifPutImageDesc(gif_, 0, 0, width_ * scale_, height_ * scale_, false, table.get()) ==
-          GIF_ERROR)
+      EGifPutImageDesc(gif_, 0, 0, width_ * pixel_.wide, height_ * pixel_.high, false,
+                       table.get()) == GIF_ERROR)
     return GifFailed();
-  std::vector<GifPixelType> line(size_t(width_ * scale_));
+  std::vector<GifPixelType> line(size_t(width_ * pixel_.wide));
   for (int y = 0; y < height_; ++y) {
     const uint8_t* row = &picture->indices[size_t(y) * size_t(width_)];
-    for (size_t x = 0; x < line.size(); ++x) line[x] = row[x / size_t(scale_)];
-    for (int copy = 0; copy < scale_; ++copy)
+    for (size_t x = 0; x < line.size(); ++x) line[x] = row[x / size_t(pixel_.wide)];
+    for (int copy = 0; copy < pixel_.high; ++copy)
       if (EGifPutLine(gif_, line.data(), int(line.size())) == GIF_ERROR) return GifFailed();
   }
   return true;

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "apps/capture/enlarged_picture.h"
 #include "pc/frame.h"
 #include "util/output_file.h"
 
@@ -18,9 +19,9 @@ namespace capture {
 
 class GifFile {
  public:
-  // Opens the temporary file; error() tells when that failed. `scale`: each pixel becomes a
-  // scale × scale square.
-  GifFile(std::string path, int scale);
+  // Opens the temporary file; error() tells when that failed. Each pixel becomes a block of
+  // `pixel`.
+  GifFile(std::string path, PixelSize pixel);
   ~GifFile();
   GifFile(const GifFile&) = delete;
   GifFile& operator=(const GifFile&) = delete;
@@ -47,7 +48,7 @@ class GifFile {
 
   std::string path_;
   util::OutputFile file_;
-  int scale_;
+  PixelSize pixel_;
   GifFileType* gif_ = nullptr;
   int width_ = 0;
   int height_ = 0;

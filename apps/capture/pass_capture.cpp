@@ -1,13 +1,12 @@
 #include "apps/capture/pass_capture.h"
 
-#include <utility>
-
 #include "apps/capture/gif_pacing.h"
+#include "apps/capture/picture_watch.h"
 
 namespace capture {
 
-PassCapture::PassCapture(const std::string& path, int from, int to, int scale)
-    : gif_(path, scale),
+PassCapture::PassCapture(const std::string& path, int from, int to, PixelSize pixel)
+    : gif_(path, pixel),
       from_(from),
       to_(to),
       progress_("writing " + path, (to - from) / kFramesPerPicture + 1) {}
@@ -21,15 +20,9 @@ bool PassCapture::Wants(int pass) const {
 }
 
 void PassCapture::AttachTo(tester::Scenario& scenario) {
-  auto wanted_before = std::move(scenario.wants_picture);
-  auto taken_before = std::move(scenario.picture_taken);
-  scenario.wants_picture = [this, wanted_before](int pass) {
-    return Wants(pass) || (wanted_before && wanted_before(pass));
-  };
-  scenario.picture_taken = [this, wanted_before, taken_before](int pass, const pc::Frame& frame) {
-    if (Wants(pass)) Take(frame);
-    if (wanted_before && wanted_before(pass)) taken_before(pass, frame);
-  };
+  WatchPictures(
+      scenario, [this](int pass) { return Wants(pass); },
+      [this](int, const pc::Frame& frame) { Take(frame); });
 }
 
 void PassCapture::Take(const pc::Frame& frame) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "apps/capture/enlarged_picture.h"
 #include "apps/capture/gif_file.h"
 #include "apps/capture/progress_line.h"
 #include "tester/scenario.h"
@@ -13,7 +14,8 @@ namespace capture {
 class PassCapture {
  public:
   // Opens the GIF's temporary file; error() tells when that failed.
-  PassCapture(const std::string& path, int from, int to, int scale);
+  // `pixel`: the block each pixel becomes.
+  PassCapture(const std::string& path, int from, int to, PixelSize pixel);
 
   // Asks `scenario` for the pictures of the kept passes, besides those it wants already.
   void AttachTo(tester::Scenario& scenario);

@@ -4,7 +4,9 @@
 #include <map>
 #include <optional>
 
+#include "apps/capture/enlarged_picture.h"
 #include "apps/capture/pass_capture.h"
+#include "apps/capture/video_capture.h"
 #include "apps/intro-run/guarded_run.h"
 #include "apps/intro-run/options.h"
 #include "intro/intro.h"
@@ -44,11 +46,21 @@ tester::Scenario ScenarioOf(const intro_run::Options& options, std::map<int, pc:
 int Run(const intro_run::Options& options, const std::optional<std::vector<uint8_t>>& com_image) {
   std::map<int, pc::Frame> pictures;
   tester::Scenario scenario = ScenarioOf(options, pictures);
+  const capture::PixelSize pixel = options.four_by_three
+                                       ? capture::kFourByThree
+                                       : capture::PixelSize{options.gif_scale, options.gif_scale};
   std::optional<capture::PassCapture> gif;
   if (options.gif) {
-    gif.emplace(*options.gif, options.gif_from, options.gif_to, options.gif_scale);
+    gif.emplace(*options.gif, options.capture_from, options.capture_to, pixel);
     if (!gif->error().empty()) return Fail(gif->error());
     gif->AttachTo(scenario);
+  }
+  std::optional<capture::VideoCapture> video;
+  if (options.video) {
+    video.emplace(*options.video, *capture::VideoFormatOf(*options.video), options.capture_from,
+                  options.capture_to, options.video_fps);
+    if (!video->error().empty()) return Fail(video->error());
+    video->AttachTo(scenario);
   }
   pc::Machine machine;
   tester::ScenarioResult result;
@@ -74,9 +86,10 @@ int Run(const intro_run::Options& options, const std::optional<std::vector<uint8
     const auto found = pictures.find(png.pass);
     if (found == pictures.end())
       return Fail(png.path + ": the run ended before pass " + std::to_string(png.pass));
-    if (auto error = util::WriteFileWhole(png.path, tester::EncodePng(found->second));
-        !error.empty())
-      return Fail(error);
+    const pc::Frame& picture = found->second;
+    const auto bytes = tester::EncodePng(
+        options.four_by_three ? capture::Enlarged(picture, capture::kFourByThree) : picture);
+    if (auto error = util::WriteFileWhole(png.path, bytes); !error.empty()) return Fail(error);
   }
   if (options.trace)
     if (auto error = util::WriteFileWhole(*options.trace, tester::TraceText(result.trace));
@@ -84,6 +97,8 @@ int Run(const intro_run::Options& options, const std::optional<std::vector<uint8
       return Fail(error);
   if (gif)
     if (auto error = gif->Finish(); !error.empty()) return Fail(error);
+  if (video)
+    if (auto error = video->Finish(); !error.empty()) return Fail(error);
 
   std::cout << tester::SummaryJson(result) << "\n";
   return 0;
@@ -98,6 +113,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto& options = std::get<intro_run::Options>(parsed);
+  if (options.video && !capture::VideoFormatOf(*options.video)) {
+    std::cerr << "intro-run: --video: " << *options.video
+              << " does not end in .mp4, .webm or .mkv\n"
+              << intro_run::Usage();
+    return 2;
+  }
   if (options.help) {
     std::cout << intro_run::Usage();
     return 0;
@@ -119,6 +140,7 @@ int main(int argc, char** argv) {
   return intro_run::RunGuarded(
       [&] { return Run(options, com_image); },
       [&](int pid) {
-        if (options.gif) std::remove(util::OutputFile::TemporaryPath(*options.gif, pid).c_str());
+        for (const auto& capture : {options.gif, options.video})
+          if (capture) std::remove(util::OutputFile::TemporaryPath(*capture, pid).c_str());
       });
 }

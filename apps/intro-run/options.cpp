@@ -30,9 +30,11 @@ std::optional<std::pair<std::string, std::string>> PassAndRest(const std::string
   return std::pair{text.substr(0, colon), text.substr(colon + 1)};
 }
 
-const std::string kOptionsWithValues[] = {"--frames", "--key",   "--break", "--dump",
-                                          "--png",    "--trace", "--com",   "--gif",
-                                          "--from",   "--to",    "--scale", "--message"};
+const std::string kOptionsWithValues[] = {
+    "--frames", "--key", "--break", "--dump",  "--png", "--trace",  "--com",    "--gif",
+    "--from",   "--to",  "--scale", "--video", "--fps", "--aspect", "--message"};
+
+constexpr int kMostFramesASecond = 240;
 
 }  // namespace
 
@@ -51,6 +53,14 @@ const char* Usage() {
          "  --trace FILE      every port write: pass, port and value in hex, one a line\n"
          "  --gif FILE        an animated GIF of passes --from A (default 1) to --to B (1176),\n"
          "                    enlarged --scale K times (default 1)\n"
+         "  --aspect 4:3      --png and --gif pictures as a VGA monitor shows them: 1600 x 1200,\n"
+         "                    each pixel 5 wide and 6 high (not with --scale)\n"
+         "  --video FILE      a video of passes --from A to --to B, 1600 x 1200, a frame a pass "
+         "at\n"
+         "                    the CRT's 70.086 Hz; FILE ends in .mp4 (H.264), .webm (VP9) or\n"
+         "                    .mkv (FFV1, lossless)\n"
+         "  --fps N           the video at N (1..240) frames a second instead, each frame the\n"
+         "                    picture on the screen at its start\n"
          "  --com FILE        run this DOS program (INTRO.COM) on the emulated x86 instead\n"
          "  --message TEXT    the native intro scrolls TEXT (1..255 printable ASCII characters)\n"
          "  --help            this text\n";
@@ -66,6 +76,7 @@ tester::Scenario ScriptOf(const Options& options) {
 
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& arguments) {
   Options options;
+  bool scale_given = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     if (option == "--help" || option == "-h") {
@@ -99,13 +110,21 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       const int n = number(value, 1);
       if (!problem.empty()) return problem;
       (option == "--frames" ? options.frames
-       : option == "--from" ? options.gif_from
-       : option == "--to"   ? options.gif_to
+       : option == "--from" ? options.capture_from
+       : option == "--to"   ? options.capture_to
                             : options.break_pass.emplace()) = n;
     } else if (option == "--scale") {
       const int n = number(value, 1, 16);
       if (!problem.empty()) return problem;
       options.gif_scale = n;
+      scale_given = true;
+    } else if (option == "--fps") {
+      const int n = number(value, 1, kMostFramesASecond);
+      if (!problem.empty()) return problem;
+      options.video_fps = n;
+    } else if (option == "--aspect") {
+      if (value != "4:3") return bad("4:3");
+      options.four_by_three = true;
     } else if (option == "--key") {
       const auto parsed = PassAndRest(value);
       if (!parsed) return bad("F:KEY");
@@ -128,11 +147,15 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       if (const std::string error = maker::MessageError(value); !error.empty())
         return "--message: " + error;
       options.message = value;
+    } else if (option == "--video") {
+      options.video = value;
     } else {
       options.gif = value;
     }
   }
-  if (options.gif_from > options.gif_to) return "--from must not come after --to";
+  if (options.capture_from > options.capture_to) return "--from must not come after --to";
+  if (options.four_by_three && scale_given) return "--aspect and --scale exclude each other";
+  if (options.video_fps && !options.video) return "--fps is for --video";
   if (options.message && options.com)
     return "--message is for the native intro; a DOS program has its own (intro-maker makes one)";
   return options;

@@ -25,9 +25,12 @@ struct Options {
   std::optional<std::string> com;      // run this DOS program instead of the native build
   std::optional<std::string> message;  // the native intro's message instead of its own
   std::optional<std::string> gif;
-  int gif_from = 1;
-  int gif_to = tester::kDefaultPasses;
+  std::optional<std::string> video;
+  int capture_from = 1;  // the passes the GIF and the video hold
+  int capture_to = tester::kDefaultPasses;
   int gif_scale = 1;
+  bool four_by_three = false;    // --aspect 4:3: --png and the GIF at 5 x 6 pixels a pixel
+  std::optional<int> video_fps;  // none: the CRT's own rate, a frame a pass
   bool help = false;
 };
 

@@ -52,6 +52,8 @@ constexpr uint32_t kZeroFlag = 1u << 6;
 constexpr uint32_t kTrapFlag = 1u << 8;
 constexpr uint32_t kInterruptFlag = 1u << 9;
 constexpr uint32_t kDirectionFlag = 1u << 10;
+constexpr uint32_t kEmulationBit = 1u << 2;  // CR0.EM: no coprocessor, x87 instructions trap
+constexpr uint32_t kNoCoprocessor = 0x07;    // the interrupt an x87 instruction then raises
 
 // How the CPU reaches each part of the machine's memory.
 enum class Access { kReadExecute, kReadWriteExecute, kFrameMemory };
@@ -114,8 +116,6 @@ std::string ExceptionName(uint32_t number) {
       return "bound range exceeded";
     case 0x06:
       return "invalid opcode";
-    case 0x07:
-      return "no coprocessor";
     case 0x0D:
       return "general protection fault";
     default:
@@ -136,6 +136,7 @@ class X86Session {
   void Run(uint16_t segment, uint16_t offset, uint16_t stack);
 
  private:
+  void LeaveNoCoprocessor();
   static uint32_t OnIn(uc_engine*, uint32_t port, int size, void* self);
   static void OnOut(uc_engine*, uint32_t port, int size, uint32_t value, void* self);
   static void OnInterrupt(uc_engine*, uint32_t number, void* self);
@@ -197,6 +198,7 @@ X86Session::X86Session(Machine& machine, uint64_t* instruction_counter)
                   bytes),
               "map the memory");
     }
+    LeaveNoCoprocessor();
     uc_hook hook;
     Check(uc_hook_add(uc_, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(&OnIn), this, 1, 0,
                       UC_X86_INS_IN),
@@ -220,6 +222,28 @@ X86Session::X86Session(Machine& machine, uint64_t* instruction_counter)
     uc_close(uc_);
     throw;
   }
+}
+
+// A PC without a maths coprocessor: its BIOS leaves CR0.EM set, so that every x87 instruction
+// raises interrupt 7. Unicorn 2.0.1 stores a CR0 written through uc_reg_write without applying
+// EM, so the CPU sets the bit itself, with a few instructions run in the program's segment
+// before the program is loaded there (and before any hook, so none of them counts).
+void X86Session::LeaveNoCoprocessor() {
+  static constexpr uint8_t kSetEmulationBit[] = {
+      0x0F, 0x20, 0xC0,  // mov eax, cr0
+      0x0C, 0x04,        // or al, 04h      ; EM
+      0x0F, 0x22, 0xC0,  // mov cr0, eax
+  };
+  std::memcpy(machine_.memory().data() + kProgramStart, kSetEmulationBit, sizeof kSetEmulationBit);
+  SetReg(UC_X86_REG_CS, Memory::kProgramSegment);
+  Check(uc_emu_start(uc_, 0, kProgramStart + sizeof kSetEmulationBit, 0, 0), "set up the CPU");
+  uint32_t cr0 = 0;
+  uc_reg_read(uc_, UC_X86_REG_CR0, &cr0);
+  if ((cr0 & kEmulationBit) == 0) throw RunFault("the x86 emulator did not take CR0.EM");
+  // The program's segment prefix will stand where these bytes were. Their translation stays
+  // cached, but Unicorn finds a translation by the CPU's state as well as its address, and EM
+  // is part of that state: the code there is translated afresh. (Removing it from the cache,
+  // or flushing the cache, made every later run of this CPU several times slower.)
 }
 
 void X86Session::Run(uint16_t segment, uint16_t offset, uint16_t stack) {
@@ -357,8 +381,12 @@ bool X86Session::IsIntInstruction(uint16_t segment, uint16_t offset, uint32_t nu
 void X86Session::Interrupt(uint32_t number) {
   const uint16_t cs = Reg(UC_X86_REG_CS), ip = Reg(UC_X86_REG_IP);
   const auto int_offset = uint16_t(ip - 2);
-  if (!IsIntInstruction(cs, int_offset, number))
+  if (!IsIntInstruction(cs, int_offset, number)) {
+    if (number == kNoCoprocessor)
+      return Fail("the program ran an x87 instruction at " + Far(cs, ip) +
+                  ", and this PC has no maths coprocessor");
     return Fail("the CPU raised " + ExceptionName(number) + " at " + Far(cs, ip));
+  }
   if (!machine_.vectors().LeadsToBios(uint8_t(number)))
     return EnterInterrupt(machine_.vectors().Get(uint8_t(number)), cs, ip);
   ServiceCall(uint8_t(number), cs, int_offset);
@@ -534,6 +562,8 @@ X86Runner::X86Runner(Machine& machine, std::vector<uint8_t> image)
 }
 
 void X86Runner::Run() {
+  instructions_executed_ = 0;
+  X86Session session(machine_, count_instructions_ ? &instructions_executed_ : nullptr);
   // The program segment prefix, as DOS builds it: `int 20h` at 0, the first segment past
   // the program's memory at 2, an empty command tail at 80h.
   Memory& memory = machine_.memory();
@@ -548,9 +578,6 @@ void X86Runner::Run() {
     memory.at(psp + kImageOffset + uint32_t(i)) = image_[i];
   // The stack starts with a zero word: a near `ret` from the program reaches `int 20h`.
   memory.SetWord(psp + kStackTop, 0);
-
-  instructions_executed_ = 0;
-  X86Session session(machine_, count_instructions_ ? &instructions_executed_ : nullptr);
   session.Run(Memory::kProgramSegment, kImageOffset, kStackTop);
 }
 

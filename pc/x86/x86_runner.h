@@ -8,8 +8,9 @@
 // Ports: every IN and OUT goes to the machine. Interrupts: `int n` whose vector still leads to
 // the BIOS's entry is served by the machine; one whose vector the program changed is entered
 // as the CPU would. Ctrl-Break arrives just before a BIOS or DOS call (machine.h).
-// A CPU exception, an invalid instruction or anything the machine does not serve ends the run
-// with a RunFault.
+// The PC has no maths coprocessor (CR0.EM is set, as its BIOS leaves it): an x87 instruction
+// ends the run with a RunFault, as do a CPU exception, an invalid instruction and anything the
+// machine does not serve.
 #pragma once
 
 #include <cstddef>

@@ -55,18 +55,24 @@ TEST_F(IntroMakerTest, TheIntrosOwnTextGivesTheReleasesFilesByteForByte) {
 }
 
 TEST_F(IntroMakerTest, PacksTheTextIntoIntroComAndNamesTheBoardInFileIdDizAndThePage) {
-  // Characters that HTML and JSON give a meaning to, and a text of every length there is room for.
+  // The longest name, and characters that HTML and JSON give a meaning to.
+  const std::string kBoard = "<Dark & Stormy> 30 characters!";
+  ASSERT_EQ(kBoard.size(), 30u);
+  // Texts of the shortest and the longest length, with characters that mean something in HTML.
   const std::string texts[] = {"!", "</script><!-- & \"quoted\" \\ 'single' -->",
                                std::string(255, '~')};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
-    const auto made = Make("--board " + Quoted("<Dark & Stormy>") + " --message " + Quoted(text));
+    const auto made = Make("--board " + Quoted(kBoard) + " --message " + Quoted(text));
     ASSERT_EQ(made.status, 0) << made.out;
     const std::vector<uint8_t> com = Made("INTRO.COM");
     const std::string diz = TextOf(Made("FILE_ID.DIZ"));
-    EXPECT_TRUE(diz.starts_with("          <Dark & Stormy>\r\n")) << diz;
-    EXPECT_NE(diz.find("INTRO.COM, " + std::to_string(com.size()) + " bytes\r\n"),
-              std::string::npos)
+    EXPECT_TRUE(diz.starts_with(kBoard + " v" VERSION " - BBS ad\r\n")) << diz;
+    for (std::size_t start = 0, end; start < diz.size(); start = end + 2) {
+      end = diz.find("\r\n", start);
+      EXPECT_LE(end - start, 45u) << diz.substr(start, end - start);
+    }
+    EXPECT_NE(diz.find("INTRO.COM, " + std::to_string(com.size()) + " bytes,"), std::string::npos)
         << diz;
 
     const release_test::ZipArchive zip = release_test::ReadZip(Made("INTRO.ZIP"));
@@ -98,7 +104,8 @@ TEST_F(IntroMakerTest, PacksTheTextIntoIntroComAndNamesTheBoardInFileIdDizAndThe
     EXPECT_NE(
         page.find("<script id=\"intro-message\" type=\"application/json\">" + json + "\"</script>"),
         std::string::npos);
-    EXPECT_NE(page.find("<title>&lt;Dark &amp; Stormy&gt;</title>"), std::string::npos);
+    EXPECT_NE(page.find("<title>&lt;Dark &amp; Stormy&gt; 30 characters!</title>"),
+              std::string::npos);
   }
 }
 

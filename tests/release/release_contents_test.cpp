@@ -79,7 +79,7 @@ TEST(ReleaseZipTest, HoldsIntroComAndFileIdDizAsTheUnzippersOfDosReadThem) {
   }
 }
 
-TEST(ReleaseZipTest, FileIdDizIsTenLinesOf45PlainCharactersAtMostWithTheSizeOfIntroCom) {
+TEST(ReleaseZipTest, FileIdDizIsInABoardsShapeWithTheVersionAndTheSizeOfIntroCom) {
   const std::string diz = TextOf(ReadAll(RELEASE_DIZ));
   ASSERT_FALSE(diz.empty());
   ASSERT_TRUE(diz.ends_with("\r\n"));
@@ -91,10 +91,16 @@ TEST(ReleaseZipTest, FileIdDizIsTenLinesOf45PlainCharactersAtMostWithTheSizeOfIn
   EXPECT_LE(lines.size(), 10u);
   for (const std::string& line : lines) {
     EXPECT_LE(line.size(), 45u) << line;
+    EXPECT_FALSE(line.empty()) << "no blank line";
+    EXPECT_FALSE(line.starts_with(" ")) << "flush left, not centred: " << line;
     for (const char c : line) EXPECT_TRUE(c >= 32 && c <= 126) << int(uint8_t(c)) << " in " << line;
   }
-  for (const char* said :
-       {"Stonegate ViRK WHQ", "VGA", "386", "x87", "DOSBox", "Any key", "Ctrl-Break"})
+  // "NAME vX.Y - what it is", with the version the build has.
+  const std::string name_and_version = "Stonegate ViRK WHQ v" VERSION " - ";
+  EXPECT_TRUE(std::regex_match(VERSION, std::regex("[0-9]+\\.[0-9]+")));
+  EXPECT_TRUE(lines.front().starts_with(name_and_version)) << lines.front();
+  EXPECT_GT(lines.front().size(), name_and_version.size()) << lines.front();
+  for (const char* said : {"VGA", "386", "286", "DOSBox", "Any key", "Ctrl-Break"})
     EXPECT_NE(diz.find(said), std::string::npos) << said;
   std::smatch size;
   ASSERT_TRUE(std::regex_search(diz, size, std::regex("([0-9]+) bytes")));

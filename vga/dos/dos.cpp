@@ -1,5 +1,5 @@
-// The DOS back end of the hardware interface: 16-bit real mode on a 386 or later with an x87,
-// linked into INTRO.COM. Every service is a few instructions of inline asm:
+// The DOS back end of the hardware interface: 16-bit real mode on a 386 or later, linked into
+// INTRO.COM. Every service is a few instructions of inline asm:
 //
 //   ports         out DX, AL / in AL, DX
 //   frame memory  segment A000h: single bytes through FS; the fill (rep stosb) and the move
@@ -10,11 +10,13 @@
 //   int 16h       AH = 01h key waiting (ZF clear when a key waits); AH = 00h read key (AX)
 //   int 21h       AH = 35h get vector (ES:BX); AH = 25h set vector (DS:DX); AH = 4Ch exit (AL);
 //                 a vector passes between ES:BX or DS:DX and one 32-bit register on the stack
-//   x87           fsin
+//   real numbers  in software (startup_real.S): the PC needs no maths coprocessor
 //
 // In a .COM program CS = DS = ES = SS, and the compiled code relies on DS and ES staying so:
 // any asm here that loads DS or ES puts it back before it ends. The offsets are 16-bit values
-// in DI and SI.
+// in DI and SI. g++ -m16 loads a constant into a whole 32-bit register, in twice the bytes of
+// a word move, so the asm loads the port numbers and function numbers into DX and AX itself.
+#include "vga/sine_polynomial.h"
 #include "vga/vga.h"
 
 // The Ctrl-Break hook (start.S): sets BreakFlag and returns with iret.
@@ -40,12 +42,18 @@ uint8_t ReadFarByte(uint16_t offset) {
 }  // namespace
 
 void OutByte(uint16_t port, uint8_t value) {
-  asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port));
+  asm volatile("movw %w[port], %%dx\n\toutb %b[value], %%dx"
+               :
+               : [value] "a"(value), [port] "ri"(port)
+               : "dx");
 }
 
 uint8_t InByte(uint16_t port) {
   uint8_t value;
-  asm volatile("inb %w1, %b0" : "=a"(value) : "Nd"(port));
+  asm volatile("movw %w[port], %%dx\n\tinb %%dx, %b[value]"
+               : [value] "=a"(value)
+               : [port] "ri"(port)
+               : "dx");
   return value;
 }
 
@@ -86,25 +94,25 @@ uint8_t ReadRomByte(uint16_t offset) {
 }
 
 void BiosSetVideoMode(uint8_t mode) {
-  uint16_t ax = mode;
-  asm volatile("int $0x10" : "+a"(ax));
+  asm volatile("movw %w0, %%ax\n\tint $0x10" : : "ri"(uint16_t(mode)) : "ax");
 }
 
 void BiosWriteTeletype(uint8_t character, uint8_t color) {
-  uint16_t ax = uint16_t(0x0E00 | character);
-  asm volatile("int $0x10" : "+a"(ax) : "b"(uint16_t(color)));
+  asm volatile("movw %w0, %%ax\n\tmovw %w1, %%bx\n\tint $0x10"
+               :
+               : "ri"(uint16_t(0x0E00 | character)), "ri"(uint16_t(color))
+               : "ax", "bx");
 }
 
 bool BiosKeyWaiting() {
-  uint16_t ax = 0x0100;
   bool waiting;
-  asm volatile("int $0x16" : "=@ccnz"(waiting), "+a"(ax));
+  asm volatile("movw $0x0100, %%ax\n\tint $0x16" : "=@ccnz"(waiting) : : "ax");
   return waiting;
 }
 
 uint16_t BiosReadKey() {
-  uint16_t ax = 0x0000;
-  asm volatile("int $0x16" : "+a"(ax));
+  uint16_t ax;
+  asm volatile("xorw %%ax, %%ax\n\tint $0x16" : "=a"(ax));
   return ax;
 }
 
@@ -154,9 +162,53 @@ uint32_t BreakHookVector() {
   return vector;
 }
 
-double Sine(double radians) {
-  asm("fsin" : "+t"(radians));
-  return radians;
+// The real-number routines of startup_real.S take a real in EAX and BX (BL the exponent, BH
+// the sign): the struct's two bytes after the mantissa, as one word.
+namespace {
+uint16_t ExponentAndSign(const StartupReal& real) {
+  uint16_t bx;
+  __builtin_memcpy(&bx, &real.exponent, sizeof bx);
+  return bx;
+}
+StartupReal Real(uint32_t mantissa, uint16_t bx) {
+  StartupReal real;
+  real.mantissa = mantissa;
+  __builtin_memcpy(&real.exponent, &bx, sizeof bx);
+  return real;
+}
+}  // namespace
+
+StartupReal ToStartupReal(int16_t value) {
+  uint32_t mantissa;
+  uint16_t bx;
+  asm("callw RealFromInteger" : "=a"(mantissa), "=b"(bx) : "a"(value) : "ecx", "edx", "cc");
+  return Real(mantissa, bx);
+}
+
+StartupReal operator*(StartupReal a, const StartupReal& b) {
+  uint16_t bx = ExponentAndSign(a);
+  asm("movw %w[b], %%si\n\t"
+      "callw MultiplyReals"
+      : "+a"(a.mantissa), "+b"(bx)
+      : [b] "ri"(&b), "m"(b)
+      : "ecx", "edx", "esi", "cc");
+  return Real(a.mantissa, bx);
+}
+
+StartupReal Sine(StartupReal radians) {
+  uint16_t bx = ExponentAndSign(radians);
+  asm("movw %w[inverse_turn], %%si\n\t"
+      "callw RealSine"
+      : "+a"(radians.mantissa), "+b"(bx)
+      : [inverse_turn] "i"(&SineConstant.inverse_turn), "m"(SineConstant)
+      : "ecx", "edx", "esi", "cc");
+  return Real(radians.mantissa, bx);
+}
+
+int32_t RoundToNearest(StartupReal value) {
+  uint16_t bx = ExponentAndSign(value);
+  asm("callw RoundReal" : "+a"(value.mantissa) : "b"(bx) : "ecx", "cc");
+  return int32_t(value.mantissa);
 }
 
 }  // namespace vga

@@ -1,8 +1,8 @@
 /* Lays out one flat binary image at LOAD_ADDRESS (given with --defsym): the code in .entry
-   first, then code, constants and initialised data, then the scroller's text. The BSS
-   follows the image in memory; the start-up code clears it. INTRO.COM's unpacker is linked at
-   0100h, where DOS loads the file; the program at the address it is unpacked to. The stack is
-   the top of the segment. */
+   first, then code (up to __code_end), constants and initialised data, then the scroller's
+   text. The BSS follows the image in memory; the start-up code clears it. INTRO.COM's unpacker
+   is linked at 0100h, where DOS loads the file; the program at the address it is unpacked to.
+   The stack is the top of the segment. */
 OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -13,6 +13,7 @@ SECTIONS
   .image : {
     KEEP(*(.entry))
     *(.text .text.*)
+    __code_end = .;
     *(.rodata .rodata.*)
     *(.data .data.*)
   }

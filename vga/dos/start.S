@@ -3,7 +3,7 @@
 // The program is entered at its first byte (the unpacker jumps here once it has unpacked
 // the image) with CS = DS = ES = SS = the program's segment and SP near the top of it, as
 // DOS set them for INTRO.COM. The compiled code addresses its stack through ESP, so the
-// upper half goes first; the direction flag and the x87 are put in a known state, the BSS is
+// upper half goes first; the direction flag is cleared, the BSS is
 // cleared (DOS leaves whatever was in memory there) and the intro starts. StartIntro never
 // returns: it ends the program through DOS.
 
@@ -13,7 +13,6 @@
 _start:
         movzwl  %sp, %esp
         cld
-        fninit
         movw    $__bss_start, %di
         movw    $__bss_size, %cx
         xorw    %ax, %ax

@@ -1,10 +1,11 @@
 // The host back end of the hardware interface: every service goes to the emulated PC that
 // the native runner is running the program on.
-#include <cmath>
+#include <bit>
 #include <cstring>
 
 #include "pc/fault.h"
 #include "pc/native_runner.h"
+#include "vga/sine_polynomial.h"
 #include "vga/vga.h"
 
 namespace vga {
@@ -94,8 +95,54 @@ uint32_t BreakHookVector() {
   return pc::NativeRunner::current().RoutineVector(&SetBreakFlag);
 }
 
-double Sine(double radians) {
-  return std::sin(radians);
+// The real numbers: the same steps as the DOS program's routines (vga/dos/startup_real.S), so
+// both builds work out the same bits.
+namespace {
+// `high`, worth high x 2^(exponent - 31), with further bits below it in `low`, as a real.
+StartupReal Normalize(uint32_t high, uint32_t low, int exponent, bool negative) {
+  if (high == 0) return {0, int8_t(exponent), negative};
+  const int shift = std::countl_zero(high);
+  const uint64_t bits = (uint64_t{high} << 32 | low) << shift;
+  return {uint32_t(bits >> 32), int8_t(exponent - shift), negative};
+}
+
+uint64_t MultiplyMantissas(uint32_t a, uint32_t b) {
+  return uint64_t{a} * b;
+}
+}  // namespace
+
+StartupReal ToStartupReal(int16_t value) {
+  const auto magnitude = uint32_t(value < 0 ? -int32_t(value) : value);
+  return Normalize(magnitude, 0, 31, value < 0);
+}
+
+StartupReal operator*(StartupReal a, const StartupReal& b) {
+  const uint64_t product = MultiplyMantissas(a.mantissa, b.mantissa);
+  return Normalize(uint32_t(product >> 32), uint32_t(product), a.exponent + b.exponent + 1,
+                   a.negative != b.negative);
+}
+
+StartupReal Sine(StartupReal radians) {
+  const StartupReal turns = radians * SineConstant.inverse_turn;
+  const int shift = turns.exponent + 1;
+  // As the CPU shifts: by the count's low five bits.
+  uint32_t fraction = shift >= 0 ? turns.mantissa << (shift & 31) : turns.mantissa >> (-shift & 31);
+  const bool negative = turns.negative != (fraction >> 31 != 0);
+  fraction <<= 1;
+  const uint32_t v = fraction >> 31 != 0 ? -fraction : fraction;
+  const auto v_squared = uint32_t(MultiplyMantissas(v, v) >> 32);
+  uint32_t sum = SineConstant.polynomial[0];
+  for (int i = 1; i < 5; ++i)
+    sum = SineConstant.polynomial[i] - uint32_t(MultiplyMantissas(sum, v_squared) >> 32);
+  const uint64_t sine = MultiplyMantissas(sum, v);
+  return Normalize(uint32_t(sine >> 32), uint32_t(sine), 31 - SineFractionBits, negative);
+}
+
+int32_t RoundToNearest(StartupReal value) {
+  const int shift = 30 - value.exponent;
+  if (shift < 0 || shift > 31) return 0;
+  const auto magnitude = int32_t(((value.mantissa >> shift) + 1) >> 1);
+  return value.negative ? -magnitude : magnitude;
 }
 
 }  // namespace vga

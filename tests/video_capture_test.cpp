@@ -1,0 +1,329 @@
+// intro-run --video read back through FFmpeg's demuxers and decoders: each container's codec,
+// pixel format, size, time base and timestamps, one frame a pass for one round, and pictures
+// that are the --png pictures enlarged to 4:3 (exactly in the lossless .mkv, to a PSNR of
+// 40 dB at least in the .mp4 and the .webm). Each container is a test of its own, so CTest
+// encodes them side by side. Then --fps, --aspect for --png, and failures.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "tester/png_file.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Outcome = testing_support::ToolOutcome;
+
+Outcome RunTool(const std::string& arguments) {
+  return testing_support::RunTool(INTRO_RUN, arguments);
+}
+
+// The picture enlarged with nearest-neighbour pixels, 5 wide and 6 high.
+pc::Frame FourByThree(const pc::Frame& small) {
+  pc::Frame big;
+  big.width = small.width * 5;
+  big.height = small.height * 6;
+  big.rgb.resize(size_t(big.width) * size_t(big.height));
+  for (int y = 0; y < big.height; ++y)
+    for (int x = 0; x < big.width; ++x) big.rgb[size_t(y * big.width + x)] = small.at(x / 5, y / 6);
+  return big;
+}
+
+pc::Frame ReadPng(const std::string& path) {
+  pc::Frame frame;
+  EXPECT_TRUE(tester::DecodePng(testing_support::ReadAll(path), frame)) << path;
+  return frame;
+}
+
+using FramePointer = std::unique_ptr<AVFrame, void (*)(AVFrame*)>;
+
+FramePointer NewFrame() {
+  return {av_frame_alloc(), [](AVFrame* frame) { av_frame_free(&frame); }};
+}
+
+struct DecodedVideo {
+  std::string error;
+  std::string codec;
+  std::string pixel_format;
+  int width = 0, height = 0;
+  AVRational time_base{0, 1};
+  double duration = 0;                  // seconds, as the container gives it
+  std::vector<int64_t> starts;          // of the frames, in the time base, in order
+  std::map<size_t, FramePointer> kept;  // the decoded frames asked for
+};
+
+// Demuxes and decodes the whole video, keeping the frames numbered in `frames_kept`.
+DecodedVideo Decode(const std::string& path, const std::vector<size_t>& frames_kept) {
+  DecodedVideo video;
+  AVFormatContext* format = nullptr;
+  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0 ||
+      avformat_find_stream_info(format, nullptr) < 0 || format->nb_streams != 1) {
+    video.error = "cannot read " + path;
+    avformat_close_input(&format);
+    return video;
+  }
+  const AVStream* stream = format->streams[0];
+  video.codec = avcodec_get_name(stream->codecpar->codec_id);
+  video.pixel_format = av_get_pix_fmt_name(AVPixelFormat(stream->codecpar->format));
+  video.width = stream->codecpar->width;
+  video.height = stream->codecpar->height;
+  video.time_base = stream->time_base;
+  video.duration = double(format->duration) / AV_TIME_BASE;
+
+  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+  AVCodecContext* decoder = avcodec_alloc_context3(codec);
+  avcodec_parameters_to_context(decoder, stream->codecpar);
+  decoder->pkt_timebase = stream->time_base;
+  decoder->thread_count = 0;
+  avcodec_open2(decoder, codec, nullptr);
+  AVPacket* packet = av_packet_alloc();
+  FramePointer frame = NewFrame();
+  auto receive = [&] {
+    while (avcodec_receive_frame(decoder, frame.get()) == 0) {
+      const size_t index = video.starts.size();
+      video.starts.push_back(frame->best_effort_timestamp);
+      if (std::find(frames_kept.begin(), frames_kept.end(), index) != frames_kept.end())
+        video.kept.emplace(index, std::exchange(frame, NewFrame()));
+      av_frame_unref(frame.get());
+    }
+  };
+  while (av_read_frame(format, packet) >= 0) {
+    avcodec_send_packet(decoder, packet);
+    av_packet_unref(packet);
+    receive();
+  }
+  avcodec_send_packet(decoder, nullptr);
+  receive();
+  av_packet_free(&packet);
+  avcodec_free_context(&decoder);
+  avformat_close_input(&format);
+  return video;
+}
+
+// A decoded frame of 8-bit RGB as a picture.
+pc::Frame PictureOf(const AVFrame& frame) {
+  pc::Frame picture;
+  picture.width = frame.width;
+  picture.height = frame.height;
+  picture.rgb.resize(size_t(frame.width) * size_t(frame.height));
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x)
+      picture.rgb[size_t(y * frame.width + x)] =
+          reinterpret_cast<const uint32_t*>(frame.data[0] + y * frame.linesize[0])[x] & 0xffffff;
+  return picture;
+}
+
+// The PSNR of a decoded 4:2:0 frame against the picture, measured as video encoders are: the
+// picture converted to the frame's format and colour space (BT.709, video range), the squared
+// errors of all three planes' samples pooled.
+double Psnr(const AVFrame& decoded, const pc::Frame& picture) {
+  FramePointer expected = NewFrame();
+  expected->format = decoded.format;
+  expected->width = decoded.width;
+  expected->height = decoded.height;
+  av_frame_get_buffer(expected.get(), 0);
+  SwsContext* to_yuv = sws_getContext(picture.width, picture.height, AV_PIX_FMT_0RGB32,
+                                      decoded.width, decoded.height, AVPixelFormat(decoded.format),
+                                      SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+  EXPECT_EQ(decoded.colorspace, AVCOL_SPC_BT709);
+  EXPECT_EQ(decoded.color_range, AVCOL_RANGE_MPEG);
+  sws_setColorspaceDetails(to_yuv, sws_getCoefficients(SWS_CS_ITU709), 1,
+                           sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
+  const uint8_t* rows[] = {reinterpret_cast<const uint8_t*>(picture.rgb.data())};
+  const int row_bytes[] = {picture.width * 4};
+  sws_scale(to_yuv, rows, row_bytes, 0, picture.height, expected->data, expected->linesize);
+  sws_freeContext(to_yuv);
+  double squares = 0;
+  double samples = 0;
+  for (int plane = 0; plane < 3; ++plane) {
+    const int width = plane == 0 ? decoded.width : decoded.width / 2;
+    const int height = plane == 0 ? decoded.height : decoded.height / 2;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const double d = double(decoded.data[plane][y * decoded.linesize[plane] + x]) -
+                         double(expected->data[plane][y * expected->linesize[plane] + x]);
+        squares += d * d;
+      }
+    samples += double(width) * height;
+  }
+  return squares == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 * samples / squares);
+}
+
+// The names of an MP4 file's top-level boxes, in order.
+std::vector<std::string> TopLevelBoxes(const std::vector<uint8_t>& file) {
+  std::vector<std::string> names;
+  for (size_t at = 0; at + 8 <= file.size();) {
+    const uint64_t size =
+        uint64_t(file[at]) << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+    names.emplace_back(file.begin() + long(at) + 4, file.begin() + long(at) + 8);
+    if (size < 8) break;  // a box to the end, or a 64-bit size: no index can follow
+    at += size;
+  }
+  return names;
+}
+
+struct Container {
+  const char* extension;
+  const char* codec;
+  const char* pixel_format;
+  AVRational time_base;
+  double least_psnr;  // infinity: lossless
+};
+
+void PrintTo(const Container& container, std::ostream* out) {
+  *out << container.extension;
+}
+
+class VideoCaptureTest : public testing_support::ScratchDirTest,
+                         public ::testing::WithParamInterface<Container> {};
+
+// The passes compared: the first two, one in the middle, the last.
+const int kPassesCompared[] = {1, 2, 600, 1176};
+
+TEST_P(VideoCaptureTest, OneRoundIsAFrameAPassAtTheCrtRateShowingThePngsAtFourByThree) {
+  const Container& container = GetParam();
+  const std::string video_path = In(std::string("round.") + container.extension);
+  const Outcome video_run = RunTool("--video " + video_path);
+  ASSERT_EQ(video_run.status, 0) << video_run.out;
+  std::string pngs;
+  for (const int pass : kPassesCompared)
+    pngs += " --png " + std::to_string(pass) + ":" + In(std::to_string(pass) + ".png");
+  ASSERT_EQ(RunTool(pngs).status, 0);
+
+  std::vector<size_t> kept;
+  for (const int pass : kPassesCompared) kept.push_back(size_t(pass - 1));
+  const DecodedVideo video = Decode(video_path, kept);
+  ASSERT_EQ(video.error, "");
+  EXPECT_EQ(video.codec, container.codec);
+  EXPECT_EQ(video.pixel_format, container.pixel_format);
+  EXPECT_EQ(video.width, 1600);
+  EXPECT_EQ(video.height, 1200);
+  EXPECT_EQ(video.time_base.num, container.time_base.num);
+  EXPECT_EQ(video.time_base.den, container.time_base.den);
+  ASSERT_EQ(video.starts.size(), 1176u);
+  EXPECT_NEAR(video.duration, 1176 * 1796 / 125'875.0, 0.0015) << "16.779 s";
+  // Frame n starts at n × 1,796 / 125,875 s, to the time base's nearest unit.
+  for (size_t n = 0; n < video.starts.size(); ++n) {
+    const double exact = double(n) * 1796 / 125'875 * container.time_base.den;
+    ASSERT_EQ(video.starts[n], std::llround(exact)) << "frame " << n;
+  }
+  if (std::string(container.extension) == "mp4") {
+    // For browsers to play it as it downloads, the index comes before the pictures.
+    const auto boxes = TopLevelBoxes(testing_support::ReadAll(video_path));
+    const auto index = std::find(boxes.begin(), boxes.end(), "moov");
+    EXPECT_LT(index, std::find(boxes.begin(), boxes.end(), "mdat"));
+  }
+  for (const int pass : kPassesCompared) {
+    SCOPED_TRACE("pass " + std::to_string(pass));
+    const pc::Frame expected = FourByThree(ReadPng(In(std::to_string(pass) + ".png")));
+    const AVFrame& decoded = *video.kept.at(size_t(pass - 1));
+    if (std::isinf(container.least_psnr))
+      EXPECT_TRUE(PictureOf(decoded) == expected) << "the lossless picture differs";
+    else
+      EXPECT_GE(Psnr(decoded, expected), container.least_psnr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, VideoCaptureTest,
+                         ::testing::Values(Container{"mp4", "h264", "yuv420p", {1, 125'875}, 40},
+                                           Container{"webm", "vp9", "yuv420p", {1, 1000}, 40},
+                                           Container{"mkv", "ffv1", "bgr0", {1, 1000}, INFINITY}),
+                         [](const auto& info) { return std::string(info.param.extension); });
+
+using VideoOptionsTest = testing_support::ScratchDirTest;
+
+TEST_F(VideoOptionsTest, At60FramesASecondEachFrameShowsThePassOnTheScreenAtItsStart) {
+  // Passes 5..34: 30 CRT frames, 0.428 s, so 26 frames at 60 a second.
+  const std::string video_path = In("sixty.mkv");
+  ASSERT_EQ(RunTool("--frames 40 --video " + video_path + " --from 5 --to 34 --fps 60").status, 0);
+  std::string pngs = "--frames 40";
+  for (int pass = 5; pass <= 34; ++pass)
+    pngs += " --png " + std::to_string(pass) + ":" + In(std::to_string(pass) + ".png");
+  ASSERT_EQ(RunTool(pngs).status, 0);
+  std::vector<size_t> all(26);
+  for (size_t k = 0; k < all.size(); ++k) all[k] = k;
+  const DecodedVideo video = Decode(video_path, all);
+  ASSERT_EQ(video.starts.size(), 26u);
+  for (size_t k = 0; k < 26; ++k) {
+    EXPECT_EQ(video.starts[k], std::llround(double(k) * 1000 / 60)) << k;
+    // The last pass whose CRT frame began at or before k / 60 s.
+    const int pass = 5 + int(std::floor(double(k) * 125'875 / (60.0 * 1796)));
+    EXPECT_TRUE(PictureOf(*video.kept.at(k)) ==
+                FourByThree(ReadPng(In(std::to_string(pass) + ".png"))))
+        << "frame " << k << " should show pass " << pass;
+  }
+}
+
+TEST_F(VideoOptionsTest, AspectMakesEachPngPixel5WideAnd6High) {
+  ASSERT_EQ(RunTool("--frames 9 --png 9:" + In("small.png") + " --png 9:" + In("big.png") +
+                    " --aspect 4:3")
+                .status,
+            0);
+  ASSERT_EQ(RunTool("--frames 9 --png 9:" + In("plain.png")).status, 0);
+  const pc::Frame plain = ReadPng(In("plain.png"));
+  EXPECT_EQ(plain.width, 320) << "without --aspect, --png stays 320 x 200";
+  EXPECT_EQ(plain.height, 200);
+  const pc::Frame big = ReadPng(In("big.png"));
+  EXPECT_EQ(big.width, 1600);
+  EXPECT_EQ(big.height, 1200);
+  EXPECT_TRUE(big == FourByThree(plain));
+}
+
+TEST_F(VideoOptionsTest, AnMp4ThroughAPipeComesInFragmentsThatPlayAsTheyCome) {
+  const std::string pipe = In("pipe.mp4");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::vector<uint8_t> received;
+  std::thread reader([&] { received = testing_support::ReadAll(pipe); });
+  const Outcome run = RunTool("--frames 20 --to 20 --video " + pipe);
+  reader.join();
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string copy = In("copy.mp4");
+  std::ofstream(copy, std::ios::binary)
+      .write(reinterpret_cast<const char*>(received.data()), std::streamsize(received.size()));
+  const auto boxes = TopLevelBoxes(received);
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), "moof"), boxes.end());
+  const DecodedVideo video = Decode(copy, {});
+  EXPECT_EQ(video.codec, "h264");
+  ASSERT_EQ(video.starts.size(), 20u);
+  for (size_t n = 0; n < 20; ++n) EXPECT_EQ(video.starts[n], int64_t(n) * 1796) << n;
+}
+
+TEST_F(VideoOptionsTest, AFailedVideoSaysWhyAndLeavesNothing) {
+  struct Case {
+    const char* what;
+    std::string arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a folder that is not there", "--frames 4 --to 4 --video " + In("no/such/dir/x.mp4"),
+       In("no/such/dir/x.mp4") + ": cannot write"},
+      {"a run that ends before the last pass", "--frames 8 --video " + In("x.webm") + " --to 11",
+       In("x.webm") + ": the run ended before pass 11"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunTool(c.arguments);
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(run.out.rfind("intro-run: " + c.message, 0), 0u) << c.what << ": " << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "one message: " << run.out;
+    EXPECT_TRUE(fs::is_empty(dir_)) << c.what << ": no file, not even a temporary one";
+  }
+}
+
+}  // namespace
