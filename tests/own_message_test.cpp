@@ -23,10 +23,14 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
-// Every printable character, from space to ~, over and over.
-std::string Printable(std::size_t length) {
+// Printable characters in no order the packer can find: the largest INTRO.COM for a length.
+std::string Scrambled(std::size_t length) {
   std::string text;
-  for (std::size_t i = 0; i < length; ++i) text += char(' ' + i % 95);
+  uint32_t state = 20;
+  for (std::size_t i = 0; i < length; ++i) {
+    state = state * 1103515245 + 12345;
+    text += char(' ' + (state >> 16) % 95);
+  }
   return text;
 }
 
@@ -34,7 +38,7 @@ using OwnMessageTest = testing_support::ScratchDirTest;
 
 TEST_F(OwnMessageTest, NativeIntroAndTheMakersIntroComGiveTheSameRunAndBand) {
   const std::string texts[] = {
-      "!", "Hi", std::string(147, '#'), "'quoted' \"text\" \\ <&>", Printable(200), Printable(255)};
+      "!", "Hi", std::string(147, '#'), "'quoted' \"text\" \\ <&>", Scrambled(200), Scrambled(255)};
   const pc::Machine machine;  // its ROM's font draws the expected band
   constexpr int kFull = 320;  // from this pass on the band shows drawn columns only
   for (const std::string& text : texts) {
