@@ -13,7 +13,7 @@ void NativeJointCycle(benchmark::State& state) {
   for (auto _ : state) {
     pc::Machine machine;
     tester::Scenario scenario;
-    scenario.frames = kPasses;
+    scenario.last_pass = kPasses;
     pc::NativeRunner runner(machine);
     const auto result =
         tester::RunScenario(scenario, machine, [&] { runner.Run([] { StartIntro(); }); });

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "pc/x86/x86_runner.h"
+#include "tester/pass_counter.h"
 #include "tester/scenario.h"
 
 namespace {
@@ -23,7 +24,7 @@ void IntroComJointCycle(benchmark::State& state) {
   for (auto _ : state) {
     pc::Machine machine;
     tester::Scenario scenario;
-    scenario.frames = kJointCycle;
+    scenario.last_pass = kJointCycle;
     pc::X86Runner runner(machine, IntroCom());
     const auto result = tester::RunScenario(scenario, machine, [&] { runner.Run(); });
     benchmark::DoNotOptimize(result.passes);
@@ -33,15 +34,16 @@ void IntroComJointCycle(benchmark::State& state) {
 }
 BENCHMARK(IntroComJointCycle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Counts passes as the scenario does (pass 1 starts at the first read of 3DAh, each keyboard
-// poll ends one) and stops the run after `passes` of them.
+// Counts passes as the tester does (tester/pass_counter.h) and stops the run after `passes`
+// of them.
 class InstructionSplit : public pc::MachineObserver {
  public:
   InstructionSplit(pc::Machine& machine, const pc::X86Runner& runner, int passes)
       : machine_(machine), runner_(runner), passes_(passes) {}
 
   void PortRead(uint16_t port) override {
-    if (port != 0x3DA) return NotStatusRead();
+    pass_counter_.PortRead(port);
+    if (port != tester::PassCounter::kInputStatusPort) return NotStatusRead();
     const uint64_t now = runner_.instructions_executed();
     if (!first_pass_start_) first_pass_start_ = now;
     if (last_status_read_) retrace_wait_ += now - *last_status_read_;
@@ -50,11 +52,12 @@ class InstructionSplit : public pc::MachineObserver {
   void PortWritten(uint16_t, uint8_t) override { NotStatusRead(); }
   void ServiceCalled(uint8_t number, const pc::Registers& regs) override {
     NotStatusRead();
-    if (number != 0x16 || regs.ah() != 0x01 || !first_pass_start_) return;
-    if (++passes_seen_ == passes_) {
-      loop_instructions_ = runner_.instructions_executed() - *first_pass_start_;
+    if (pass_counter_.ServiceCalled(number, regs) != tester::PassCounter::Call::kPoll) return;
+    if (pass_counter_.pass() == passes_) {
+      loop_instructions_ = runner_.instructions_executed() - first_pass_start_.value_or(0);
       machine_.RequestStop();
     }
+    pass_counter_.EndPass();
   }
 
   uint64_t startup() const { return first_pass_start_.value_or(0); }
@@ -67,7 +70,7 @@ class InstructionSplit : public pc::MachineObserver {
   pc::Machine& machine_;
   const pc::X86Runner& runner_;
   int passes_;
-  int passes_seen_ = 0;
+  tester::PassCounter pass_counter_;
   std::optional<uint64_t> first_pass_start_, last_status_read_;
   uint64_t loop_instructions_ = 0, retrace_wait_ = 0;
 };

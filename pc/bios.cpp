@@ -7,9 +7,6 @@
 namespace pc {
 
 namespace {
-constexpr int kWidth = VgaCard::kGraphicsWidth;
-constexpr int kTextColumns = 80;
-constexpr int kCellHeight = 8;
 
 [[noreturn]] void Unserved(uint8_t interrupt, uint8_t function) {
   throw RunFault("the program called interrupt " + Hex(interrupt, 2) + " function " +
@@ -32,7 +29,7 @@ void Bios::ServeVideo(Registers& regs) {
 
 void Bios::SetVideoMode(uint8_t mode) {
   const uint8_t number = mode & 0x7F;
-  if (!VgaCard::SupportsMode(number))
+  if (!VgaCard::ModeOf(number))
     throw RunFault("the program set video mode " + Hex(number, 2) +
                    ", which this PC does not have");
   vga_.SetMode(number, clock_.Now());
@@ -46,9 +43,9 @@ void Bios::WriteTeletype(uint8_t character, uint8_t color) {
       cursor_column_ = 0;
       return;
     case '\n':
-      if (++cursor_row_ == VgaCard::kTextRows) {
+      if (++cursor_row_ == vga_.mode().rows) {
         ScrollTextUp();
-        cursor_row_ = VgaCard::kTextRows - 1;
+        cursor_row_ = vga_.mode().rows - 1;
       }
       return;
     case '\b':
@@ -60,7 +57,7 @@ void Bios::WriteTeletype(uint8_t character, uint8_t color) {
       break;
   }
   DrawCharacter(character, color);
-  if (++cursor_column_ == vga_.text_columns()) {
+  if (++cursor_column_ == vga_.mode().columns) {
     cursor_column_ = 0;
     WriteTeletype('\n', color);
     teletype_.pop_back();
@@ -68,34 +65,36 @@ void Bios::WriteTeletype(uint8_t character, uint8_t color) {
 }
 
 void Bios::DrawCharacter(uint8_t character, uint8_t color) {
-  if (vga_.mode() != 0x13) {
-    memory_.at(Linear(Memory::kTextSegment,
-                      uint16_t((cursor_row_ * kTextColumns + cursor_column_) * 2))) = character;
+  const VideoMode& mode = vga_.mode();
+  if (!mode.graphics) {
+    memory_.at(Linear(mode.segment, uint16_t((cursor_row_ * mode.columns + cursor_column_) * 2))) =
+        character;
     return;
   }
-  const uint8_t* glyph = memory_.font() + (character & 0x7F) * 8;
-  for (int row = 0; row < kCellHeight; ++row) {
-    uint8_t* pixels =
-        memory_.frame() + (cursor_row_ * kCellHeight + row) * kWidth + cursor_column_ * 8;
-    for (int column = 0; column < 8; ++column)
+  const uint8_t* glyph = memory_.font() + (character & 0x7F) * kCellSize;
+  for (int row = 0; row < kCellSize; ++row) {
+    uint8_t* pixels = &memory_.at(Linear(mode.segment, 0)) +
+                      (cursor_row_ * kCellSize + row) * mode.width + cursor_column_ * kCellSize;
+    for (int column = 0; column < kCellSize; ++column)
       pixels[column] = (glyph[row] & (0x80 >> column)) ? color : 0;
   }
 }
 
 void Bios::ScrollTextUp() {
-  if (vga_.mode() == 0x13) {
-    constexpr int kKeptRows = VgaCard::kGraphicsHeight - kCellHeight;
-    std::memmove(memory_.frame(), memory_.frame() + kCellHeight * kWidth, kKeptRows * kWidth);
-    std::memset(memory_.frame() + kKeptRows * kWidth, 0, kCellHeight * kWidth);
+  const VideoMode& mode = vga_.mode();
+  uint8_t* memory = &memory_.at(Linear(mode.segment, 0));
+  if (mode.graphics) {
+    const int kept = (mode.height - kCellSize) * mode.width;
+    std::memmove(memory, memory + kCellSize * mode.width, size_t(kept));
+    std::memset(memory + kept, 0, size_t(kCellSize * mode.width));
     return;
   }
-  constexpr int kRowBytes = kTextColumns * 2;
-  constexpr int kLastRow = VgaCard::kTextRows - 1;
-  uint8_t* text = memory_.text();
-  std::memmove(text, text + kRowBytes, kLastRow * kRowBytes);
-  for (int column = 0; column < kTextColumns; ++column)
-    memory_.SetWord(Linear(Memory::kTextSegment, uint16_t((kLastRow * kTextColumns + column) * 2)),
-                    0x0720);
+  const int row_bytes = mode.columns * 2;
+  const int last_row = mode.rows - 1;
+  std::memmove(memory, memory + row_bytes, size_t(last_row * row_bytes));
+  for (int column = 0; column < mode.columns; ++column)
+    memory_.SetWord(Linear(mode.segment, uint16_t((last_row * mode.columns + column) * 2)),
+                    kBlankCell);
 }
 
 void Bios::ServeKeyboard(Registers& regs) {
@@ -115,11 +114,8 @@ void Bios::ServeKeyboard(Registers& regs) {
 }
 
 KeyEntry Bios::WaitForKey() {
-  while (keyboard_.empty()) {
-    if (!key_wait_ || !key_wait_())
-      throw RunFault("the program waits for a key that can never come");
-    if (keyboard_.empty()) idle_(kKeyWaitStep);
-  }
+  while (keyboard_.empty())
+    if (!idle_(kKeyWaitStep)) throw RunFault("the program waits for a key that can never come");
   return *keyboard_.Pop();
 }
 

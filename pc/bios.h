@@ -24,8 +24,9 @@ namespace pc {
 
 class Bios {
  public:
-  // `idle` lets machine time pass while the BIOS waits for a key.
-  Bios(Memory& memory, VgaCard& vga, Clock& clock, std::function<void(Nanoseconds)> idle)
+  // `idle` lets machine time pass while the BIOS waits for a key, during which a key may
+  // come; false when none can ever come.
+  Bios(Memory& memory, VgaCard& vga, Clock& clock, std::function<bool(Nanoseconds)> idle)
       : memory_(memory), vga_(vga), clock_(clock), idle_(std::move(idle)) {}
 
   void ServeVideo(Registers& regs);
@@ -34,10 +35,6 @@ class Bios {
 
   KeyboardBuffer& keyboard() { return keyboard_; }
   const KeyboardBuffer& keyboard() const { return keyboard_; }
-
-  // Called while int 16h function 00h waits on an empty buffer, once per kKeyWaitStep; it
-  // may put keys into the buffer. Returns false when no key can ever come.
-  void SetKeyWait(std::function<bool()> wait) { key_wait_ = std::move(wait); }
 
   // What the teletype has written, in order.
   const std::string& teletype() const { return teletype_; }
@@ -52,9 +49,8 @@ class Bios {
   Memory& memory_;
   VgaCard& vga_;
   Clock& clock_;
-  std::function<void(Nanoseconds)> idle_;
+  std::function<bool(Nanoseconds)> idle_;
   KeyboardBuffer keyboard_;
-  std::function<bool()> key_wait_;
   std::string teletype_;
   int cursor_column_ = 0;
   int cursor_row_ = 0;

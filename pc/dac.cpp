@@ -1,7 +1,5 @@
 #include "pc/dac.h"
 
-#include "pc/frame.h"
-
 namespace pc {
 
 // Our own start-up palette, the same for every mode: the sixteen text colours, a grey ramp,
@@ -39,7 +37,7 @@ void Dac::LoadDefaultPalette() {
     }
     if (entries_[i] == DacColor{}) entries_[i].blue = floor;
   }
-  for (int i = 0; i < 256; ++i) UpdateRgb(i);
+  for (int i = 0; i < 256; ++i) UpdatePixel(i);
   write_index_ = read_index_ = 0;
   write_component_ = read_component_ = 0;
 }
@@ -48,9 +46,19 @@ uint8_t& Dac::Component(DacColor& color, int component) {
   return component == 0 ? color.red : component == 1 ? color.green : color.blue;
 }
 
-void Dac::UpdateRgb(int index) {
+void Dac::UpdatePixel(int index) {
   const DacColor& c = entries_[index];
-  rgb_[index] = Level8(c.red) << 16 | Level8(c.green) << 8 | Level8(c.blue);
+  pixels_[index] = format_.Pack(Level8(c.red), Level8(c.green), Level8(c.blue));
+}
+
+uint32_t Dac::rgb(int index) const {
+  const DacColor& c = entries_[index];
+  return kRgbWord.Pack(Level8(c.red), Level8(c.green), Level8(c.blue));
+}
+
+void Dac::SetPixelFormat(const PixelFormat& format) {
+  format_ = format;
+  for (int i = 0; i < 256; ++i) UpdatePixel(i);
 }
 
 void Dac::WriteIndex(uint8_t index) {
@@ -65,7 +73,7 @@ void Dac::ReadIndex(uint8_t index) {
 
 void Dac::WriteData(uint8_t value) {
   Component(entries_[write_index_], write_component_) = value & 0x3F;
-  UpdateRgb(write_index_);
+  UpdatePixel(write_index_);
   if (++write_component_ == 3) {
     write_component_ = 0;
     ++write_index_;

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/frame.h"
+
 namespace pc {
 
 struct DacColor {
@@ -28,17 +30,21 @@ class Dac {
   uint8_t ReadData();
 
   const DacColor& entry(int index) const { return entries_[index]; }
-  // The entry as scan-out shows it, 0xRRGGBB with eight bits a component; kept up to date
-  // with every write, so composing a picture is one look-up a pixel.
-  uint32_t rgb(int index) const { return rgb_[index]; }
+  // The entry as scan-out shows it, eight bits a component in the front end's pixel format;
+  // kept up to date with every write, so composing a picture is one look-up a pixel.
+  const uint32_t* pixels() const { return pixels_.data(); }
+  // The entry as 0xRRGGBB.
+  uint32_t rgb(int index) const;
+  void SetPixelFormat(const PixelFormat& format);
   const std::array<DacColor, 256>& entries() const { return entries_; }
 
  private:
   static uint8_t& Component(DacColor& color, int component);
-  void UpdateRgb(int index);
+  void UpdatePixel(int index);
 
   std::array<DacColor, 256> entries_{};
-  std::array<uint32_t, 256> rgb_{};
+  PixelFormat format_;
+  std::array<uint32_t, 256> pixels_{};
   uint8_t write_index_ = 0;
   uint8_t write_component_ = 0;
   uint8_t read_index_ = 0;

@@ -31,4 +31,18 @@ void Dos::ServeProgramEnd(Registers&) {
   exit_code_ = 0;
 }
 
+void Dos::LoadCom(Memory& memory, uint16_t segment, const std::vector<uint8_t>& image) {
+  constexpr uint8_t kIntOpcode = 0xCD;
+  const uint32_t psp = Linear(segment, 0);
+  for (uint32_t i = 0; i < 0x10000; ++i) memory.at(psp + i) = 0;
+  memory.at(psp + 0x00) = kIntOpcode;
+  memory.at(psp + 0x01) = 0x20;
+  memory.SetWord(psp + 0x02, Memory::kFrameSegment);
+  memory.at(psp + 0x80) = 0;
+  memory.at(psp + 0x81) = '\r';
+  for (size_t i = 0; i < image.size(); ++i)
+    memory.at(psp + kComImageOffset + uint32_t(i)) = image[i];
+  memory.SetWord(psp + kComStackTop, 0);
+}
+
 }  // namespace pc

@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "pc/interrupt_vectors.h"
+#include "pc/memory.h"
 #include "pc/registers.h"
 
 namespace pc {
@@ -27,6 +29,14 @@ class Dos {
 
   // Set once the program has ended, through int 20h or int 21h function 00h or 4Ch.
   std::optional<uint8_t> exit_code() const { return exit_code_; }
+
+  // A .COM program, loaded as DOS loads one into `segment`: the program segment prefix at 0
+  // (`int 20h` at 0, the first segment past the program's memory at 2, an empty command tail
+  // at 80h), the image at kComImageOffset, and on the stack, whose top is kComStackTop, a zero
+  // word, so that a near `ret` from the program reaches `int 20h`. The rest is cleared.
+  static constexpr uint16_t kComImageOffset = 0x0100;
+  static constexpr uint16_t kComStackTop = 0xFFFE;
+  static void LoadCom(Memory& memory, uint16_t segment, const std::vector<uint8_t>& image);
 
  private:
   InterruptVectors& vectors_;

@@ -12,6 +12,7 @@ class RunFault : public std::runtime_error {
   explicit RunFault(const std::string& what) : std::runtime_error(what) {}
 };
 
+// `value` in `digits` upper-case hex digits and an "h", as messages name ports and numbers.
 std::string Hex(unsigned value, int digits);
 
 }  // namespace pc

@@ -73,10 +73,41 @@ const std::vector<std::string>& NamedKeys() {
   return names;
 }
 
-const char* KeyNamesHelp() {
-  return "a printable character, or one of Enter Esc Space Tab Backspace Up Down Left Right Home "
-         "End "
-         "PgUp PgDn Ins Del F1..F12 Ctrl-A..Ctrl-Z";
+std::string NameOfKey(KeyEntry entry) {
+  for (const NamedKey& key : kNamedKeys)
+    if (key.entry == entry) return key.name;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string name = std::string("Ctrl-") + letter;
+    if (KeyByName(name) == entry) return name;
+  }
+  const auto character = char(entry.character);
+  if (character > ' ' && character < 127 && KeyForCharacter(character) == entry)
+    return std::string(1, character);
+  return "";
+}
+
+const std::string& KeyNamesHelp() {
+  static const std::string help = [] {
+    // The function keys as one range, where the first of them stands.
+    std::string names, first_function_key, last_function_key;
+    size_t function_keys_at = 0;
+    for (const NamedKey& key : kNamedKeys) {
+      const std::string name = key.name;
+      if (name.size() > 1 && name[0] == 'F' && name[1] >= '0' && name[1] <= '9') {
+        if (first_function_key.empty()) {
+          first_function_key = name;
+          function_keys_at = names.size();
+        }
+        last_function_key = name;
+        continue;
+      }
+      names += " " + name;
+    }
+    if (!first_function_key.empty())
+      names.insert(function_keys_at, " " + first_function_key + ".." + last_function_key);
+    return "a printable character, or one of" + names + " Ctrl-A..Ctrl-Z";
+  }();
+  return help;
 }
 
 }  // namespace pc

@@ -18,8 +18,12 @@ std::optional<KeyEntry> KeyByName(const std::string& name);
 // The entry of a printable character (codes 32..126).
 std::optional<KeyEntry> KeyForCharacter(char character);
 
-// Key names that KeyByName accepts besides printable characters, for usage messages.
-const char* KeyNamesHelp();
+// The name KeyByName takes for an entry ("a", "Space", "Up", "Ctrl-C"), or an empty string
+// for an entry no key name gives.
+std::string NameOfKey(KeyEntry entry);
+
+// What KeyByName accepts, for usage messages: "a printable character, or one of Enter ...".
+const std::string& KeyNamesHelp();
 
 // Those names, as KeyByName knows them (without the Ctrl-letters), in its order: the keys
 // that type a character (Enter, Esc, Space, Tab, Backspace), then the extended keys.

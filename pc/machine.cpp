@@ -9,13 +9,6 @@
 
 namespace pc {
 
-std::string Hex(unsigned value, int digits) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string text(size_t(digits), '0');
-  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[size_t(i)] = kDigits[value & 15];
-  return text + "h";
-}
-
 namespace {
 
 // The ports this PC has, and the VGA register behind each.
@@ -66,11 +59,47 @@ const PortWiring* Decode(uint16_t port) {
 
 }  // namespace
 
-Machine::Machine(Clock::Pace pace) : clock_(pace) {
+Machine::Machine() {
   vectors_.Reset();
   for (size_t i = 0; i < kFontRom.size(); ++i)
     memory_.at(Linear(Memory::kRomSegment, uint16_t(Memory::kFontOffset + i))) = kFontRom[i];
   vga_.SetMode(0x03, clock_.Now());
+}
+
+void Machine::AttachHost(Host* host) {
+  host_ = host;
+  vga_.Attach(host, clock_.Now());
+}
+
+void Machine::HandOverFrame() {
+  host_->FrameScanned(vga_.finished_frame());
+  if (host_->live()) {
+    for (Nanoseconds lead; (lead = pacer_.Lead(clock_.Now())) > 0;) host_->WaitForWall(lead);
+    host_->FrameDue();
+  }
+  vga_.NextFrame();
+}
+
+void Machine::HandOverFrames() {
+  do HandOverFrame();
+  while (vga_.CatchUp(clock_.Now()));
+}
+
+void Machine::FinishFrame() {
+  if (vga_.FinishFrame()) HandOverFrame();
+}
+
+void Machine::ScanWholeScreen() {
+  if (!host_) return;
+  vga_.ScanWhole();
+  host_->FrameScanned(vga_.finished_frame());
+  vga_.NextFrame();
+}
+
+bool Machine::IdleForKey(Nanoseconds duration) {
+  if (!host_ || !host_->live()) return false;
+  Spend(duration);
+  return true;
 }
 
 uint8_t Machine::ReadPort(uint16_t port) {
@@ -98,14 +127,14 @@ CallOutcome Machine::Call(uint8_t number, Registers& regs) {
   if (observer_) observer_->ServiceCalled(number, regs);
   if (stop_requested_) return CallOutcome::kEnded;
   if (std::exchange(ctrl_break_requested_, false)) {
-    keyboard().Clear();
+    bios_.keyboard().Clear();
     return CallOutcome::kEnterCtrlBreak;
   }
   return Serve(number, regs);
 }
 
 CallOutcome Machine::ResumeAfterCtrlBreak(uint8_t number, Registers& regs) {
-  keyboard().Push({0, 0});
+  bios_.keyboard().Push({0, 0});
   if (observer_) observer_->CtrlBreakFinished();
   return Serve(number, regs);
 }

@@ -10,11 +10,13 @@
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
+#include "pc/host.h"
 #include "pc/interrupt_vectors.h"
 #include "pc/keyboard_buffer.h"
 #include "pc/memory.h"
 #include "pc/registers.h"
 #include "pc/vga_card.h"
+#include "pc/wall_pacer.h"
 
 namespace pc {
 
@@ -44,7 +46,7 @@ class Machine {
  public:
   static constexpr uint8_t kCtrlBreakVector = 0x1B;
 
-  explicit Machine(Clock::Pace pace = Clock::Pace::kVirtual);
+  Machine();
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
@@ -65,6 +67,23 @@ class Machine {
 
   void SetObserver(MachineObserver* observer) { observer_ = observer; }
 
+  // The front end (host.h); none detaches it. Scan-out starts with the next whole frame.
+  void AttachHost(Host* host);
+  // A key typed: it enters the BIOS's type-ahead buffer (lost when that is full).
+  void PressKey(KeyEntry entry) { bios_.keyboard().Push(entry); }
+  // Ctrl-Break pressed: it arrives just before the program's next BIOS or DOS call.
+  void PressCtrlBreak() { ctrl_break_requested_ = true; }
+  // Scans the rest of the frame begun at once, as it would look if nothing changed any more,
+  // and hands it to the host.
+  void FinishFrame();
+  // Scans the whole picture as it stands now, and hands it to the host.
+  void ScanWholeScreen();
+  // The whole picture as memory and the DAC stand now, as 0xRRGGBB.
+  Frame Picture() const { return vga_.Picture(); }
+  uint8_t video_mode() const { return vga_.mode().number; }
+  std::optional<uint8_t> exit_code() const { return dos_.exit_code(); }
+  const std::string& teletype() const { return bios_.teletype(); }
+
   // Ports. An unserved port is a fault.
   uint8_t ReadPort(uint16_t port);
   void WritePort(uint16_t port, uint8_t value);
@@ -74,14 +93,11 @@ class Machine {
   CallOutcome Call(uint8_t number, Registers& regs);
   CallOutcome ResumeAfterCtrlBreak(uint8_t number, Registers& regs);
 
-  // Lets time pass outside any port access or call, with the beam following it.
+  // Lets time pass, with the beam following it; the frames it finishes go to the host.
   void Spend(Nanoseconds duration) {
     clock_.Advance(duration);
-    vga_.CatchUp(clock_.Now());
+    if (vga_.CatchUp(clock_.Now())) HandOverFrames();
   }
-
-  // Ctrl-Break pressed: it arrives just before the program's next BIOS or DOS call.
-  void RequestCtrlBreak() { ctrl_break_requested_ = true; }
   // Ends the run at the program's next BIOS or DOS call, before it is served, as a person
   // switching the PC off.
   void RequestStop() { stop_requested_ = true; }
@@ -89,14 +105,22 @@ class Machine {
 
  private:
   CallOutcome Serve(uint8_t number, Registers& regs);
+  // Gives the host each finished frame, paced to the wall for a live host, until the beam
+  // has caught up with the clock.
+  [[gnu::noinline]] void HandOverFrames();
+  void HandOverFrame();
+  // While the BIOS waits for a key: false when none can ever come.
+  bool IdleForKey(Nanoseconds duration);
 
   Memory memory_;
   Clock clock_;
   InterruptVectors vectors_{memory_};
   VgaCard vga_{memory_};
-  Bios bios_{memory_, vga_, clock_, [this](Nanoseconds duration) { Spend(duration); }};
+  Bios bios_{memory_, vga_, clock_, [this](Nanoseconds duration) { return IdleForKey(duration); }};
   Dos dos_{vectors_};
   MachineObserver* observer_ = nullptr;
+  Host* host_ = nullptr;
+  WallPacer pacer_;
   bool ctrl_break_requested_ = false;
   bool stop_requested_ = false;
 };

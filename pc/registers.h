@@ -8,13 +8,10 @@ namespace pc {
 struct Registers {
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, ds = 0, es = 0;
   bool zero_flag = false;
-  bool carry_flag = false;
 
   uint8_t ah() const { return uint8_t(ax >> 8); }
   uint8_t al() const { return uint8_t(ax); }
   uint8_t bl() const { return uint8_t(bx); }
-  void set_ah(uint8_t v) { ax = uint16_t((ax & 0x00FF) | v << 8); }
-  void set_al(uint8_t v) { ax = uint16_t((ax & 0xFF00) | v); }
 };
 
 }  // namespace pc

@@ -6,9 +6,6 @@
 namespace pc {
 
 namespace {
-constexpr int kTextCellWidth = 8;
-constexpr int kRowsPerFrame = VgaCard::kGraphicsHeight;
-
 // Whether all `count` values are the first one. It reads them all, with no early exit, so the
 // compiler can do it many at a time: a byte-by-byte memcmp (as in WebAssembly's C library)
 // cost more than the rest of a row's scan-out.
@@ -18,6 +15,8 @@ bool AllSame(const T* values, int count) {
   for (int i = 1; i < count; ++i) differing |= values[i] ^ values[0];
   return differing == 0;
 }
+
+constexpr Nanoseconds kNever = INT64_MAX;
 }  // namespace
 
 void VgaCard::Write(VgaRegister reg, uint8_t value, Nanoseconds now) {
@@ -65,23 +64,36 @@ uint8_t VgaCard::InputStatus(Nanoseconds now) {
   return status;
 }
 
-void VgaCard::SetMode(uint8_t mode, Nanoseconds now) {
+const VideoMode* VgaCard::ModeOf(uint8_t number) {
+  for (const VideoMode& mode : kModes)
+    if (mode.number == number) return &mode;
+  return nullptr;
+}
+
+void VgaCard::SetMode(uint8_t number, Nanoseconds now) {
   CatchUp(now);
   // The picture loses its sync while the card is reprogrammed: the frame begun is dropped.
-  if (sink_ && next_row_ > 0) StartFrameAt(frame_number_ + 1);
-  mode_ = mode;
-  if (mode == 0x13) {
+  // What it had scanned into the host's buffer was never shown: the next frame is all new.
+  if (host_ && next_row_ > 0 && !finished_) {
+    StartFrameAt(frame_number_ + 1);
+    buffer_ = nullptr;
+  }
+  mode_ = ModeOf(number);
+  if (mode_->graphics) {
     std::memset(memory_.frame(), 0, 0x10000);
   } else {
-    for (int cell = 0; cell < 80 * kTextRows; ++cell)
-      memory_.SetWord(Linear(0xB800, uint16_t(cell * 2)), 0x0720);
+    for (int cell = 0; cell < mode_->columns * mode_->rows; ++cell)
+      memory_.SetWord(Linear(mode_->segment, uint16_t(cell * 2)), kBlankCell);
   }
   dac_.LoadDefaultPalette();
 }
 
-void VgaCard::AttachSink(FrameSink* sink, Nanoseconds now) {
-  sink_ = sink;
-  if (sink_) StartFrameAt(now / kFrameTime + 1);
+void VgaCard::Attach(Host* host, Nanoseconds now) {
+  host_ = host;
+  buffer_ = nullptr;
+  finished_ = false;
+  dac_.SetPixelFormat(host ? host->pixel_format() : kRgbWord);
+  if (host_) StartFrameAt(now / kFrameTime + 1);
 }
 
 void VgaCard::StartFrameAt(int64_t frame_number) {
@@ -90,61 +102,106 @@ void VgaCard::StartFrameAt(int64_t frame_number) {
   next_row_time_ = frame_number * kFrameTime;
 }
 
-void VgaCard::ComposeRowsUntil(Nanoseconds now) {
+void VgaCard::StartComposing() {
+  uint32_t* buffer = host_->ScreenBuffer(mode_->width, mode_->height);
+  all_rows_changed_ = buffer != buffer_ || mode_->width != buffer_width_;
+  buffer_ = buffer;
+  buffer_width_ = mode_->width;
+  changed_rows_.clear();
+}
+
+bool VgaCard::ComposeRowsUntil(Nanoseconds now) {
   while (next_row_time_ <= now) {
-    if (next_row_ == 0) {
-      frame_.width = mode_ == 0x13 ? kGraphicsWidth : 80 * kTextCellWidth;
-      frame_.height = kRowsPerFrame;
-      frame_.rgb.resize(size_t(frame_.width) * kRowsPerFrame);  // every row is composed anew
+    if (next_row_ == 0) StartComposing();
+    const int y = next_row_;
+    if (ComposeRow(y, buffer_ + size_t(y) * size_t(buffer_width_), dac_.pixels()) ||
+        all_rows_changed_)
+      changed_rows_.push_back(y);
+    if (++next_row_ == mode_->height) {
+      finished_ = true;
+      next_row_time_ = kNever;
+      return true;
     }
-    ComposeRow(next_row_, frame_);
-    if (++next_row_ == kRowsPerFrame) {
-      sink_->FrameScanned(frame_);
-      StartFrameAt(frame_number_ + 1);
-    } else {
-      next_row_time_ = frame_number_ * kFrameTime + 2 * next_row_ * kLineTime;
-    }
+    next_row_time_ = frame_number_ * kFrameTime + 2 * next_row_ * kLineTime;
   }
+  return false;
 }
 
-void VgaCard::FinishFrame() {
-  if (sink_) ComposeRowsUntil(frame_number_ * kFrameTime + kShownLines * kLineTime);
+bool VgaCard::FinishFrame() {
+  return host_ && !finished_ &&
+         ComposeRowsUntil(frame_number_ * kFrameTime + kShownLines * kLineTime);
 }
 
-void VgaCard::ComposeRow(int y, Frame& frame) const {
-  auto rgb = [this](uint8_t index) { return dac_.rgb(index); };
-  uint32_t* out = &frame.rgb[size_t(y) * size_t(frame.width)];
-  if (mode_ == 0x13) {
-    const uint8_t* row = memory_.frame() + y * kGraphicsWidth;
+void VgaCard::ScanWhole() {
+  if (!host_) return;
+  StartComposing();
+  for (int y = 0; y < mode_->height; ++y)
+    if (ComposeRow(y, buffer_ + size_t(y) * size_t(buffer_width_), dac_.pixels()) ||
+        all_rows_changed_)
+      changed_rows_.push_back(y);
+  finished_ = true;
+}
+
+ScannedFrame VgaCard::finished_frame() const {
+  return {buffer_, buffer_width_, mode_->height, &changed_rows_, mode_->number};
+}
+
+void VgaCard::NextFrame() {
+  finished_ = false;
+  StartFrameAt(frame_number_ + 1);
+}
+
+bool VgaCard::ComposeRow(int y, uint32_t* __restrict out,
+                         const uint32_t* __restrict palette) const {
+  auto pixel = [palette](uint8_t index) { return palette[index]; };
+  if (mode_->graphics) {
+    // The one graphics mode's width as a constant, which the compiler unrolls and vectorises.
+    constexpr int width = kGraphicsMode.width;
+    const uint8_t* row = memory_.frame() + y * width;
     // A row of one index, as on a screen of raster bars, is one look-up and a fill; and no
     // fill where the row already holds that colour from the frame before, as most such rows
     // do: reading them costs less than writing them again.
-    if (AllSame(row, kGraphicsWidth)) {
-      const uint32_t colour = rgb(row[0]);
-      if (out[0] != colour || !AllSame(out, kGraphicsWidth))
-        std::fill_n(out, kGraphicsWidth, colour);
-      return;
+    if (AllSame(row, width)) {
+      const uint32_t colour = pixel(row[0]);
+      if (out[0] == colour && AllSame(out, width)) return false;
+      std::fill_n(out, width, colour);
+      return true;
     }
-    for (int x = 0; x < kGraphicsWidth; ++x) out[x] = rgb(row[x]);
-    return;
+    // One pass with no early exit, which the compiler does many pixels at a time.
+    uint32_t differing = 0;
+    for (int x = 0; x < width; ++x) {
+      const uint32_t value = pixel(row[x]);
+      differing |= value ^ out[x];
+      out[x] = value;
+    }
+    return differing != 0;
   }
-  const uint8_t* cells = memory_.text() + (y / 8) * 80 * 2;
-  for (int column = 0; column < 80; ++column) {
+  const uint8_t* cells = memory_.text() + (y / kCellSize) * mode_->columns * 2;
+  uint32_t differing = 0;
+  for (int column = 0; column < mode_->columns; ++column) {
     const uint8_t character = cells[column * 2];
     const uint8_t attribute = cells[column * 2 + 1];
-    const uint8_t bits = character < 128 ? memory_.font()[character * 8 + y % 8] : 0;
-    for (int b = 0; b < kTextCellWidth; ++b) {
+    const uint8_t bits = character < 128 ? memory_.font()[character * 8 + y % kCellSize] : 0;
+    for (int b = 0; b < kCellSize; ++b) {
       const bool lit = bits & (0x80 >> b);
-      out[column * kTextCellWidth + b] = rgb(lit ? attribute & 0x0F : attribute >> 4);
+      const uint32_t value = pixel(lit ? attribute & 0x0F : attribute >> 4);
+      uint32_t& shown = out[column * kCellSize + b];
+      differing |= value ^ shown;
+      shown = value;
     }
   }
+  return differing != 0;
 }
 
 Frame VgaCard::Picture() const {
   Frame picture;
-  picture.width = mode_ == 0x13 ? kGraphicsWidth : 80 * kTextCellWidth;
-  picture.rgb.assign(size_t(picture.width) * kRowsPerFrame, 0);
-  for (int y = 0; y < kRowsPerFrame; ++y) ComposeRow(y, picture);
+  picture.width = mode_->width;
+  picture.height = mode_->height;
+  picture.rgb.assign(size_t(picture.width) * size_t(picture.height), 0);
+  uint32_t palette[256];
+  for (int i = 0; i < 256; ++i) palette[i] = dac_.rgb(i);
+  for (int y = 0; y < picture.height; ++y)
+    ComposeRow(y, &picture.rgb[size_t(y) * size_t(picture.width)], palette);
   return picture;
 }
 

@@ -1,34 +1,59 @@
-# Installs the Debian packages the build, the tests and the intro need, where they are
-# missing, and configures the build folder. Sourced by ./run and ./test.
+# Installs the Debian packages a command needs, where they are missing, and configures and
+# builds the build folder. Sourced by ./run and ./test, which say what they need:
+#   install_missing PACKAGE...   apt-get install of those not yet installed
+#   install_npm_packages         the browser tests' npm packages, as package-lock.json pins them
+#   configure_build              cmake, with what is installed now
+#   build TARGET...              cmake --build of those targets (none: everything)
 
-packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev
-          libsdl2-dev libunicorn-dev dosbox xvfb xauth)
-# Videos: FFmpeg's libraries (Debian's libavcodec brings the x264 and libvpx encoders).
-packages+=(libavformat-dev libavcodec-dev libswscale-dev libavutil-dev)
-packages+=(zlib1g-dev)
-# The web page: emscripten builds it, Chromium runs its tests, node (emscripten's own) runs
-# its tools; npm installs the browser tests' packages. Where a node of another origin is
-# already installed, its npm comes with it.
-packages+=(emscripten chromium)
-command -v npm >/dev/null || packages+=(nodejs npm)
+# The intro in a window and intro-run: the compiler and the libraries those two link.
+window_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev libunicorn-dev
+                 zlib1g-dev
+                 # Videos: FFmpeg's libraries (Debian's libavcodec brings x264 and libvpx).
+                 libavformat-dev libavcodec-dev libswscale-dev libavutil-dev)
+# INTRO.COM in DOSBox.
+dos_packages=(dosbox)
+# The web page: emscripten builds it and node (emscripten's own) runs its tools and the
+# static server. Where a node of another origin is already installed, its npm comes with it.
+web_packages=(emscripten)
+command -v node >/dev/null || web_packages+=(nodejs npm)
+# The tests and benchmarks: GoogleTest and Google Benchmark, a display of their own for the
+# window's tests, DOSBox for its smoke test, and Chromium for the browser tests.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth "${dos_packages[@]}"
+               "${web_packages[@]}" chromium)
+command -v npm >/dev/null || test_packages+=(npm)
 
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
+install_missing() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
   echo "Installing ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
+  local as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+}
 
-# The browser tests' npm packages, as package-lock.json pins them.
-if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-  echo "Installing the browser tests' npm packages"
-  npm ci --no-audit --no-fund --loglevel=error >/dev/null
-fi
+install_npm_packages() {
+  if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+    echo "Installing the browser tests' npm packages"
+    npm ci --no-audit --no-fund --loglevel=error >/dev/null
+  fi
+}
 
 build_dir=${BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+
+configure_build() {
+  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+}
+
+build() {
+  local targets=()
+  [ $# -eq 0 ] || targets=(--target "$@")
+  cmake --build "$build_dir" -j "$(nproc)" "${targets[@]}"
+}
+
+project_version() {
+  sed -n 's/^project([^ ]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
+}

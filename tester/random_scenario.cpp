@@ -39,17 +39,6 @@ std::vector<std::string> CtrlKeyNames() {
   return names;
 }
 
-// Every key name, the named keys first so that a space is written "Space".
-const std::vector<std::string>& AllKeyNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> all = pc::NamedKeys();
-    for (const auto& name : CtrlKeyNames()) all.push_back(name);
-    for (const auto& name : PrintableKeyNames()) all.push_back(name);
-    return all;
-  }();
-  return names;
-}
-
 // Draws from a generator whose sequence the C++ standard fixes, with no distribution class in
 // between (their results differ between standard libraries).
 class Draw {
@@ -97,8 +86,8 @@ pc::KeyEntry RandomKey(Draw& draw) {
 }
 
 // A pass for a key: typed ahead, or any pass of the run and a little past its end.
-int RandomKeyPass(Draw& draw, int frames) {
-  return draw.Chance(25) ? 0 : draw.Between(1, frames + 10);
+int RandomKeyPass(Draw& draw, int last_pass) {
+  return draw.Chance(25) ? 0 : draw.Between(1, last_pass + 10);
 }
 
 bool SafeInShell(char c) {
@@ -106,26 +95,32 @@ bool SafeInShell(char c) {
          std::string_view("_:./,+=@%-").find(c) != std::string_view::npos;
 }
 
+}  // namespace
+
 std::string ShellWord(const std::string& word) {
-  if (std::all_of(word.begin(), word.end(), SafeInShell)) return word;
+  if (!word.empty() && std::all_of(word.begin(), word.end(), SafeInShell)) return word;
   std::string quoted = "'";
   for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
 
-}  // namespace
+std::string ShellLine(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) line += (line.empty() ? "" : " ") + ShellWord(word);
+  return line;
+}
 
 Scenario RandomScenario(uint64_t seed, uint64_t index) {
   Draw draw(seed, index);
   Scenario scenario;
-  scenario.frames = draw.Chance(85) ? draw.Between(1, kShortRun) : draw.Between(1, kLongRun);
+  scenario.last_pass = draw.Chance(85) ? draw.Between(1, kShortRun) : draw.Between(1, kLongRun);
 
   const int single_keys = draw.OneOf(std::array{0, 0, 1, 1, 1, 2, 3, 5});
   for (int i = 0; i < single_keys; ++i)
-    scenario.keys.push_back({RandomKeyPass(draw, scenario.frames), RandomKey(draw)});
+    scenario.keys.push_back({RandomKeyPass(draw, scenario.last_pass), RandomKey(draw)});
   // A burst at one pass, at times more than the buffer's 15 entries.
   if (draw.Chance(15)) {
-    const int pass = RandomKeyPass(draw, scenario.frames);
+    const int pass = RandomKeyPass(draw, scenario.last_pass);
     const int count = draw.Between(2, int(pc::KeyboardBuffer::kCapacity) + 8);
     for (int i = 0; i < count; ++i) scenario.keys.push_back({pass, RandomKey(draw)});
   }
@@ -134,7 +129,7 @@ Scenario RandomScenario(uint64_t seed, uint64_t index) {
 
   const int break_kind = draw.Below(10);
   if (break_kind < 3) {
-    scenario.break_pass = draw.Between(1, scenario.frames + 5);
+    scenario.break_pass = draw.Between(1, scenario.last_pass + 5);
   } else if (break_kind < 5 && !scenario.keys.empty()) {
     // Right after the intro takes its key: the poll that sees it ends the pass, and the key
     // read belongs to the next.
@@ -143,27 +138,8 @@ Scenario RandomScenario(uint64_t seed, uint64_t index) {
   return scenario;
 }
 
-std::string KeyName(pc::KeyEntry entry) {
-  for (const std::string& name : AllKeyNames())
-    if (pc::KeyByName(name) == entry) return name;
-  return "";
-}
-
-std::vector<std::string> IntroRunArguments(const Scenario& scenario) {
-  std::vector<std::string> arguments{"--frames", std::to_string(scenario.frames)};
-  for (const ScheduledKey& key : scenario.keys)
-    arguments.insert(arguments.end(),
-                     {"--key", std::to_string(key.pass) + ":" + KeyName(key.entry)});
-  if (scenario.break_pass)
-    arguments.insert(arguments.end(), {"--break", std::to_string(*scenario.break_pass)});
-  return arguments;
-}
-
 std::string IntroRunOptions(const Scenario& scenario) {
-  std::string options;
-  for (const std::string& argument : IntroRunArguments(scenario))
-    options += (options.empty() ? "" : " ") + ShellWord(argument);
-  return options;
+  return ShellLine(IntroRunArguments(scenario));
 }
 
 }  // namespace tester

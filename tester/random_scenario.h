@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pc/keyboard_buffer.h"
+#include "tester/run_options.h"
 #include "tester/scenario.h"
 
 namespace tester {
@@ -17,14 +18,13 @@ namespace tester {
 // machine, so a series can be split over processes and any one of it made again alone.
 Scenario RandomScenario(uint64_t seed, uint64_t index);
 
-// The intro-run arguments for the scenario's frames, keys and Ctrl-Break, one a word:
-// {"--frames", "37", "--key", "0:a", "--break", "12"}.
-std::vector<std::string> IntroRunArguments(const Scenario& scenario);
-// The same as one line, quoted for a shell where needed: "--frames 37 --key '5:&'".
+// The intro-run arguments for the scenario (IntroRunArguments, run_options.h) as one line, quoted
+// for a shell where needed: "--frames 37 --key '5:&'".
 std::string IntroRunOptions(const Scenario& scenario);
 
-// The name intro-run's --key takes for an entry ("a", "Space", "Up", "Ctrl-C"), or an empty
-// string for an entry no key name gives.
-std::string KeyName(pc::KeyEntry entry);
+// `word` as a shell reads it back: as it is when it holds only characters a shell takes
+// literally, else in single quotes ('it'\''s'); and words so quoted, one space apart.
+std::string ShellWord(const std::string& word);
+std::string ShellLine(const std::vector<std::string>& words);
 
 }  // namespace tester

@@ -3,89 +3,88 @@
 #include <algorithm>
 
 #include "pc/fault.h"
+#include "tester/pass_counter.h"
 
 namespace tester {
 
 namespace {
 
-constexpr uint16_t kInputStatusPort = 0x3DA;
-constexpr size_t kFrameBytes = pc::VgaCard::kGraphicsWidth * pc::VgaCard::kGraphicsHeight;
-constexpr uint8_t kKeyboardService = 0x16;
-constexpr uint8_t kKeyPoll = 0x01;
-constexpr uint8_t kKeyRead = 0x00;
+constexpr size_t kFrameBytes = size_t(pc::kGraphicsMode.width) * size_t(pc::kGraphicsMode.height);
 // Emptying even a full buffer, as a program does after a Ctrl-Break, takes one poll an entry
 // and a last one that finds it empty.
 constexpr int kPollsToEmptyTheBuffer = int(pc::KeyboardBuffer::kCapacity) + 1;
 
-class ScenarioObserver : public pc::MachineObserver, public pc::FrameSink {
+class ScenarioObserver : public pc::MachineObserver, public pc::Host {
  public:
   ScenarioObserver(const Scenario& scenario, pc::Machine& machine, ScenarioResult& result)
       : scenario_(scenario), machine_(machine), result_(result) {}
 
   void PortWritten(uint16_t port, uint8_t value) override {
-    if (scenario_.trace) result_.trace.push_back({pass_, port, value});
+    if (scenario_.trace) result_.trace.push_back({passes_.pass(), port, value});
   }
 
-  void PortRead(uint16_t port) override {
-    if (pass_ == 0 && port == kInputStatusPort) pass_ = 1;
-  }
+  void PortRead(uint16_t port) override { passes_.PortRead(port); }
 
   void ServiceCalled(uint8_t number, const pc::Registers& regs) override {
     // Once the program has taken its key, no pass ends and no scheduled key is typed any
     // more: a program that goes on polling would wait for ever.
-    const bool keyboard = number == kKeyboardService;
-    if (keyboard && regs.ah() == kKeyPoll && key_taken_ &&
-        ++polls_after_key_ > kPollsToEmptyTheBuffer)
+    if (passes_.key_taken() && number == PassCounter::kKeyboardService &&
+        regs.ah() == PassCounter::kKeyPoll && ++polls_after_key_ > kPollsToEmptyTheBuffer)
       throw pc::RunFault(
           "the program goes on polling the keyboard after taking its key, for keys that can "
           "never come");
-    const bool key_read = keyboard && regs.ah() == kKeyRead;
-    const bool poll = keyboard && regs.ah() == kKeyPoll && !key_taken_;
-    if (poll && pass_ == 0) pass_ = 1;  // a program that never waits for the retrace
-    if (key_read) key_taken_ = true;
-    const bool breaking =
-        pass_ > 0 && scenario_.break_pass == pass_ && !break_delivered_ && !key_read;
+    const PassCounter::Call call = passes_.ServiceCalled(number, regs);
+    const int pass = passes_.pass();
+    const bool breaking = pass > 0 && scenario_.break_pass == pass && !break_delivered_ &&
+                          call != PassCounter::Call::kKeyRead;
     if (breaking) {
       break_delivered_ = true;
-      machine_.RequestCtrlBreak();
+      machine_.PressCtrlBreak();
     }
-    if (!poll) return;
+    if (call != PassCounter::Call::kPoll) return;
     // The keys of this pass come after its Ctrl-Break, which empties the buffer.
     for (const ScheduledKey& key : scenario_.keys)
-      if (key.pass == pass_) {
+      if (key.pass == pass) {
         if (breaking)
           keys_after_break_.push_back(key.entry);
         else
-          machine_.keyboard().Push(key.entry);
+          machine_.PressKey(key.entry);
       }
-    if (std::count(scenario_.dump_passes.begin(), scenario_.dump_passes.end(), pass_))
-      result_.dumps[pass_] = TakeDump(machine_);
-    if (scenario_.wants_picture && scenario_.wants_picture(pass_))
-      passes_awaiting_picture_.push_back(pass_);
-    result_.passes = pass_;
-    if (pass_ == scenario_.frames)
+    if (std::count(scenario_.dump_passes.begin(), scenario_.dump_passes.end(), pass))
+      result_.dumps[pass] = TakeDump(machine_);
+    if (scenario_.wants_picture && scenario_.wants_picture(pass))
+      passes_awaiting_picture_.push_back(pass);
+    result_.passes = pass;
+    if (pass == scenario_.last_pass)
       machine_.RequestStop();
     else
-      ++pass_;
+      passes_.EndPass();
   }
 
   void CtrlBreakFinished() override {
     ctrl_break_seen_ = true;
-    for (const pc::KeyEntry& entry : keys_after_break_) machine_.keyboard().Push(entry);
+    for (const pc::KeyEntry& entry : keys_after_break_) machine_.PressKey(entry);
     keys_after_break_.clear();
   }
 
-  void FrameScanned(const pc::Frame& frame) override {
-    for (int pass : passes_awaiting_picture_) scenario_.picture_taken(pass, frame);
+  uint32_t* ScreenBuffer(int width, int height) override {
+    picture_.width = width;
+    picture_.height = height;
+    picture_.rgb.resize(size_t(width) * size_t(height));
+    return picture_.rgb.data();
+  }
+
+  void FrameScanned(const pc::ScannedFrame&) override {
+    for (int pass : passes_awaiting_picture_) scenario_.picture_taken(pass, picture_);
     passes_awaiting_picture_.clear();
   }
 
   // Pictures still owed at the end are scanned as the frame would go on.
   void FinishPictures() {
-    if (!passes_awaiting_picture_.empty()) machine_.vga().FinishFrame();
+    if (!passes_awaiting_picture_.empty()) machine_.FinishFrame();
   }
 
-  bool key_taken() const { return key_taken_; }
+  bool key_taken() const { return passes_.key_taken(); }
   // A Ctrl-Break of the scenario's, or one that someone pressed (a front end's key).
   bool ctrl_break_seen() const { return break_delivered_ || ctrl_break_seen_; }
 
@@ -93,22 +92,14 @@ class ScenarioObserver : public pc::MachineObserver, public pc::FrameSink {
   const Scenario& scenario_;
   pc::Machine& machine_;
   ScenarioResult& result_;
-  int pass_ = 0;
-  bool key_taken_ = false;
+  PassCounter passes_;
   int polls_after_key_ = 0;
   bool break_delivered_ = false;
   bool ctrl_break_seen_ = false;
   std::vector<pc::KeyEntry> keys_after_break_;
   std::vector<int> passes_awaiting_picture_;
+  pc::Frame picture_;
 };
-
-// What ended the run: the program after taking a key, Ctrl-Break (the program ended with 255
-// after one), the run's last pass, or the program on its own.
-std::string EndOf(std::optional<uint8_t> exit_code, bool key_taken, bool ctrl_break_seen) {
-  if (!exit_code) return "frames";
-  if (ctrl_break_seen && *exit_code == 255) return "break";
-  return key_taken ? "key" : "exit";
-}
 
 }  // namespace
 
@@ -117,26 +108,32 @@ ScenarioResult RunScenario(const Scenario& scenario, pc::Machine& machine,
   ScenarioResult result;
   ScenarioObserver observer(scenario, machine, result);
   for (const ScheduledKey& key : scenario.keys)
-    if (key.pass == 0) machine.keyboard().Push(key.entry);
+    if (key.pass == 0) machine.PressKey(key.entry);
   struct Attachment {
     pc::Machine& machine;
     ~Attachment() {
       machine.SetObserver(nullptr);
-      machine.vga().AttachSink(nullptr, 0);
+      machine.AttachHost(nullptr);
     }
   } attachment{machine};
   machine.SetObserver(&observer);
-  if (scenario.wants_picture) machine.vga().AttachSink(&observer, machine.clock().Now());
+  if (scenario.wants_picture) machine.AttachHost(&observer);
 
   program();
 
   observer.FinishPictures();
-  result.exit_code = machine.dos().exit_code();
+  result.exit_code = machine.exit_code();
   result.ended = EndOf(result.exit_code, observer.key_taken(), observer.ctrl_break_seen());
-  result.video_mode = machine.vga().mode();
+  result.video_mode = machine.video_mode();
   result.keys_left.assign(machine.keyboard().entries().begin(), machine.keyboard().entries().end());
-  result.teletype = machine.bios().teletype();
+  result.teletype = machine.teletype();
   return result;
+}
+
+std::string EndOf(std::optional<uint8_t> exit_code, bool key_taken, bool ctrl_break_seen) {
+  if (!exit_code) return "frames";
+  if (ctrl_break_seen && *exit_code == 255) return "break";
+  return key_taken ? "key" : "exit";
 }
 
 std::vector<uint8_t> Dump::bytes() const {

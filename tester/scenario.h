@@ -1,12 +1,8 @@
 // A scripted run of the intro on the emulated PC, observed from outside as the hardware sees
 // it: the tester that intro-run, the tests and the benchmarks share.
 //
-// Passes: the intro polls the keyboard once a frame, so it runs in passes. Pass 0 lasts until
-// its first read of the retrace status (3DAh), or its first keyboard poll in a program that
-// never waits for the retrace; then each keyboard poll (int 16h function 01h) ends one pass,
-// until the program takes a key (function 00h), after which the count stays. A program that
-// then polls more often than emptying a full buffer needs ends the run with a fault, as no key
-// can come any more.
+// Passes are counted as pass_counter.h says. A program that polls more often after taking its
+// key than emptying a full buffer needs ends the run with a fault, as no key can come any more.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +34,8 @@ struct PortWrite {
 };
 
 struct Scenario {
-  int frames = kDefaultPasses;  // stop at the poll of this pass if nothing has ended the run
+  int last_pass =
+      kDefaultPasses;  // stop at the poll of this pass if nothing has ended the run (--frames)
   std::vector<ScheduledKey> keys;
   // Ctrl-Break arrives during this pass, before its poll; when the program has taken its key
   // by then, right after that key read.
@@ -74,5 +71,10 @@ ScenarioResult RunScenario(const Scenario& scenario, pc::Machine& machine,
                            const std::function<void()>& program);
 
 Dump TakeDump(const pc::Machine& machine);
+
+// What ended a run, as ScenarioResult::ended tells it: the program after taking a key,
+// Ctrl-Break (the program ended with 255 after one), the run's last pass (no exit code), or
+// the program on its own.
+std::string EndOf(std::optional<uint8_t> exit_code, bool key_taken, bool ctrl_break_seen);
 
 }  // namespace tester

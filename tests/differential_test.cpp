@@ -42,7 +42,7 @@ TEST(RandomScenarioTest, TheFixedSeriesHoldsEachKindOfSituation) {
       ++keys_at[key.pass];
       if (key.pass == 0) ++seen["typed ahead"];
       if (key.entry.character == 0) ++seen["extended"];
-      if (tester::KeyName(key.entry).rfind("Ctrl-", 0) == 0) ++seen["ctrl-letter"];
+      if (pc::NameOfKey(key.entry).rfind("Ctrl-", 0) == 0) ++seen["ctrl-letter"];
     }
     for (const auto& [pass, count] : keys_at)
       if (count > int(pc::KeyboardBuffer::kCapacity)) ++seen["buffer overflows"];
@@ -72,9 +72,18 @@ TEST(RandomScenarioTest, IntroRunOptionsRunTheSameScenario) {
   }
 }
 
+// A mutant's command line holds key names such as "'" and "56:'" too.
+TEST(RandomScenarioTest, AShellReadsQuotedWordsBackAsTheyWere) {
+  const std::vector<std::string> words{"56:'", "5:&", "it's a $HOME", "", "--frames", "a\"b\\c"};
+  const auto run = testing_support::RunTool("printf '%s|'", tester::ShellLine(words));
+  std::string expected;
+  for (const std::string& word : words) expected += word + "|";
+  EXPECT_EQ(run.out, expected) << tester::ShellLine(words);
+}
+
 TEST(RandomScenarioTest, EveryKeyHasTheNameItIsGivenBy) {
   for (const char* name : {"a", "A", "~", "'", "Space", "Enter", "Up", "F12", "Ctrl-C", "Ctrl-M"})
-    EXPECT_EQ(tester::KeyName(*pc::KeyByName(name)), name);
+    EXPECT_EQ(pc::NameOfKey(*pc::KeyByName(name)), name);
 }
 
 }  // namespace

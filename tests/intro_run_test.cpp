@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "tester/png_file.h"
+#include "tester/run_options.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scratch_dir.h"
 
@@ -65,6 +66,8 @@ TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenGiveUsageAndStatus2) {
       {"--message \"$(printf 'a\\tb')\"",
        "--message: character 2 of the message, U+0009, a control"},
       {"--message x --com INTRO.COM", "--message is for the native intro; a DOS program has"},
+      {"--frames 3 --frames 4", "--frames is given twice; it takes one value"},
+      {"--com a --com b", "--com is given twice"},
       {"--aspect 16:9", "--aspect takes 4:3, not \"16:9\""},
       {"--gif x.gif --scale 2 --aspect 4:3", "--aspect and --scale exclude each other"},
       {"--video x.avi", "--video: x.avi does not end in .mp4, .webm or .mkv"},
@@ -77,6 +80,62 @@ TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenGiveUsageAndStatus2) {
     EXPECT_EQ(run.out.rfind(std::string("intro-run: ") + c.message, 0), 0u) << run.out;
     EXPECT_NE(run.out.find("usage: intro-run"), std::string::npos) << c.arguments;
   }
+}
+
+TEST_F(IntroRunTest, HelpAndVersionGoToStandardOutputWithStatus0) {
+  const Outcome help = RunTool("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: intro-run", 0), 0u) << help.out;
+  for (const char* option :
+       {"--frames N", "--key F:KEY", "--break F", "--dump F:FILE", "--png F:FILE", "--trace FILE",
+        "--gif FILE", "--from A", "--to B", "--scale K", "--aspect 4:3", "--video FILE", "--fps N",
+        "--com FILE", "--help", "--version"})
+    EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
+  EXPECT_NE(help.out.find("F1..F12"), std::string::npos) << "the key names";
+  const Outcome version = RunTool("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("intro-run [0-9]+\\.[0-9]+\n")))
+      << version.out;
+}
+
+// The options written back are the options read: generated command lines (random scenarios,
+// mutants) run what they say.
+TEST(RunOptionsTest, OptionsWrittenBackReadAsTheSame) {
+  const std::vector<std::vector<std::string>> command_lines = {
+      {},
+      {"--frames", "37", "--key", "0:a", "--key", "5:'", "--key", "5:Ctrl-C", "--break", "12"},
+      {"--key", "3:Space", "--key", "9:F12", "--dump", "2:d.bin", "--png", "4:p.png", "--png",
+       "5:q.png", "--trace", "t.txt", "--com", "INTRO.COM"},
+      {"--gif", "a.gif", "--from", "3", "--to", "9", "--scale", "2", "--help", "--version"},
+      {"--png", "1:p.png", "--aspect", "4:3", "--video", "v.mkv", "--fps", "60"},
+  };
+  for (const auto& arguments : command_lines) {
+    const auto parsed = tester::ParseOptions(arguments);
+    ASSERT_TRUE(std::holds_alternative<tester::Options>(parsed)) << std::get<std::string>(parsed);
+    const auto written = tester::ArgumentsOf(std::get<tester::Options>(parsed));
+    const auto reread = tester::ParseOptions(written);
+    ASSERT_TRUE(std::holds_alternative<tester::Options>(reread));
+    EXPECT_EQ(tester::ArgumentsOf(std::get<tester::Options>(reread)), written);
+    for (const std::string& argument : arguments)
+      EXPECT_NE(std::find(written.begin(), written.end(), argument), written.end()) << argument;
+  }
+}
+
+// The page takes from its address only the options of a run, and leaves other parameters.
+TEST(RunOptionsTest, TheAddressGivesTheOptionsOfARunAndNoOthers) {
+  using Parameters = std::vector<std::pair<std::string, std::string>>;
+  const auto none = tester::ParseAddressOptions(Parameters{{"utm_source", "x"}});
+  ASSERT_TRUE(std::holds_alternative<std::optional<tester::Options>>(none));
+  EXPECT_FALSE(std::get<std::optional<tester::Options>>(none));
+  const auto script = tester::ParseAddressOptions(
+      Parameters{{"frames", "9"}, {"key", "3:Up"}, {"png", "1:x.png"}, {"break", "4"}});
+  ASSERT_TRUE(std::holds_alternative<std::optional<tester::Options>>(script));
+  EXPECT_EQ(tester::ArgumentsOf(*std::get<std::optional<tester::Options>>(script)),
+            (std::vector<std::string>{"--frames", "9", "--key", "3:Up", "--break", "4"}));
+  const auto bad = tester::ParseAddressOptions(Parameters{{"frames", "x"}});
+  ASSERT_TRUE(std::holds_alternative<std::string>(bad));
+  EXPECT_EQ(std::get<std::string>(bad), "--frames: \"x\" is not a whole number");
+  EXPECT_EQ(tester::AddressOptionsHelp(), "?frames=N, ?key=F:KEY and ?break=F");
 }
 
 TEST_F(IntroRunTest, AnOutputThatCannotBeWrittenIsStatus1AndLeavesNothing) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "pc/x86/x86_runner.h"
+#include "tester/random_scenario.h"
 #include "tests/support/mutant.h"
 #include "tests/support/series.h"
 #include "util/output_file.h"
@@ -56,9 +57,10 @@ int main(int argc, char** argv) {
     const auto mutant = testing_support::Mutant(image, options.seed, *series.failed);
     const std::string kept = MutantFile(".", options.seed, *series.failed);
     util::WriteFileWhole(kept, mutant);
-    std::string command = std::string(INTRO_RUN) + " --com " + kept;
+    std::vector<std::string> words{INTRO_RUN, "--com", kept};
     for (const auto& argument : testing_support::MutantRunArguments(options.seed, *series.failed))
-      command += " '" + argument + "'";
+      words.push_back(argument);
+    const std::string command = tester::ShellLine(words);
     std::printf("mutant %llu of seed %llu (%s): %s\n  %s\n", (unsigned long long)*series.failed,
                 (unsigned long long)options.seed,
                 testing_support::ChangedBytes(image, mutant).c_str(), series.failure.c_str(),

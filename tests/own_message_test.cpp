@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pc/machine.h"
+#include "tester/random_scenario.h"
 #include "tests/support/reference.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scratch_dir.h"
@@ -15,13 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ReadAll;
-
-// A shell word that stands for `text` as it is.
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 // Printable characters in no order the packer can find: the largest INTRO.COM for a length.
 std::string Scrambled(std::size_t length) {
@@ -46,7 +40,7 @@ TEST_F(OwnMessageTest, NativeIntroAndTheMakersIntroComGiveTheSameRunAndBand) {
     const int period = int(8 * text.size());
     const int last = kFull + period + 1;
     const auto made = testing_support::RunTool(
-        INTRO_MAKER, "--message " + Quoted(text) + " --output " + In("made"));
+        INTRO_MAKER, "--message " + tester::ShellWord(text) + " --output " + In("made"));
     ASSERT_EQ(made.status, 0) << made.out;
 
     // The same scenario and outputs for each build, in a folder of its own.
@@ -56,7 +50,7 @@ TEST_F(OwnMessageTest, NativeIntroAndTheMakersIntroComGiveTheSameRunAndBand) {
       const std::string out = In(builds[b]);
       fs::create_directories(out);
       const std::string run =
-          b == 0 ? "--message " + Quoted(text) : "--com " + In("made/INTRO.COM");
+          b == 0 ? "--message " + tester::ShellWord(text) : "--com " + In("made/INTRO.COM");
       const auto outcome = testing_support::RunTool(
           INTRO_RUN, run + " --frames " + std::to_string(last + 1) + " --key " +
                          std::to_string(last) + ":Space --trace " + out + "/trace --dump 1:" + out +

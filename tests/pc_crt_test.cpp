@@ -31,10 +31,24 @@ TEST(CrtTest, APollingLoopSeesOneRetraceStartPerFrame) {
   EXPECT_EQ(starts, 10);
 }
 
-class Recorder : public pc::FrameSink {
+// A host that keeps every frame, as 0xRRGGBB, and the rows said to have changed in it.
+class Recorder : public pc::Host {
  public:
-  void FrameScanned(const pc::Frame& frame) override { frames.push_back(frame); }
+  uint32_t* ScreenBuffer(int width, int height) override {
+    buffer.resize(size_t(width) * size_t(height));
+    return buffer.data();
+  }
+  void FrameScanned(const pc::ScannedFrame& scanned) override {
+    pc::Frame frame;
+    frame.width = scanned.width;
+    frame.height = scanned.height;
+    frame.rgb.assign(scanned.pixels, scanned.pixels + buffer.size());
+    frames.push_back(frame);
+    changed_rows.push_back(*scanned.changed_rows);
+  }
+  std::vector<uint32_t> buffer;
   std::vector<pc::Frame> frames;
+  std::vector<std::vector<int>> changed_rows;
 };
 
 TEST(CrtTest, EachRowIsScannedWithTheDacAsItStandsWhenTheBeamReachesIt) {
@@ -43,7 +57,7 @@ TEST(CrtTest, EachRowIsScannedWithTheDacAsItStandsWhenTheBeamReachesIt) {
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) machine.memory().frame()[y * 320 + x] = 7;
   Recorder recorder;
-  machine.vga().AttachSink(&recorder, machine.clock().Now());
+  machine.AttachHost(&recorder);
   // Change entry 7 while the beam is at row 100 of frame 1.
   machine.Spend(pc::kFrameTime + 2 * 100 * pc::kLineTime + 1 - machine.clock().Now());
   machine.WritePort(0x3C8, 7);
@@ -54,6 +68,29 @@ TEST(CrtTest, EachRowIsScannedWithTheDacAsItStandsWhenTheBeamReachesIt) {
   EXPECT_NE(torn.at(0, 100), 0xFFFFFFu) << "row 100 was scanned before the write";
   EXPECT_EQ(torn.at(0, 101), 0xFFFFFFu);
   EXPECT_EQ(recorder.frames[1].at(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(recorder.changed_rows[0].size(), 200u) << "the first frame in a new buffer";
+  std::vector<int> top_rows(101);
+  for (int y = 0; y <= 100; ++y) top_rows[size_t(y)] = y;
+  EXPECT_EQ(recorder.changed_rows[1], top_rows) << "the rows scanned before the write";
+  if (recorder.frames.size() > 2) {
+    EXPECT_TRUE(recorder.changed_rows[2].empty());
+  }
+}
+
+// Each front end takes pixels as it stores them: the scan-out packs the components where
+// the host says.
+TEST(CrtTest, FramesComeInTheHostsPixelFormat) {
+  class RgbaRecorder : public Recorder {
+    pc::PixelFormat pixel_format() const override { return pc::kRgbaBytes; }
+  } recorder;
+  pc::Machine machine;
+  machine.vga().SetMode(0x13, 0);
+  machine.memory().frame()[0] = 1;  // the default palette's entry 1: dark blue
+  machine.AttachHost(&recorder);
+  machine.Spend(2 * pc::kFrameTime);
+  ASSERT_FALSE(recorder.frames.empty());
+  EXPECT_EQ(recorder.frames[0].at(0, 0), 0xFFAA0000u) << "red, green, blue, 255 in memory";
+  EXPECT_EQ(recorder.frames[0].at(1, 0), 0xFF000000u);
 }
 
 // The picture loses its sync while the card is reprogrammed: the frame being scanned is
@@ -61,7 +98,7 @@ TEST(CrtTest, EachRowIsScannedWithTheDacAsItStandsWhenTheBeamReachesIt) {
 TEST(CrtTest, AModeSetDropsTheFrameBeingScanned) {
   pc::Machine machine;  // in mode 03h, 640 dots a row
   Recorder recorder;
-  machine.vga().AttachSink(&recorder, machine.clock().Now());
+  machine.AttachHost(&recorder);
   machine.Spend(pc::kFrameTime + 2 * 100 * pc::kLineTime - machine.clock().Now());
   machine.vga().SetMode(0x13, machine.clock().Now());
   machine.Spend(2 * pc::kFrameTime);

@@ -48,7 +48,7 @@ TEST(BiosKeyboardTest, PollPeeksReadTakesAndAFullBufferDropsKeys) {
 TEST(BiosKeyboardTest, CtrlBreakEmptiesTheBufferThenQueuesAZeroEntryBeforeTheCall) {
   pc::Machine machine;
   machine.keyboard().Push({'a', 0x1E});
-  machine.RequestCtrlBreak();
+  machine.PressCtrlBreak();
   pc::Registers regs;
   regs.ax = 0x0100;
   ASSERT_EQ(machine.Call(0x16, regs), pc::CallOutcome::kEnterCtrlBreak);

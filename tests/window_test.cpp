@@ -12,6 +12,7 @@
 #include "apps/intro/windowed_intro.h"
 #include "intro/intro.h"
 #include "pc/native_runner.h"
+#include "tests/fixtures/retrace_waiter.h"
 #include "tests/support/run_tool.h"
 
 namespace {
@@ -65,7 +66,7 @@ Outcome RunInWindow(const std::function<void(SDL_Window*, int)>& at_frame) {
   IntroWindow window;
   EXPECT_TRUE(window.opened()) << window.error();
   if (!window.opened()) return {};
-  pc::Machine machine(pc::Clock::Pace::kWall);
+  pc::Machine machine;
   Outcome outcome;
   outcome.status = intro_window::RunWindowedIntro(
       window, machine, [&machine] { pc::NativeRunner(machine).Run([] { StartIntro(); }); },
@@ -73,7 +74,7 @@ Outcome RunInWindow(const std::function<void(SDL_Window*, int)>& at_frame) {
         outcome.frames = frames;
         at_frame(sdl_window, frames);
       });
-  outcome.video_mode = machine.vga().mode();
+  outcome.video_mode = machine.video_mode();
   outcome.keys_left.assign(machine.keyboard().entries().begin(),
                            machine.keyboard().entries().end());
   return outcome;
@@ -132,6 +133,29 @@ TEST_F(WindowTest, AltEnterTogglesFullScreenAndIsNoKey) {
   EXPECT_GE(outcome.frames, 8);
 }
 
+uint32_t PixelAt(SDL_Window* window, int x, int y) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+  return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+TEST_F(WindowTest, FramesOfAProgramThatNeverPollsTheKeyboardAreShown) {
+  IntroWindow window;
+  ASSERT_TRUE(window.opened()) << window.error();
+  pc::Machine machine;
+  std::vector<uint32_t> centre_colours;
+  const int status = intro_window::RunWindowedIntro(
+      window, machine, [&machine] { pc::NativeRunner(machine).Run(RetraceWaiter); },
+      [&](SDL_Window* sdl_window, int) {
+        SDL_Surface* surface = SDL_GetWindowSurface(sdl_window);
+        const uint32_t colour = PixelAt(sdl_window, surface->w / 2, surface->h / 2);
+        if (centre_colours.empty() || centre_colours.back() != colour)
+          centre_colours.push_back(colour);
+      });
+  EXPECT_EQ(status, 0);
+  EXPECT_GE(centre_colours.size(), 60u) << "a new colour each frame";
+}
+
 TEST_F(WindowTest, WithoutADisplayTheWindowSaysWhatToDoInstead) {
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   IntroWindow window;
@@ -160,10 +184,26 @@ pc::Frame Quadrants() {
   return frame;
 }
 
-uint32_t PixelAt(SDL_Window* window, int x, int y) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-  return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+// Draws `frame` as the scan-out hands it over, with `changed` as its changed rows (all of
+// them when none are given), and puts it on the screen.
+void Present(intro_window::FramePresenter& presenter, const pc::Frame& frame,
+             std::vector<int> changed = {}) {
+  if (changed.empty())
+    for (int y = 0; y < frame.height; ++y) changed.push_back(y);
+  presenter.Draw({frame.rgb.data(), frame.width, frame.height, &changed, 0x13}, pc::kRgbWord);
+  presenter.Update();
+}
+
+// The rows in which two pictures differ.
+std::vector<int> RowsChanged(const pc::Frame& before, const pc::Frame& after) {
+  std::vector<int> rows;
+  for (int y = 0; y < after.height; ++y)
+    for (int x = 0; x < after.width; ++x)
+      if (before.at(x, y) != after.at(x, y)) {
+        rows.push_back(y);
+        break;
+      }
+  return rows;
 }
 
 struct PlacementCase {
@@ -184,7 +224,7 @@ TEST_F(WindowTest, PicturesAreShownAtFourToThreeCentredWithBlackBars) {
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, c.width, c.height, 0);
     ASSERT_NE(window, nullptr);
     intro_window::FramePresenter presenter(window);
-    presenter.Present(frame);
+    Present(presenter, frame);
     const SDL_Rect& p = c.picture;
     const std::string where = std::to_string(c.width) + " x " + std::to_string(c.height);
     EXPECT_EQ(PixelAt(window, p.x, p.y), 0x100001u) << where;
@@ -204,8 +244,8 @@ TEST_F(WindowTest, PicturesAreShownAtFourToThreeCentredWithBlackBars) {
   }
 }
 
-// Only changed rows are drawn again: a window that has shown other pictures before must look
-// exactly like one that shows the last picture alone.
+// Only the rows the scan-out says changed are drawn again: a window that has shown other
+// pictures before must look exactly like one that shows the last picture alone.
 TEST_F(WindowTest, RedrawingChangedRowsOnlyGivesTheWholePicture) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Window* shown_often = SDL_CreateWindow("often", 0, 0, 640, 480, 0);
@@ -217,11 +257,13 @@ TEST_F(WindowTest, RedrawingChangedRowsOnlyGivesTheWholePicture) {
   for (int x = 0; x < 320; ++x) second.rgb[size_t(120 * 320 + x)] = 0x445566;  // a whole row
   pc::Frame third = second;  // that row in another colour of its own
   for (int x = 0; x < 320; ++x) third.rgb[size_t(120 * 320 + x)] = 0x778899;
+  const pc::Frame* before = nullptr;
   for (const pc::Frame* frame :
        std::vector<const pc::Frame*>{&first, &second, &first, &second, &third, &second}) {
-    often.Present(*frame);
+    Present(often, *frame, before ? RowsChanged(*before, *frame) : std::vector<int>{});
+    before = frame;
     once.RedrawAll();
-    once.Present(*frame);
+    Present(once, *frame);
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x)
         ASSERT_EQ(PixelAt(shown_often, x, y), PixelAt(shown_once, x, y)) << x << ", " << y;

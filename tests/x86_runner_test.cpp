@@ -100,7 +100,7 @@ class PollDriver : public pc::MachineObserver {
     if (number == 0x16 && regs.ah() == 0xFF) ++bios_own_calls_seen;
     if (number != 0x16 || regs.ah() != 0x01) return;
     ++polls;
-    if (polls == break_poll_) machine_.RequestCtrlBreak();
+    if (polls == break_poll_) machine_.PressCtrlBreak();
     if (polls == stop_poll_) machine_.RequestStop();
   }
   void CtrlBreakFinished() override {
@@ -226,6 +226,11 @@ struct ByteStringCase {
   uint16_t si_after, di_after;
   int instructions;  // the CPU counts each iteration, and the last look at CX
 };
+
+// GoogleTest shows a case by its name, not as bytes of memory that change from run to run.
+void PrintTo(const ByteStringCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 std::vector<uint8_t> Ramp(uint8_t first, int count, int step = 1) {
   std::vector<uint8_t> bytes;

@@ -40,7 +40,6 @@ class OutputFile {
   // Removes the temporary file; nothing is written (what went straight through stays).
   void Discard();
 
-  const std::string& path() const { return path_; }
   // The temporary file that process `pid` writes for `path` (beside the file a link leads to).
   static std::string TemporaryPath(const std::string& path, int pid);
   // What went wrong, naming the target, e.g. "out.png: cannot write: No space left on device".

@@ -41,8 +41,8 @@ uint8_t ReadRomByte(uint16_t offset);
 void BiosSetVideoMode(uint8_t mode);
 void BiosWriteTeletype(uint8_t character, uint8_t color);
 
-// BIOS keyboard service, interrupt 16h. KeyWaiting is function 01h (never waits); ReadKey is
-// function 00h (waits for a key) and returns the scan code in the high byte and the
+// BIOS keyboard service, interrupt 16h. BiosKeyWaiting is function 01h (never waits);
+// BiosReadKey is function 00h (waits for a key) and returns the scan code in the high byte and the
 // character in the low byte.
 bool BiosKeyWaiting();
 uint16_t BiosReadKey();

@@ -8,7 +8,6 @@
 #include "apps/capture/pass_capture.h"
 #include "apps/capture/video_capture.h"
 #include "apps/intro-run/guarded_run.h"
-#include "apps/intro-run/options.h"
 #include "intro/intro.h"
 #include "maker/native_message.h"
 #include "pc/fault.h"
@@ -16,6 +15,7 @@
 #include "pc/x86/x86_runner.h"
 #include "tester/png_file.h"
 #include "tester/report.h"
+#include "tester/run_options.h"
 #include "util/output_file.h"
 
 namespace {
@@ -25,8 +25,8 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-tester::Scenario ScenarioOf(const intro_run::Options& options, std::map<int, pc::Frame>& pictures) {
-  tester::Scenario scenario = intro_run::ScriptOf(options);
+tester::Scenario ScenarioOf(const tester::Options& options, std::map<int, pc::Frame>& pictures) {
+  tester::Scenario scenario = tester::ScriptOf(options);
   for (const auto& dump : options.dumps) scenario.dump_passes.push_back(dump.pass);
   scenario.trace = options.trace.has_value();
   if (!options.pngs.empty()) {
@@ -43,7 +43,7 @@ tester::Scenario ScenarioOf(const intro_run::Options& options, std::map<int, pc:
 }
 
 // The run and its outputs; `com_image`: the DOS program to run instead of the native build.
-int Run(const intro_run::Options& options, const std::optional<std::vector<uint8_t>>& com_image) {
+int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>>& com_image) {
   std::map<int, pc::Frame> pictures;
   tester::Scenario scenario = ScenarioOf(options, pictures);
   const capture::PixelSize pixel = options.four_by_three
@@ -107,20 +107,24 @@ int Run(const intro_run::Options& options, const std::optional<std::vector<uint8
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto parsed = intro_run::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const auto parsed = tester::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (const auto* message = std::get_if<std::string>(&parsed)) {
-    std::cerr << "intro-run: " << *message << "\n" << intro_run::Usage();
+    std::cerr << "intro-run: " << *message << "\n" << tester::Usage();
     return 2;
   }
-  const auto& options = std::get<intro_run::Options>(parsed);
+  const auto& options = std::get<tester::Options>(parsed);
   if (options.video && !capture::VideoFormatOf(*options.video)) {
     std::cerr << "intro-run: --video: " << *options.video
               << " does not end in .mp4, .webm or .mkv\n"
-              << intro_run::Usage();
+              << tester::Usage();
     return 2;
   }
   if (options.help) {
-    std::cout << intro_run::Usage();
+    std::cout << tester::Usage();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "intro-run " << INTRO_VERSION << "\n";
     return 0;
   }
   // The DOS program runs instead of the native build; its file is read before anything runs.

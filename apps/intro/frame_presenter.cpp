@@ -19,6 +19,13 @@ SDL_Rect PictureArea(int width, int height) {
   return area;
 }
 
+pc::PixelFormat PixelFormatOf(SDL_Window* window) {
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || surface->format->BytesPerPixel != 4) return pc::kRgbWord;
+  const SDL_PixelFormat& format = *surface->format;
+  return {format.Rshift, format.Gshift, format.Bshift, format.Amask};
+}
+
 namespace {
 
 // Blackens the window outside the picture; only these bars, as the picture covers the rest.
@@ -34,21 +41,15 @@ void FillBars(SDL_Surface* target, const SDL_Rect& area) {
     if (bar.w > 0 && bar.h > 0) SDL_FillRect(target, &bar, black);
 }
 
-// Any surface format but the usual one goes through SDL's own scaled blit, whole.
-void BlitThroughSdl(const pc::Frame& frame, SDL_Surface* target, SDL_Rect area) {
-  SDL_Surface* picture =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.rgb.data()), frame.width,
-                                         frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGB888);
+// A surface of another format than the picture's goes through SDL's own scaled blit, whole.
+void BlitThroughSdl(const pc::ScannedFrame& frame, const pc::PixelFormat& format,
+                    SDL_Surface* target, SDL_Rect area) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceFrom(
+      const_cast<uint32_t*>(frame.pixels), frame.width, frame.height, 32, frame.width * 4,
+      0xFFu << format.red_shift, 0xFFu << format.green_shift, 0xFFu << format.blue_shift, 0);
   if (!picture) return;
   SDL_BlitScaled(picture, nullptr, target, &area);
   SDL_FreeSurface(picture);
-}
-
-const uint32_t* Row(const pc::Frame& frame, int y) {
-  return &frame.rgb[size_t(y) * size_t(frame.width)];
-}
-uint32_t* Row(pc::Frame& frame, int y) {
-  return &frame.rgb[size_t(y) * size_t(frame.width)];
 }
 
 // Each pixel twice: four pixels become eight in two vector stores where the host has SSE2
@@ -65,41 +66,24 @@ void DoublePixels(const uint32_t* in, uint32_t* out, int count) {
   for (; x < count; ++x) out[2 * x] = out[2 * x + 1] = in[x];
 }
 
-// Whether all pixels of the row are the same: the row against itself moved by one pixel, which
-// the C library compares many bytes at a time.
-bool OneColour(const uint32_t* row, int width) {
-  return width < 2 || std::memcmp(row, row + 1, size_t(width - 1) * 4) == 0;
+bool SameFormat(const SDL_Surface* target, const pc::PixelFormat& format) {
+  const SDL_PixelFormat& f = *target->format;
+  return f.BytesPerPixel == 4 && f.Rshift == format.red_shift && f.Gshift == format.green_shift &&
+         f.Bshift == format.blue_shift;
 }
 
 }  // namespace
 
-bool FramePresenter::SameLayout(const SDL_Surface* target, const pc::Frame& frame) const {
+bool FramePresenter::SameLayout(const SDL_Surface* target, const pc::ScannedFrame& frame) const {
   return !redraw_all_ && target == shown_on_ && target->w == shown_width_ &&
-         target->h == shown_height_ && frame.width == shown_.width && frame.height == shown_.height;
+         target->h == shown_height_ && frame.width == picture_width_ &&
+         frame.height == picture_height_;
 }
 
-void FramePresenter::FindChangedRows(const pc::Frame& frame) {
-  const size_t row_bytes = size_t(frame.width) * 4;
-  for (int y = 0; y < frame.height; ++y) {
-    const uint32_t* row = Row(frame, y);
-    ShownRow& shown = shown_rows_[size_t(y)];
-    bool changed;
-    if (OneColour(row, frame.width)) {
-      changed = !shown.one_colour || shown.colour != row[0];
-      shown = {true, row[0]};
-    } else {
-      changed = shown.one_colour || std::memcmp(row, Row(shown_, y), row_bytes) != 0;
-      if (changed) std::memcpy(Row(shown_, y), row, row_bytes);
-      shown.one_colour = false;
-    }
-    changed_[size_t(y)] = changed;
-  }
-}
-
-// Nearest neighbour by hand, in the frame's 0xRRGGBB words, which are SDL's RGB888: a row of
-// one colour is a fill; any other source row is widened once and copied to the other target
-// rows that show it.
-void FramePresenter::DrawRows(const pc::Frame& frame, SDL_Surface* target, const SDL_Rect& area) {
+// Nearest neighbour by hand, in the surface's own pixel format: a source row is widened once
+// and copied to the other target rows that show it.
+void FramePresenter::DrawRows(const pc::ScannedFrame& frame, SDL_Surface* target,
+                              const SDL_Rect& area) {
   const bool doubled = area.w == 2 * frame.width;  // the default window: no look-up
   if (!doubled && (int(source_column_.size()) != area.w || source_width_ != frame.width)) {
     source_width_ = frame.width;
@@ -117,19 +101,13 @@ void FramePresenter::DrawRows(const pc::Frame& frame, SDL_Surface* target, const
       ++bands_.back().h;
     else
       bands_.push_back({area.x, area.y + y, area.w, 1});
-    const ShownRow& shown = shown_rows_[size_t(row)];
-    if (shown.one_colour) {
-      const SDL_Rect line{area.x, area.y + y, area.w, 1};
-      SDL_FillRect(target, &line, shown.colour);
-      continue;
-    }
     auto* out =
         reinterpret_cast<uint32_t*>(pixels + size_t(area.y + y) * size_t(target->pitch)) + area.x;
     if (row == widened_row) {
       std::memcpy(out, widened, size_t(area.w) * 4);
       continue;
     }
-    const uint32_t* in = Row(frame, row);
+    const uint32_t* in = frame.pixels + size_t(row) * size_t(frame.width);
     if (doubled) {
       DoublePixels(in, out, frame.width);
     } else {
@@ -140,33 +118,33 @@ void FramePresenter::DrawRows(const pc::Frame& frame, SDL_Surface* target, const
   }
 }
 
-void FramePresenter::Draw(const pc::Frame& frame) {
+void FramePresenter::Draw(const pc::ScannedFrame& frame, const pc::PixelFormat& format) {
   update_whole_ = false;
   bands_.clear();
   SDL_Surface* target = SDL_GetWindowSurface(window_);
-  if (!target) return;
+  if (!target) {
+    redraw_all_ = true;
+    return;
+  }
   const SDL_Rect area = PictureArea(target->w, target->h);
-  if (target->format->format != SDL_PIXELFORMAT_RGB888 || SDL_LockSurface(target) != 0) {
+  if (!SameFormat(target, format) || SDL_LockSurface(target) != 0) {
     FillBars(target, area);
-    BlitThroughSdl(frame, target, area);
+    BlitThroughSdl(frame, format, target, area);
     update_whole_ = true;
     redraw_all_ = true;  // what is remembered of the screen no longer holds
     return;
   }
+  changed_.assign(size_t(frame.height), false);
   if (SameLayout(target, frame)) {
-    FindChangedRows(frame);
+    for (int row : *frame.changed_rows) changed_[size_t(row)] = true;
   } else {
     FillBars(target, area);
-    shown_.width = frame.width;
-    shown_.height = frame.height;
-    shown_.rgb.resize(frame.rgb.size());
-    shown_rows_.assign(size_t(frame.height), ShownRow{});
-    changed_.resize(size_t(frame.height));
-    FindChangedRows(frame);
     changed_.assign(size_t(frame.height), true);
     shown_on_ = target;
     shown_width_ = target->w;
     shown_height_ = target->h;
+    picture_width_ = frame.width;
+    picture_height_ = frame.height;
     redraw_all_ = false;
     update_whole_ = true;
   }

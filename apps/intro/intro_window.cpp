@@ -58,6 +58,7 @@ IntroWindow::IntroWindow(WindowSize size) {
     return;
   }
   presenter_ = FramePresenter(window_);
+  pixel_format_ = PixelFormatOf(window_);
   SDL_StartTextInput();
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "apps/intro/frame_presenter.h"
-#include "pc/frame.h"
+#include "pc/host.h"
 
 namespace intro_window {
 
@@ -29,8 +29,10 @@ class IntroWindow {
   const std::string& error() const { return error_; }
 
   SDL_Window* sdl_window() { return window_; }
+  // The pixel format that pictures for this window come in.
+  pc::PixelFormat pixel_format() const { return pixel_format_; }
   // Draws `frame` into the window; Update puts it on the screen (frame_presenter.h).
-  void Draw(const pc::Frame& frame) { presenter_.Draw(frame); }
+  void Draw(const pc::ScannedFrame& frame) { presenter_.Draw(frame, pixel_format_); }
   void Update() { presenter_.Update(); }
   // After the window was resized or uncovered.
   void RedrawAll() { presenter_.RedrawAll(); }
@@ -40,6 +42,7 @@ class IntroWindow {
   bool video_started_ = false;
   SDL_Window* window_ = nullptr;
   FramePresenter presenter_{nullptr};
+  pc::PixelFormat pixel_format_;
   std::string error_;
 };
 

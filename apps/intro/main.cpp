@@ -17,8 +17,7 @@ int main(int argc, char**) {
     std::cerr << "intro: " << window.error() << "\n";
     return 1;
   }
-  // Made once the window is up, so the wall-paced clock starts with the picture.
-  pc::Machine machine(pc::Clock::Pace::kWall);
+  pc::Machine machine;
   return intro_window::RunWindowedIntro(
       window, machine, [&machine] { pc::NativeRunner(machine).Run([] { StartIntro(); }); });
 }

@@ -1,6 +1,7 @@
 #include "apps/intro/windowed_intro.h"
 
 #include <iostream>
+#include <thread>
 
 #include "apps/intro/key_mapping.h"
 #include "pc/fault.h"
@@ -10,23 +11,34 @@ namespace intro_window {
 
 namespace {
 
-class WindowSession : public pc::FrameSink {
+class WindowHost : public pc::Host {
  public:
-  WindowSession(IntroWindow& window, pc::Machine& machine, const FrameShown& frame_shown)
+  WindowHost(IntroWindow& window, pc::Machine& machine, const FrameShown& frame_shown)
       : window_(window), machine_(machine), frame_shown_(frame_shown) {}
 
-  void FrameScanned(const pc::Frame& frame) override {
-    // Drawn at once, while the frame just composed is still in the cache, and shown when
-    // its scan-out ends on the wall clock; this is where the process sleeps while the intro
-    // waits for the retrace.
-    window_.Draw(frame);
-    machine_.clock().WaitForWall();
-    window_.Update();
-    HandleEvents();
-    ++frames_;
-    if (frame_shown_) frame_shown_(window_.sdl_window(), frames_);
+  bool live() const override { return true; }
+  pc::PixelFormat pixel_format() const override { return window_.pixel_format(); }
+
+  uint32_t* ScreenBuffer(int width, int height) override {
+    picture_.resize(size_t(width) * size_t(height));
+    return picture_.data();
   }
 
+  // Drawn at once, while the frame just composed is still in the cache, and shown when its
+  // scan-out ends on the wall clock.
+  void FrameScanned(const pc::ScannedFrame& frame) override { window_.Draw(frame); }
+  // Where the process sleeps while the program waits for the retrace.
+  void WaitForWall(pc::Nanoseconds lead) override {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(lead));
+  }
+  void FrameDue() override {
+    window_.Update();
+    HandleEvents();
+    ++frames_shown_;
+    if (frame_shown_) frame_shown_(window_.sdl_window(), frames_shown_);
+  }
+
+ private:
   void HandleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -52,14 +64,13 @@ class WindowSession : public pc::FrameSink {
     }
   }
 
- private:
   void Act(const KeyAction& action) {
     switch (action.kind) {
       case KeyAction::Kind::kBiosKey:
-        machine_.keyboard().Push(action.entry);
+        machine_.PressKey(action.entry);
         break;
       case KeyAction::Kind::kCtrlBreak:
-        machine_.RequestCtrlBreak();
+        machine_.PressCtrlBreak();
         break;
       case KeyAction::Kind::kToggleFullScreen:
         window_.ToggleFullScreen();
@@ -73,13 +84,14 @@ class WindowSession : public pc::FrameSink {
   void Close() {
     if (closing_) return;
     closing_ = true;
-    machine_.keyboard().Push(*pc::KeyByName("Esc"));
+    machine_.PressKey(*pc::KeyByName("Esc"));
   }
 
   IntroWindow& window_;
   pc::Machine& machine_;
   const FrameShown& frame_shown_;
-  int frames_ = 0;
+  std::vector<uint32_t> picture_;
+  int frames_shown_ = 0;
   bool closing_ = false;
 };
 
@@ -87,26 +99,19 @@ class WindowSession : public pc::FrameSink {
 
 int RunWindowedIntro(IntroWindow& window, pc::Machine& machine,
                      const std::function<void()>& program, const FrameShown& frame_shown) {
-  WindowSession session(window, machine, frame_shown);
+  WindowHost host(window, machine, frame_shown);
   struct Attachment {
     pc::Machine& machine;
-    ~Attachment() {
-      machine.vga().AttachSink(nullptr, 0);
-      machine.bios().SetKeyWait(nullptr);
-    }
+    ~Attachment() { machine.AttachHost(nullptr); }
   } attachment{machine};
-  machine.vga().AttachSink(&session, machine.clock().Now());
-  machine.bios().SetKeyWait([&session] {
-    session.HandleEvents();
-    return true;  // the window can always give a key: closing it is one
-  });
+  machine.AttachHost(&host);
   try {
     program();
   } catch (const pc::RunFault& fault) {
     std::cerr << "intro: the run failed: " << fault.what() << "\n";
     return 1;
   }
-  return machine.dos().exit_code().value_or(1);
+  return machine.exit_code().value_or(1);
 }
 
 }  // namespace intro_window

@@ -6,7 +6,7 @@
 // "8"). The place names the keys that type no character; a letter is the letter the layout
 // gives, as in the window; and a `key` that is one character, typed without Ctrl or Alt, is
 // text, as the window's text input. The browser has applied Num Lock already: a keypad key
-// that gives one character has Num Lock on, so `modifiers.num_lock` is not looked at.
+// that gives one character has Num Lock on, and `modifiers.num_lock` is set from that.
 #pragma once
 
 #include <string_view>

@@ -1,16 +1,18 @@
-// The intro on a web page: the page (page/page.js) starts this with the address's ?frames,
-// ?key and ?break as intro-run options, and it runs the intro again each time the user asks.
+// The intro on a web page: the page (page/page.js) starts this with its address's parameters,
+// of which it takes intro-run's options for a scripted run (tester/run_options.h), and it runs
+// the intro again each time the user asks.
 #include <emscripten/emscripten.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "apps/intro-run/options.h"
 #include "apps/web/page_bridge.h"
 #include "apps/web/page_run.h"
+#include "intro/intro.h"
 #include "maker/message_rules.h"
 #include "maker/native_message.h"
+#include "tester/run_options.h"
 
 namespace {
 
@@ -47,30 +49,33 @@ EMSCRIPTEN_KEEPALIVE int web_key_down(int ctrl, int alt) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  // The message of a page that the maker made comes first.
-  if (arguments.size() >= 2 && arguments[0] == "--message") {
-    if (const std::string error = maker::MessageError(arguments[1]); !error.empty()) {
+  // The page hands over its own message first, when it has one, then its address's parameters
+  // as name, value, name, value...
+  std::vector<std::pair<std::string, std::string>> parameters;
+  for (int i = 1; i + 1 < argc; i += 2) parameters.emplace_back(argv[i], argv[i + 1]);
+  if (!parameters.empty() && parameters.front().first == "--message") {
+    const std::string& message = parameters.front().second;
+    if (const std::string error = maker::MessageError(message); !error.empty()) {
       web::ReportError(("The page's message cannot be shown: " + error + ".").c_str(), false);
       return 0;
     }
-    maker::UseMessageInNativeIntro(arguments[1]);
-    arguments.erase(arguments.begin(), arguments.begin() + 2);
+    maker::UseMessageInNativeIntro(message);
+    parameters.erase(parameters.begin());
   }
+  const auto parsed = tester::ParseAddressOptions(parameters);
+  if (const auto* message = std::get_if<std::string>(&parsed)) {
+    web::ReportError(("The address asks for a run the page cannot make: " + *message +
+                      ". It takes " + tester::AddressOptionsHelp() + ", as intro-run's options.")
+                         .c_str(),
+                     false);
+    return 0;
+  }
+  // With none of those options the run is live.
   std::optional<tester::Scenario> script;
-  if (!arguments.empty()) {
-    const auto parsed = intro_run::ParseOptions(arguments);
-    if (const auto* message = std::get_if<std::string>(&parsed)) {
-      web::ReportError(("The address asks for a run the page cannot make: " + *message +
-                        ". It takes ?frames=N, ?key=F:KEY and ?break=F, as intro-run's options.")
-                           .c_str(),
-                       false);
-      return 0;
-    }
-    script = intro_run::ScriptOf(std::get<intro_run::Options>(parsed));
-  }
+  if (const auto& options = std::get<std::optional<tester::Options>>(parsed))
+    script = tester::ScriptOf(*options);
   for (;;) {
-    web::PageRun(script).Run();
+    web::PageRun(script, StartIntro).Run();
     web::AwaitRestart();
   }
 }

@@ -14,7 +14,8 @@ namespace web {
 void ShowPicture(const uint32_t* rgba, int width, int height, int top, int rows);
 
 // The state that the page's `intro` object tells. `exit_code` -1: none (still running, or
-// stopped by ?frames); `ended` null while running, else "key", "break" or "frames".
+// stopped by ?frames); `ended` null while running, else "key", "break", "frames" or "exit"
+// (ScenarioResult::ended).
 void ReportState(int passes, int video_mode, int exit_code, const char* ended);
 // What the teletype wrote, shown with the exit code once the intro has ended.
 void ReportEnd(int exit_code, const char* teletype);

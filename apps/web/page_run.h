@@ -1,17 +1,13 @@
 // One run of the intro on the page, from its start to its end, and what the page sees of it.
 //
-// Live (no script): the emulated PC runs on the browser's clock at its own 70.09 frames a
-// second, and each animation frame of the browser shows the latest picture scanned out by
-// then; keys typed on the page reach the BIOS buffer. The emulated clock itself is virtual and
-// held to the wall here, since the page has no thread to sleep: where it runs ahead, the run
-// waits for the next animation frame.
+// Live (no script): the page is the emulated PC's host (pc/host.h): every frame the VGA scans
+// is scanned into the page's picture, whatever the program does, in the canvas's pixel format;
+// the emulated clock is held to the browser's, the page waiting for animation frames where it
+// runs ahead; keys typed on the page reach the BIOS buffer.
 //
-// Scripted (?frames, ?key, ?break in the address): intro-run's scenario, on virtual time as
-// fast as the browser goes, showing a picture now and then; the canvas ends with the picture
-// that `intro-run --png` gives for the last pass.
-//
-// Either way the run is a scenario of the tester's (tester/scenario.h): it counts the passes,
-// and its picture after every pass is what the canvas shows.
+// Scripted (?frames, ?key, ?break in the address): the tester's scenario (tester/scenario.h),
+// on virtual time as fast as the browser goes, showing a picture now and then; the canvas ends
+// with the picture that `intro-run --png` gives for the last pass.
 #pragma once
 
 #include <cstdint>
@@ -20,16 +16,17 @@
 #include <vector>
 
 #include "apps/keyboard/key_actions.h"
-#include "pc/frame.h"
+#include "pc/host.h"
 #include "pc/machine.h"
+#include "tester/pass_counter.h"
 #include "tester/scenario.h"
 
 namespace web {
 
-class PageRun {
+class PageRun : public pc::Host, public pc::MachineObserver {
  public:
-  // `script` is none for a live run.
-  explicit PageRun(std::optional<tester::Scenario> script);
+  // `script` is none for a live run; `program` is the program to run, built for the host.
+  PageRun(std::optional<tester::Scenario> script, void (*program)());
   PageRun(const PageRun&) = delete;
   PageRun& operator=(const PageRun&) = delete;
 
@@ -41,9 +38,23 @@ class PageRun {
   static keyboard::KeyAction::Kind KeyDown(std::string_view code, std::string_view key,
                                            keyboard::Modifiers modifiers);
 
+  // The live run's host.
+  bool live() const override { return true; }
+  pc::PixelFormat pixel_format() const override { return pc::kRgbaBytes; }
+  uint32_t* ScreenBuffer(int width, int height) override;
+  void FrameScanned(const pc::ScannedFrame& frame) override;
+  void WaitForWall(pc::Nanoseconds lead) override;
+
+  // The live run's passes.
+  void PortRead(uint16_t port) override { pass_counter_.PortRead(port); }
+  void ServiceCalled(uint8_t number, const pc::Registers& regs) override;
+  void CtrlBreakFinished() override { ctrl_break_seen_ = true; }
+
  private:
+  tester::ScenarioResult RunLive();
+  tester::ScenarioResult RunScripted();
   void PictureTaken(int pass, const pc::Frame& frame);
-  void WaitForWallClock();
+  // Makes the page's picture `frame`, all of it to be shown again.
   void Keep(const pc::Frame& frame);
   void ShowLatest();
   void ReportRunning();
@@ -51,9 +62,14 @@ class PageRun {
 
   static inline PageRun* live_run_ = nullptr;
 
+  void RunProgram();
+
   std::optional<tester::Scenario> script_;
+  void (*program_)();
   pc::Machine machine_;
+  tester::PassCounter pass_counter_;
   int passes_ = 0;
+  bool ctrl_break_seen_ = false;
   // The latest picture, as the canvas takes it, and its rows changed since it was last put
   // on the canvas (from, to: none when from >= to).
   std::vector<uint32_t> rgba_;
@@ -61,10 +77,6 @@ class PageRun {
   int height_ = 0;
   int changed_from_ = 0;
   int changed_to_ = 0;
-  // Wall time (ms) at which the emulated clock was at 0, from the first picture on; moved on
-  // after a stall.
-  bool on_wall_clock_ = false;
-  double origin_ = 0;
   double last_yield_ = 0;
 };
 

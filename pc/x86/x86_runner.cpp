@@ -47,7 +47,6 @@ constexpr uint64_t kNoEndAddress = 0xFFFFFFFF;
 constexpr uint8_t kIntOpcode = 0xCD;
 constexpr uint8_t kKeyboardService = 0x16;
 
-constexpr uint32_t kCarryFlag = 1u << 0;
 constexpr uint32_t kZeroFlag = 1u << 6;
 constexpr uint32_t kTrapFlag = 1u << 8;
 constexpr uint32_t kInterruptFlag = 1u << 9;
@@ -455,11 +454,10 @@ Registers X86Session::ReadRegisters() {
   regs.es = Reg(UC_X86_REG_ES);
   const uint32_t flags = Flags();
   regs.zero_flag = flags & kZeroFlag;
-  regs.carry_flag = flags & kCarryFlag;
   return regs;
 }
 
-// A served call returns without an iret, so its ZF and CF go straight into the live FLAGS.
+// A served call returns without an iret, so its ZF goes straight into the live FLAGS.
 void X86Session::WriteRegisters(const Registers& regs, const Registers& before) {
   SetReg(UC_X86_REG_AX, regs.ax);
   SetReg(UC_X86_REG_BX, regs.bx);
@@ -470,9 +468,8 @@ void X86Session::WriteRegisters(const Registers& regs, const Registers& before) 
   // A segment register is reloaded only when a call changed it.
   if (regs.ds != before.ds) SetReg(UC_X86_REG_DS, regs.ds);
   if (regs.es != before.es) SetReg(UC_X86_REG_ES, regs.es);
-  uint32_t flags = Flags() & ~(kZeroFlag | kCarryFlag);
+  uint32_t flags = Flags() & ~kZeroFlag;
   if (regs.zero_flag) flags |= kZeroFlag;
-  if (regs.carry_flag) flags |= kCarryFlag;
   SetFlags(flags);
 }
 
@@ -563,21 +560,10 @@ X86Runner::X86Runner(Machine& machine, std::vector<uint8_t> image)
 
 void X86Runner::Run() {
   instructions_executed_ = 0;
+  // The session sets the CPU up first, with code of its own in the program's segment; DOS
+  // then loads the program over it.
   X86Session session(machine_, count_instructions_ ? &instructions_executed_ : nullptr);
-  // The program segment prefix, as DOS builds it: `int 20h` at 0, the first segment past
-  // the program's memory at 2, an empty command tail at 80h.
-  Memory& memory = machine_.memory();
-  const uint32_t psp = Linear(Memory::kProgramSegment, 0);
-  for (uint32_t i = 0; i < kSegmentSize; ++i) memory.at(psp + i) = 0;
-  memory.at(psp + 0x00) = kIntOpcode;
-  memory.at(psp + 0x01) = 0x20;
-  memory.SetWord(psp + 0x02, Memory::kFrameSegment);
-  memory.at(psp + 0x80) = 0;
-  memory.at(psp + 0x81) = '\r';
-  for (size_t i = 0; i < image_.size(); ++i)
-    memory.at(psp + kImageOffset + uint32_t(i)) = image_[i];
-  // The stack starts with a zero word: a near `ret` from the program reaches `int 20h`.
-  memory.SetWord(psp + kStackTop, 0);
+  Dos::LoadCom(machine_.memory(), Memory::kProgramSegment, image_);
   session.Run(Memory::kProgramSegment, kImageOffset, kStackTop);
 }
 

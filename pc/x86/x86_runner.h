@@ -28,8 +28,8 @@ std::vector<uint8_t> ReadProgramFile(const std::string& path);
 
 class X86Runner {
  public:
-  static constexpr uint16_t kImageOffset = 0x0100;
-  static constexpr uint16_t kStackTop = 0xFFFE;
+  static constexpr uint16_t kImageOffset = Dos::kComImageOffset;
+  static constexpr uint16_t kStackTop = Dos::kComStackTop;
   // The image must leave room below the stack's first word.
   static constexpr size_t kMaxImageSize = kStackTop - kImageOffset;
 

@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "tester/random_scenario.h"
 #include "tests/release/zip_reading.h"
 #include "tests/support/reference.h"
 #include "tests/support/run_tool.h"
@@ -17,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ReadAll;
-
-// A shell word that stands for `text` as it is.
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 std::string TextOf(const std::vector<uint8_t>& bytes) {
   return {bytes.begin(), bytes.end()};
@@ -43,7 +37,7 @@ class IntroMakerTest : public testing_support::ScratchDirTest {
 
 TEST_F(IntroMakerTest, TheIntrosOwnTextGivesTheReleasesFilesByteForByte) {
   const std::string release_date = TextOf(ReadAll(RELEASE_DATE_FILE));
-  const auto made = Make("--message " + Quoted(testing_support::ExpectedMessage()),
+  const auto made = Make("--message " + tester::ShellWord(testing_support::ExpectedMessage()),
                          release_date.substr(0, release_date.find('\n')));
   ASSERT_EQ(made.status, 0) << made.out;
   EXPECT_EQ(Made("INTRO.COM"), ReadAll(INTRO_COM));
@@ -63,7 +57,8 @@ TEST_F(IntroMakerTest, PacksTheTextIntoIntroComAndNamesTheBoardInFileIdDizAndThe
                                std::string(255, '~')};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
-    const auto made = Make("--board " + Quoted(kBoard) + " --message " + Quoted(text));
+    const auto made =
+        Make("--board " + tester::ShellWord(kBoard) + " --message " + tester::ShellWord(text));
     ASSERT_EQ(made.status, 0) << made.out;
     const std::vector<uint8_t> com = Made("INTRO.COM");
     const std::string diz = TextOf(Made("FILE_ID.DIZ"));
@@ -131,9 +126,9 @@ TEST_F(IntroMakerTest, RefusesWithOneMessageAndWritesNothing) {
   const Case cases[] = {
       {"--message ''", "intro-maker: --message: the message is empty: it takes 1 to 255"},
       {"--message " + std::string(256, 'x'), "--message: the message is 256 characters long"},
-      {"--message " + Quoted("caf\xc3\xa9"),
+      {"--message " + tester::ShellWord("caf\xc3\xa9"),
        "--message: character 4 of the message, \"\xc3\xa9\" (U+00E9), is not printable ASCII"},
-      {"--message " + Quoted("tab\there"), "character 4 of the message, U+0009"},
+      {"--message " + tester::ShellWord("tab\there"), "character 4 of the message, U+0009"},
       {"--message x --board ''", "--board: the board's name is empty"},
       {"--message x --board " + std::string(31, 'B'), "the board's name is 31 characters"},
       {"", "intro-maker: needs --message and --output"},

@@ -95,7 +95,7 @@ std::string BrokenInvariant(const tester::Scenario& scenario,
       std::any_of(scenario.keys.begin(), scenario.keys.end(),
                   [](const tester::ScheduledKey& key) { return key.pass == 0; });
   // The poll of pass 1 sees the key, unless the run is stopped right there.
-  if (typed_ahead && (result.passes != 1 || (scenario.frames > 1 && result.ended == "frames")))
+  if (typed_ahead && (result.passes != 1 || (scenario.last_pass > 1 && result.ended == "frames")))
     return "a key typed ahead, and the intro ended by " + result.ended + " in pass " +
            std::to_string(result.passes);
   return "";

@@ -65,7 +65,7 @@ std::string ChangedBytes(const std::vector<uint8_t>& image, const std::vector<ui
 
 std::vector<std::string> MutantRunArguments(uint64_t seed, uint64_t index) {
   tester::Scenario scenario = tester::RandomScenario(seed, index);
-  scenario.frames = std::min(scenario.frames, kLongestMutantRun);
+  scenario.last_pass = std::min(scenario.last_pass, kLongestMutantRun);
   return tester::IntroRunArguments(scenario);
 }
 

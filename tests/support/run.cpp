@@ -38,9 +38,9 @@ tester::ScenarioResult RunIntroOn(Build build, pc::Machine& machine,
   return tester::RunScenario(scenario, machine, [&] { RunProgramOn(build, machine); });
 }
 
-tester::Scenario RunFor(int frames) {
+tester::Scenario RunFor(int passes) {
   tester::Scenario scenario;
-  scenario.frames = frames;
+  scenario.last_pass = passes;
   return scenario;
 }
 

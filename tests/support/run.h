@@ -27,8 +27,8 @@ void RunProgramOn(Build build, pc::Machine& machine);
 tester::ScenarioResult RunIntroOn(Build build, pc::Machine& machine,
                                   const tester::Scenario& scenario);
 
-// A scenario that only stops after `frames` passes.
-tester::Scenario RunFor(int frames);
+// A scenario that only stops after `passes` passes.
+tester::Scenario RunFor(int passes);
 
 // A suite that runs once for each build; GetParam() is the build under test.
 class EachBuildTest : public ::testing::TestWithParam<Build> {

@@ -18,9 +18,9 @@ import { PNG } from 'pngjs';
 import { startStaticServer } from '../../scripts/static_server.mjs';
 import { launchBrowser } from './browser.mjs';
 
-const { WEB_SITE_DIR, WEB_INTRO_HTML, INTRO_RUN } = process.env;
-if (!WEB_SITE_DIR || !WEB_INTRO_HTML || !INTRO_RUN)
-  throw new Error('set WEB_SITE_DIR, WEB_INTRO_HTML and INTRO_RUN (CTest does)');
+const { WEB_SITE_DIR, WEB_INTRO_HTML, WEB_RETRACE_WAITER_DIR, INTRO_RUN } = process.env;
+if (!WEB_SITE_DIR || !WEB_INTRO_HTML || !WEB_RETRACE_WAITER_DIR || !INTRO_RUN)
+  throw new Error('set WEB_SITE_DIR, WEB_INTRO_HTML, WEB_RETRACE_WAITER_DIR and INTRO_RUN (CTest does)');
 
 const picturePasses = [1, 2, 200, 1176];
 let browser, server, site, scratch;
@@ -117,6 +117,29 @@ describe('the web page', () => {
                    c.videoMode === 3 ? 640 : 320, c.press);
       assert.deepEqual(errors, [], c.press);
       await page.close();
+    }
+  });
+
+  // The page shows every frame the VGA scans, whatever the program does: this one waits on
+  // the retrace for a second, brightening the screen each frame, and never polls the keyboard.
+  test('a program that never polls the keyboard shows its frames', async () => {
+    const { server: waiterServer, url } = await startStaticServer(WEB_RETRACE_WAITER_DIR);
+    try {
+      const { page, errors } = await open(url);
+      const centre = () => page.evaluate(() => [...document.getElementById('screen')
+        .getContext('2d').getImageData(160, 100, 1, 1).data].join());
+      const colours = new Set();
+      while ((await state(page)).ended === null) {
+        colours.add(await centre());
+        await page.waitForTimeout(10);
+      }
+      assert.ok(colours.size >= 10, `${colours.size} pictures seen in a second`);
+      const outcome = await state(page);
+      assert.deepEqual([outcome.exitCode, outcome.ended, outcome.videoMode], [0, 'exit', 19]);
+      assert.deepEqual(errors, []);
+      await page.close();
+    } finally {
+      waiterServer.close();
     }
   });
 

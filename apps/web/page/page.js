@@ -7,8 +7,8 @@
 //   intro.error      null, or the message the page shows when it cannot run the intro
 //   intro.firstFrameAt  when the first picture reached the canvas (ms after navigation)
 //   intro.restart()  runs the intro again once it has ended
-// ?frames=N, ?key=F:KEY and ?break=F in the address are intro-run's options of those names:
-// with any of them the run is scripted, on virtual time.
+// ?frames=N, ?key=F:KEY and ?break=F in the address are intro-run's options of those names
+// (the C++ side knows which): with any of them the run is scripted, on virtual time.
 'use strict';
 (() => {
   const canvas = document.getElementById('screen');
@@ -33,16 +33,16 @@
     return null;
   });
 
-  const scriptOptions = ['frames', 'key', 'break'];
   let ready = false;
   let restartWaiter = null;
   // A page made by the maker holds its own message (a JSON string; null: the intro's own).
   const message = JSON.parse(document.getElementById('intro-message')?.textContent || 'null');
 
   window.Module = {
+    // The C++ side takes the parameters that are intro-run's options, and leaves the others;
+    // a page's own message comes first.
     arguments: [...(typeof message === 'string' ? ['--message', message] : []),
-                ...[...new URLSearchParams(location.search)].flatMap(([name, value]) =>
-                  scriptOptions.includes(name) ? ['--' + name, value] : [])],
+                ...[...new URLSearchParams(location.search)].flat()],
     onRuntimeInitialized: () => { ready = true; },
     instantiateWasm(imports, receive) {
       wasmModule.then((module) => module && WebAssembly.instantiate(module, imports)

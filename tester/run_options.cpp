@@ -1,0 +1,347 @@
+#include "tester/run_options.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "maker/message_rules.h"
+#include "pc/keys.h"
+
+namespace tester {
+
+// The table and its helpers, in a namespace of their own that the web page's build can name.
+namespace option_table {
+
+constexpr int kLargestNumber = 100'000'000;
+constexpr int kMostFramesASecond = 240;
+
+// A whole number 0..kLargestNumber, or what is wrong with the text.
+std::variant<int, std::string> Number(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+    return "\"" + text + "\" is not a whole number";
+  const std::string digits = text.substr(std::min(text.find_first_not_of('0'), text.size() - 1));
+  const int value = digits.size() > 9 ? kLargestNumber + 1 : std::stoi(digits);
+  if (value > kLargestNumber)
+    return text + " is too large (at most " + std::to_string(kLargestNumber) + ")";
+  return value;
+}
+
+// An option's value as it is read: the option's name for messages, and the text.
+struct Value {
+  const char* option;
+  const char* form;
+  const std::string& text;
+
+  // A whole number lowest..highest into `out`; or what is wrong.
+  std::string NumberInto(const std::string& digits, int& out, int lowest,
+                         int highest = kLargestNumber) const {
+    const auto parsed = Number(digits);
+    if (const auto* message = std::get_if<std::string>(&parsed))
+      return std::string(option) + ": " + *message;
+    out = std::get<int>(parsed);
+    if (out < lowest || out > highest)
+      return std::string(option) + ": " + digits + " is out of range (" + std::to_string(lowest) +
+             ".." + std::to_string(highest) + ")";
+    return "";
+  }
+  // "F:REST" with REST not empty: F into `pass` (at least lowest) and REST into `rest`.
+  std::string PassAndRestInto(int& pass, int lowest, std::string& rest) const {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 == text.size())
+      return std::string(option) + " takes " + form + ", not \"" + text + "\"";
+    rest = text.substr(colon + 1);
+    return NumberInto(text.substr(0, colon), pass, lowest);
+  }
+};
+
+using Words = std::vector<std::string>;
+
+// How the table's options are read and written back, by the kind of their value.
+template <int Options::*field, int lowest, int highest = kLargestNumber>
+std::string ReadNumber(const Value& value, Options& options) {
+  return value.NumberInto(value.text, options.*field, lowest, highest);
+}
+// Written back where it is not `fallback`; always, when `fallback` is none.
+template <int Options::*field, int fallback = -1>
+void WriteNumber(const char* name, const Options& options, Words& out) {
+  if (options.*field != fallback) out.insert(out.end(), {name, std::to_string(options.*field)});
+}
+
+template <std::optional<std::string> Options::*field>
+std::string ReadText(const Value& value, Options& options) {
+  options.*field = value.text;
+  return "";
+}
+template <std::optional<std::string> Options::*field>
+void WriteText(const char* name, const Options& options, Words& out) {
+  if (options.*field) out.insert(out.end(), {name, *(options.*field)});
+}
+
+template <bool Options::*field>
+std::string ReadSwitch(const Value&, Options& options) {
+  options.*field = true;
+  return "";
+}
+template <bool Options::*field>
+void WriteSwitch(const char* name, const Options& options, Words& out) {
+  if (options.*field) out.push_back(name);
+}
+
+template <std::vector<PassFile> Options::*field>
+std::string ReadPassFile(const Value& value, Options& options) {
+  PassFile file;
+  std::string error = value.PassAndRestInto(file.pass, 1, file.path);
+  if (error.empty()) (options.*field).push_back(file);
+  return error;
+}
+template <std::vector<PassFile> Options::*field>
+void WritePassFiles(const char* name, const Options& options, Words& out) {
+  for (const PassFile& file : options.*field)
+    out.insert(out.end(), {name, std::to_string(file.pass) + ":" + file.path});
+}
+
+std::string ReadKey(const Value& value, Options& options) {
+  ScheduledKey key;
+  std::string name;
+  if (std::string error = value.PassAndRestInto(key.pass, 0, name); !error.empty()) return error;
+  const auto entry = pc::KeyByName(name);
+  if (!entry) return "--key: unknown key \"" + name + "\"; use " + pc::KeyNamesHelp();
+  key.entry = *entry;
+  options.keys.push_back(key);
+  return "";
+}
+void WriteKeys(const char* name, const Options& options, Words& out) {
+  for (const ScheduledKey& key : options.keys)
+    out.insert(out.end(), {name, std::to_string(key.pass) + ":" + pc::NameOfKey(key.entry)});
+}
+
+// A number that may be absent.
+template <std::optional<int> Options::*field, int lowest, int highest = kLargestNumber>
+std::string ReadOptionalNumber(const Value& value, Options& options) {
+  return value.NumberInto(value.text, (options.*field).emplace(), lowest, highest);
+}
+template <std::optional<int> Options::*field>
+void WriteOptionalNumber(const char* name, const Options& options, Words& out) {
+  if (options.*field) out.insert(out.end(), {name, std::to_string(*(options.*field))});
+}
+
+std::string ReadAspect(const Value& value, Options& options) {
+  if (value.text != "4:3")
+    return std::string(value.option) + " takes 4:3, not \"" + value.text + "\"";
+  options.four_by_three = true;
+  return "";
+}
+void WriteAspect(const char* name, const Options& options, Words& out) {
+  if (options.four_by_three) out.insert(out.end(), {name, "4:3"});
+}
+
+// A message that the rules take (maker/message_rules.h).
+std::string ReadMessage(const Value& value, Options& options) {
+  if (std::string error = maker::MessageError(value.text); !error.empty())
+    return std::string(value.option) + ": " + error;
+  options.message = value.text;
+  return "";
+}
+
+struct OptionEntry {
+  const char* name;
+  const char* form;  // of its value; none for a switch
+  // Its lines of --help; continuation lines begin with a line feed; KEYS stands for the key
+  // names.
+  const char* help;
+  bool repeatable;
+  bool in_address;  // the web page takes it from its address
+  std::string (*read)(const Value& value, Options& options);
+  // Appends its arguments for `options`.
+  void (*write)(const char* name, const Options& options, Words& out);
+};
+
+// intro-run's options, in the order of its --help and of written command lines.
+const OptionEntry kOptions[] = {
+    {"--frames", "N", "end the run at the keyboard poll of pass N (default 1176)", false, true,
+     ReadNumber<&Options::last_pass, 1>, WriteNumber<&Options::last_pass>},
+    {"--key", "F:KEY",
+     "KEY enters the BIOS buffer just before the poll of pass F (0: before\nthe start); KEY is "
+     "KEYS; repeatable",
+     true, true, ReadKey, WriteKeys},
+    {"--break", "F", "Ctrl-Break arrives during pass F, before its poll", false, true,
+     ReadOptionalNumber<&Options::break_pass, 1>, WriteOptionalNumber<&Options::break_pass>},
+    {"--dump", "F:FILE", "after pass F, write frame memory (64,000 bytes) and the DAC (768)", true,
+     false, ReadPassFile<&Options::dumps>, WritePassFiles<&Options::dumps>},
+    {"--png", "F:FILE", "the picture scanned out right after pass F", true, false,
+     ReadPassFile<&Options::pngs>, WritePassFiles<&Options::pngs>},
+    {"--trace", "FILE", "every port write: pass, port and value in hex, one a line", false, false,
+     ReadText<&Options::trace>, WriteText<&Options::trace>},
+    {"--gif", "FILE", "an animated GIF of passes --from to --to, enlarged --scale times", false,
+     false, ReadText<&Options::gif>, WriteText<&Options::gif>},
+    {"--from", "A", "the first pass of the GIF or the video (default 1)", false, false,
+     ReadNumber<&Options::capture_from, 1>, WriteNumber<&Options::capture_from, 1>},
+    {"--to", "B", "the last pass of the GIF or the video (default 1176)", false, false,
+     ReadNumber<&Options::capture_to, 1>, WriteNumber<&Options::capture_to, kDefaultPasses>},
+    {"--scale", "K", "the GIF enlarged K times, 1..16 (default 1)", false, false,
+     ReadNumber<&Options::gif_scale, 1, 16>, WriteNumber<&Options::gif_scale, 1>},
+    {"--aspect", "4:3",
+     "--png and --gif pictures as a VGA monitor shows them: 1600 x 1200, each pixel 5 wide and 6 "
+     "high (not with --scale)",
+     false, false, ReadAspect, WriteAspect},
+    {"--video", "FILE",
+     "a video of passes --from to --to, 1600 x 1200, a frame a pass at the CRT's 70.086 Hz; FILE "
+     "ends in .mp4 (H.264), .webm (VP9) or .mkv (FFV1, lossless)",
+     false, false, ReadText<&Options::video>, WriteText<&Options::video>},
+    {"--fps", "N",
+     "the video at N (1..240) frames a second instead, each frame the picture on the screen at "
+     "its start",
+     false, false, ReadOptionalNumber<&Options::video_fps, 1, kMostFramesASecond>,
+     WriteOptionalNumber<&Options::video_fps>},
+    {"--com", "FILE", "run this DOS program (INTRO.COM) on the emulated x86 instead", false, false,
+     ReadText<&Options::com>, WriteText<&Options::com>},
+    {"--message", "TEXT",
+     "the native intro scrolls TEXT instead of its own message: 1..255 printable ASCII "
+     "characters (space to ~)",
+     false, false, ReadMessage, WriteText<&Options::message>},
+    {"--help", nullptr, "this text, on standard output", false, false, ReadSwitch<&Options::help>,
+     WriteSwitch<&Options::help>},
+    {"--version", nullptr, "the version, in one line", false, false, ReadSwitch<&Options::version>,
+     WriteSwitch<&Options::version>},
+};
+
+const OptionEntry* Find(const std::string& name) {
+  for (const OptionEntry& entry : kOptions)
+    if (name == entry.name) return &entry;
+  return nullptr;
+}
+
+// Reads one option's value into `options`, minding that one taking a single value is given
+// once; `seen` holds the options read so far.
+std::string Read(const OptionEntry& entry, const std::string& text, Options& options,
+                 std::vector<const OptionEntry*>& seen) {
+  if (!entry.repeatable && std::count(seen.begin(), seen.end(), &entry))
+    return std::string(entry.name) + " is given twice; it takes one value";
+  seen.push_back(&entry);
+  return entry.read({entry.name, entry.form ? entry.form : "", text}, options);
+}
+
+// The rules between options, once all are read.
+std::variant<Options, std::string> Checked(Options options,
+                                           const std::vector<const OptionEntry*>& seen) {
+  if (options.capture_from > options.capture_to) return "--from must not come after --to";
+  const bool scale_given = std::any_of(seen.begin(), seen.end(), [](const OptionEntry* entry) {
+    return std::string(entry->name) == "--scale";
+  });
+  if (options.four_by_three && scale_given) return "--aspect and --scale exclude each other";
+  if (options.video_fps && !options.video) return "--fps is for --video";
+  if (options.message && options.com)
+    return "--message is for the native intro; a DOS program has its own (intro-maker makes one)";
+  return options;
+}
+
+// Fills the help's "KEYS" with the key table's names, wrapped as the help's lines are.
+std::string HelpOf(const OptionEntry& entry) {
+  std::string help = entry.help;
+  if (const size_t at = help.find("KEYS"); at != std::string::npos)
+    help.replace(at, 4, pc::KeyNamesHelp());
+  return help;
+}
+
+}  // namespace option_table
+
+using namespace option_table;
+
+std::string Usage() {
+  std::string usage =
+      "usage: intro-run [options]\n"
+      "Runs the intro headless on the emulated PC, on virtual time, and prints a JSON summary.\n";
+  constexpr size_t kHelpColumn = 20;
+  constexpr size_t kWidth = 96;
+  for (const OptionEntry& entry : kOptions) {
+    std::string line = std::string("  ") + entry.name;
+    if (entry.form) line += std::string(" ") + entry.form;
+    line.resize(std::max(kHelpColumn, line.size() + 2), ' ');
+    // Words of the help, wrapped at kWidth and at its own line feeds.
+    const std::string help = HelpOf(entry);
+    size_t start = 0;
+    bool first_word = true;
+    while (start <= help.size()) {
+      const size_t end = std::min(help.find_first_of(" \n", start), help.size());
+      const std::string word = help.substr(start, end - start);
+      if (!first_word && line.size() + 1 + word.size() > kWidth) {
+        usage += line + "\n";
+        line = std::string(kHelpColumn, ' ') + word;
+      } else {
+        line += (first_word ? "" : " ") + word;
+      }
+      first_word = false;
+      if (end < help.size() && help[end] == '\n') {
+        usage += line + "\n";
+        line = std::string(kHelpColumn, ' ');
+        first_word = true;
+      }
+      start = end + 1;
+    }
+    usage += line + "\n";
+  }
+  return usage;
+}
+
+std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& arguments) {
+  Options options;
+  std::vector<const OptionEntry*> seen;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& name = arguments[i] == "-h" ? "--help" : arguments[i];
+    if (name.rfind("--", 0) != 0) return "unexpected argument \"" + name + "\"";
+    const OptionEntry* entry = Find(name);
+    if (!entry) return "unknown option " + name;
+    if (entry->form && i + 1 == arguments.size()) return name + " needs a value";
+    const std::string& value = entry->form ? arguments[++i] : name;
+    if (std::string error = Read(*entry, value, options, seen); !error.empty()) return error;
+  }
+  return Checked(options, seen);
+}
+
+std::variant<std::optional<Options>, std::string> ParseAddressOptions(
+    const std::vector<std::pair<std::string, std::string>>& parameters) {
+  Options options;
+  std::vector<const OptionEntry*> seen;
+  for (const auto& [name, value] : parameters) {
+    const OptionEntry* entry = Find("--" + name);
+    if (!entry || !entry->in_address) continue;
+    if (std::string error = Read(*entry, value, options, seen); !error.empty()) return error;
+  }
+  if (seen.empty()) return std::nullopt;
+  auto checked = Checked(options, seen);
+  if (const auto* message = std::get_if<std::string>(&checked)) return *message;
+  return std::get<Options>(checked);
+}
+
+std::string AddressOptionsHelp() {
+  std::vector<std::string> forms;
+  for (const OptionEntry& entry : kOptions)
+    if (entry.in_address) forms.push_back("?" + std::string(entry.name + 2) + "=" + entry.form);
+  std::string help;
+  for (size_t i = 0; i < forms.size(); ++i)
+    help += (i == 0 ? "" : i + 1 == forms.size() ? " and " : ", ") + forms[i];
+  return help;
+}
+
+Scenario ScriptOf(const Options& options) {
+  Scenario scenario;
+  scenario.last_pass = options.last_pass;
+  scenario.keys = options.keys;
+  scenario.break_pass = options.break_pass;
+  return scenario;
+}
+
+std::vector<std::string> ArgumentsOf(const Options& options) {
+  std::vector<std::string> arguments;
+  for (const OptionEntry& entry : kOptions) entry.write(entry.name, options, arguments);
+  return arguments;
+}
+
+std::vector<std::string> IntroRunArguments(const Scenario& scenario) {
+  Options options;
+  options.last_pass = scenario.last_pass;
+  options.keys = scenario.keys;
+  options.break_pass = scenario.break_pass;
+  return ArgumentsOf(options);
+}
+
+}  // namespace tester
