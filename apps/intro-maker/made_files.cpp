@@ -4,36 +4,32 @@
 #include <optional>
 
 #include "apps/intro-maker/intro_page_template.h"
-#include "maker/file_id_diz.h"
-#include "maker/intro_com.h"
 #include "maker/intro_page.h"
-#include "release/zip_archive.h"
+#include "maker/release_files.h"
 #include "util/output_file.h"
 
 namespace intro_maker {
 
 std::variant<MadeFiles, std::string> MakeFiles(std::string_view message,
                                                std::string_view board_name, int64_t seconds) {
-  auto com = maker::IntroCom(maker::BuiltIntroParts(), message);
-  if (const auto* error = std::get_if<std::string>(&com)) return *error;
-  MadeFiles made;
-  made.intro_com_size = std::get<std::vector<uint8_t>>(com).size();
-  const std::string diz = maker::FileIdDiz(board_name, made.intro_com_size);
-  made.files.push_back({"INTRO.COM", std::move(std::get<std::vector<uint8_t>>(com))});
-  made.files.push_back({"FILE_ID.DIZ", std::vector<uint8_t>(diz.begin(), diz.end())});
-  const std::vector<release::ZipEntry> entries = {{"INTRO.COM", made.files[0].bytes},
-                                                  {"FILE_ID.DIZ", made.files[1].bytes}};
-  made.files.push_back(
-      {"INTRO.ZIP", release::ZipArchive(entries, release::DosDateTimeOf(seconds))});
+  auto made = maker::MakeReleaseFiles(maker::BuiltIntroParts(), message, board_name, seconds);
+  if (const auto* error = std::get_if<std::string>(&made)) return *error;
+  maker::ReleaseFiles& release = std::get<maker::ReleaseFiles>(made);
+  MadeFiles files;
+  files.intro_com_size = release.intro_com.size();
+  files.files.push_back({"INTRO.COM", std::move(release.intro_com)});
+  files.files.push_back({"FILE_ID.DIZ", std::vector<uint8_t>(release.file_id_diz.begin(),
+                                                             release.file_id_diz.end())});
+  files.files.push_back({"INTRO.ZIP", std::move(release.intro_zip)});
 
   const std::string_view page = IntroPageTemplate();
-  made.has_page = !page.empty();
-  if (made.has_page) {
+  files.has_page = !page.empty();
+  if (files.has_page) {
     const std::optional<std::string> html = maker::IntroPageFor(page, message, board_name);
     if (!html) return std::string("the built-in web page has no place for a message");
-    made.files.push_back({"intro.html", std::vector<uint8_t>(html->begin(), html->end())});
+    files.files.push_back({"intro.html", std::vector<uint8_t>(html->begin(), html->end())});
   }
-  return made;
+  return files;
 }
 
 std::string WriteAll(const std::string& folder, const MadeFiles& made) {
