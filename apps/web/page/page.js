@@ -19,6 +19,7 @@
   const outcome = document.getElementById('outcome');
   const teletype = document.getElementById('teletype');
   const again = document.getElementById('again');
+  const fullScreenButton = document.getElementById('full-screen');
 
   const intro = {
     passes: 0, videoMode: 3, exitCode: null, ended: null, error: null, firstFrameAt: null,
@@ -93,6 +94,7 @@
 
   function showEnd(canRunAgain) {
     hint.hidden = true;
+    fullScreenButton.classList.add('ended');
     again.hidden = !canRunAgain;
     end.hidden = false;
   }
@@ -110,24 +112,46 @@
   }
   again.addEventListener('click', restart);
 
+  // Full screen turns a phone to landscape, where the browser lets a page do so.
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
-    else stage.requestFullscreen().catch(() => {});
+    else stage.requestFullscreen().then(() => screen.orientation?.lock?.('landscape'))
+      .catch(() => {});
   }
   canvas.addEventListener('dblclick', toggleFullScreen);
 
-  // Keys go to the C++ side, which knows the PC keyboard; only keys that the intro takes (or
-  // Alt+Enter) are kept from the browser. AltGr is neither Ctrl nor Alt: it types characters.
+  // Keys go to the C++ side, which knows the PC keyboard: 0 it took nothing, 1 the intro took
+  // the key, 2 the full-screen switch.
   const encoder = new TextEncoder();
+  function keyDown(code, key, ctrl, alt) {
+    const text = encoder.encode(`${code}\0${key}\0`).subarray(0, 63);
+    Module.HEAPU8.set(text, Module._web_key_text());
+    return Module._web_key_down(ctrl, alt);
+  }
+
+  // Only keys that the intro takes (or Alt+Enter) are kept from the browser. AltGr is neither
+  // Ctrl nor Alt: it types characters.
   addEventListener('keydown', (event) => {
     if (!ready) return;
     const altGraph = event.getModifierState('AltGraph');
-    const text = encoder.encode(`${event.code}\0${event.key}\0`).subarray(0, 63);
-    Module.HEAPU8.set(text, Module._web_key_text());
-    const taken = Module._web_key_down(event.ctrlKey && !altGraph, event.altKey && !altGraph);
+    const taken = keyDown(event.code, event.key, event.ctrlKey && !altGraph,
+                          event.altKey && !altGraph);
     if (taken) event.preventDefault();
     if (taken === 2) toggleFullScreen();
   });
+
+  // A touch screen has no keys: a tap on the picture ends the intro as Space does, and a button
+  // switches to full screen.
+  if (matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) {
+    hint.textContent = 'Tap to end';
+    fullScreenButton.hidden = false;
+  }
+  canvas.addEventListener('pointerdown', (event) => {
+    if (event.pointerType !== 'touch' || !ready) return;
+    event.preventDefault();
+    keyDown('Space', ' ', false, false);
+  });
+  fullScreenButton.addEventListener('click', toggleFullScreen);
 
   // The page takes the keyboard on load and on a click, so keys reach the intro at once.
   addEventListener('mousedown', (event) => {
