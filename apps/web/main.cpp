@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/web/maker_calls.h"
 #include "apps/web/page_bridge.h"
 #include "apps/web/page_run.h"
 #include "intro/intro.h"
@@ -75,7 +76,9 @@ int main(int argc, char** argv) {
   if (const auto& options = std::get<std::optional<tester::Options>>(parsed))
     script = tester::ScriptOf(*options);
   for (;;) {
+    web::TakeNewMessage();
     web::PageRun(script, StartIntro).Run();
-    web::AwaitRestart();
+    // A new message from the maker page runs the intro again at once.
+    if (!web::TakeNewMessage()) web::AwaitRestart();
   }
 }

@@ -40,7 +40,7 @@ async function openRunning(browser, path, prepare = () => {}) {
   return { page, errors };
 }
 
-const pages = [["the intro's page", 'index.html']];
+const pages = [["the intro's page", 'index.html'], ["the maker's page", 'maker.html']];
 
 for (const [name, path] of pages) {
   describe(name, () => {

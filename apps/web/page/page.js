@@ -6,6 +6,8 @@
 //   intro.ended      null while running, then "key", "break" or "frames", as intro-run says
 //   intro.error      null, or the message the page shows when it cannot run the intro
 //   intro.firstFrameAt  when the first picture reached the canvas (ms after navigation)
+//   intro.runs       how many runs have begun; intro.runFirstFrameAt, when the first picture
+//                    of the latest reached the canvas (null until it has)
 //   intro.restart()  runs the intro again once it has ended
 // ?frames=N, ?key=F:KEY and ?break=F in the address are intro-run's options of those names
 // (the C++ side knows which): with any of them the run is scripted, on virtual time.
@@ -23,7 +25,7 @@
 
   const intro = {
     passes: 0, videoMode: 3, exitCode: null, ended: null, error: null, firstFrameAt: null,
-    restart,
+    runs: 0, runFirstFrameAt: null, restart,
   };
   window.intro = intro;
 
@@ -52,6 +54,11 @@
     },
     onAbort: (what) => Module.reportError(`The intro stopped: ${what}`, false),
     showPicture,
+    runStarted() {
+      intro.runs += 1;
+      intro.runFirstFrameAt = null;
+      forgetLastRun();
+    },
     reportState(passes, videoMode, exitCode, ended) {
       Object.assign(intro, { passes, videoMode, exitCode, ended });
     },
@@ -90,22 +97,26 @@
     // Only the rows that changed: the browser composites no more than their band again.
     context.putImageData(image, 0, 0, 0, top, width, rows);
     if (intro.firstFrameAt === null) intro.firstFrameAt = performance.now();
+    if (intro.runFirstFrameAt === null) intro.runFirstFrameAt = performance.now();
   }
 
   function showEnd(canRunAgain) {
     hint.hidden = true;
-    fullScreenButton.classList.add('ended');
     again.hidden = !canRunAgain;
     end.hidden = false;
+  }
+
+  function forgetLastRun() {
+    Object.assign(intro, { passes: 0, videoMode: 3, exitCode: null, ended: null, error: null });
+    end.hidden = true;
+    hint.hidden = false;
   }
 
   function restart() {
     if (!restartWaiter) return false;
     const resume = restartWaiter;
     restartWaiter = null;
-    Object.assign(intro, { passes: 0, videoMode: 3, exitCode: null, ended: null, error: null });
-    end.hidden = true;
-    hint.hidden = false;
+    forgetLastRun();
     canvas.focus();
     resume();
     return true;
@@ -132,7 +143,7 @@
   // Only keys that the intro takes (or Alt+Enter) are kept from the browser. AltGr is neither
   // Ctrl nor Alt: it types characters.
   addEventListener('keydown', (event) => {
-    if (!ready) return;
+    if (!ready || event.target instanceof HTMLInputElement) return;  // typing in a field
     const altGraph = event.getModifierState('AltGraph');
     const taken = keyDown(event.code, event.key, event.ctrlKey && !altGraph,
                           event.altKey && !altGraph);
@@ -155,7 +166,7 @@
 
   // The page takes the keyboard on load and on a click, so keys reach the intro at once.
   addEventListener('mousedown', (event) => {
-    if (event.target !== again) canvas.focus();
+    if (event.target !== again && !event.target.closest?.('form')) canvas.focus();
   });
   window.focus();
   canvas.focus();
