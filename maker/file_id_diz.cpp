@@ -1,6 +1,6 @@
 #include "maker/file_id_diz.h"
 
-#include <map>
+#include <utility>
 
 namespace maker {
 
@@ -8,11 +8,9 @@ namespace maker {
 extern const char FileIdDizTemplate[];
 
 std::string FileIdDiz(std::string_view board_name, std::size_t com_size) {
-  const std::map<std::string, std::string, std::less<>> values = {
-      {"BOARD_NAME", std::string(board_name)},
-      {"INTRO_COM_SIZE", std::to_string(com_size)},
-      {"VERSION", DIZ_VERSION},
-  };
+  const std::string size = std::to_string(com_size);
+  const std::pair<std::string_view, std::string_view> values[] = {
+      {"BOARD_NAME", board_name}, {"INTRO_COM_SIZE", size}, {"VERSION", DIZ_VERSION}};
   // As CMake's configure_file(@ONLY) reads it: @NAME@ becomes the value, a name it does not
   // know becomes nothing; every line end becomes CR LF.
   const std::string_view text = FileIdDizTemplate;
@@ -23,7 +21,8 @@ std::string FileIdDiz(std::string_view board_name, std::size_t com_size) {
       const std::string_view name = text.substr(at + 1, end - at - 1);
       if (end != std::string_view::npos && !name.empty() &&
           name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789") == name.npos) {
-        if (const auto found = values.find(name); found != values.end()) diz += found->second;
+        for (const auto& [key, value] : values)
+          if (key == name) diz += value;
         at = end;
         continue;
       }

@@ -1,7 +1,6 @@
 #include "maker/message_rules.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 
 namespace maker {
@@ -35,9 +34,11 @@ Decoded DecodeAt(std::string_view text, std::size_t at) {
   return {code_point, length};
 }
 
+// `value` in upper-case hex, at least `digits` long.
 std::string Hex(unsigned value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  std::string text;
+  for (; digits > 0 || value != 0; --digits, value >>= 4)
+    text.insert(0, 1, "0123456789ABCDEF"[value & 15]);
   return text;
 }
 
