@@ -1,22 +1,27 @@
 // The maker's page in Chromium: the fields start with the intro's own text and name, the intro
 // runs live and starts again when the text changes, a wrong field gets intro-maker's own
 // message, and the INTRO.ZIP and intro.html it makes in the browser hold what intro-maker
-// makes for the same text, byte for byte.
+// makes for the same text, byte for byte; the page made shows the text as intro-run does.
 //
-// Takes WEB_SITE_DIR (the static folder, with maker.html) and INTRO_MAKER from the
+// Takes WEB_SITE_DIR (the static folder, with maker.html), INTRO_MAKER and INTRO_RUN from the
 // environment; CTest sets them.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import { PNG } from 'pngjs';
 
 import { startStaticServer } from '../../scripts/static_server.mjs';
 import { launchBrowser } from './browser.mjs';
+import { assertSamePicture, canvasPicture } from './pictures.mjs';
 
-const { WEB_SITE_DIR, INTRO_MAKER } = process.env;
-if (!WEB_SITE_DIR || !INTRO_MAKER) throw new Error('set WEB_SITE_DIR and INTRO_MAKER (CTest does)');
+const { WEB_SITE_DIR, INTRO_MAKER, INTRO_RUN } = process.env;
+if (!WEB_SITE_DIR || !INTRO_MAKER || !INTRO_RUN)
+  throw new Error('set WEB_SITE_DIR, INTRO_MAKER and INTRO_RUN (CTest does)');
 
 let browser, server, site, scratch;
 
@@ -146,4 +151,20 @@ test('INTRO.ZIP and intro.html made in the browser hold what intro-maker makes',
   assert.ok(html.bytes.equals(made('intro.html')), 'intro.html byte for byte');
   assert.deepEqual(errors, []);
   await page.close();
+
+  // The page made scrolls the text, from a file with nothing beside it: its picture after pass
+  // 400 is intro-run --message's.
+  const alone = join(scratch, 'alone');
+  mkdirSync(alone);
+  writeFileSync(join(alone, 'intro.html'), html.bytes);
+  execFileSync(INTRO_RUN, ['--message', message, '--frames', '400', '--png',
+                           `400:${join(scratch, '400.png')}`]);
+  const shown = await browser.context.newPage();
+  await shown.goto(`${pathToFileURL(join(alone, 'intro.html'))}?frames=400`);
+  await shown.waitForFunction(() => window.intro.ended !== null || window.intro.error);
+  assert.equal(await shown.evaluate(() => window.intro.ended), 'frames');
+  assert.equal(await shown.title(), board);
+  assertSamePicture(await canvasPicture(shown), PNG.sync.read(readFileSync(join(scratch, '400.png'))),
+                    'the made page, pass 400');
+  await shown.close();
 });
