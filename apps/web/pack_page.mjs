@@ -125,6 +125,11 @@ try {
       packedText('intro-wasm', wasmText) + packedText('intro-js', jsText) +
       packedText('intro-page', base64Gzip(Buffer.from(shell))),
       '\n' + inlineScript(read(join(pageDir, 'maker.js'))));
+    // Its budget, as a sysop's web space and a mail attachment take it.
+    const makerBudget = 160 * 1024;
+    if (Buffer.byteLength(maker) > makerBudget)
+      throw new Error(`maker.html is ${Buffer.byteLength(maker)} bytes, over its budget of ` +
+                      `${makerBudget}`);
     writeWhole(makerHtml, maker);
     writeWhole(join(siteDir, 'maker.html'), maker);
   }
