@@ -20,6 +20,7 @@
 
 #include "release/zip_writer.h"
 #include "util/read_file.h"
+#include "util/tool_answers.h"
 
 namespace {
 
@@ -35,15 +36,7 @@ constexpr char kUsage[] =
 // A date file holds a figure and a line end; more than this cannot be one.
 constexpr size_t kMaxDateFileSize = 64;
 
-int Fail(const std::string& message) {
-  std::cerr << "make_zip: " << message << "\n";
-  return 1;
-}
-
-int UsageError(const std::string& message) {
-  std::cerr << "make_zip: " << message << "\nTry 'make_zip --help' for more information.\n";
-  return 2;
-}
+const util::ToolAnswers kAnswers("make_zip", kUsage);
 
 // Why a file could not be read, in this tool's words.
 std::string ReasonOf(const util::FileRead& read) {
@@ -94,7 +87,7 @@ std::variant<Options, std::string> Parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--help" || argument == "--version") return argument;
+    if (argument == util::kHelpAsked || argument == util::kVersionAsked) return argument;
     if (argument == "--date-from" || argument == "--output") {
       std::string& value = argument == "--output" ? options.archive : options.date_file;
       if (i + 1 == argc) return "option " + argument + " needs a value";
@@ -116,41 +109,35 @@ std::variant<Options, std::string> Parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const auto parsed = Parse(argc, argv);
-  if (const auto* message = std::get_if<std::string>(&parsed)) {
-    if (*message == "--help") {
-      std::cout << kUsage;
-      return 0;
-    }
-    if (*message == "--version") {
-      std::cout << "make_zip " << PROJECT_VERSION << "\n";
-      return 0;
-    }
-    return UsageError(*message);
-  }
+  if (const auto* message = std::get_if<std::string>(&parsed)) return kAnswers.Answer(*message);
   const Options& options = std::get<Options>(parsed);
 
   // A file longer than a date holds none; an endless device is not read to its end.
   const util::FileRead date_text = util::ReadFileWhole(options.date_file, kMaxDateFileSize);
   if (!date_text && date_text.problem != util::FileRead::Problem::kTooLarge)
-    return Fail("cannot read the date from " + options.date_file + ": " + ReasonOf(date_text));
+    return kAnswers.Fail("cannot read the date from " + options.date_file + ": " +
+                         ReasonOf(date_text));
   const auto seconds = date_text ? SecondsIn(date_text.bytes) : std::nullopt;
-  if (!seconds) return Fail(options.date_file + " does not hold a count of seconds since 1970");
+  if (!seconds)
+    return kAnswers.Fail(options.date_file + " does not hold a count of seconds since 1970");
 
   std::vector<release::ZipEntry> entries;
   std::map<std::string, std::string> file_of_entry;
   for (const std::string& file : options.files) {
     const std::string name = std::filesystem::path(file).filename().string();
     if (!IsDosName(name))
-      return Fail(name + " is not a DOS name (upper case, at most 8 characters, a dot, 3)");
+      return kAnswers.Fail(name +
+                           " is not a DOS name (upper case, at most 8 characters, a dot, 3)");
     if (IsDosDeviceName(name))
-      return Fail(name + " is the name of a DOS device, which no DOS can extract as a file");
+      return kAnswers.Fail(name +
+                           " is the name of a DOS device, which no DOS can extract as a file");
     if (const auto [other, fresh] = file_of_entry.emplace(name, file); !fresh)
-      return Fail(name + " would be packed twice, from " + other->second + " and " + file);
+      return kAnswers.Fail(name + " would be packed twice, from " + other->second + " and " + file);
     util::FileRead read = util::ReadFileWhole(file, std::numeric_limits<size_t>::max(), true);
-    if (!read) return Fail("cannot read " + file + ": " + ReasonOf(read));
+    if (!read) return kAnswers.Fail("cannot read " + file + ": " + ReasonOf(read));
     entries.push_back({name, std::move(read.bytes)});
   }
   const std::string error =
       release::WriteZip(options.archive, entries, release::DosDateTimeOf(*seconds));
-  return error.empty() ? 0 : Fail(error);
+  return error.empty() ? 0 : kAnswers.Fail(error);
 }

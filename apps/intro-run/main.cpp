@@ -12,6 +12,7 @@
 #include "apps/intro-run/run_outputs.h"
 #include "apps/intro-run/trace_stream.h"
 #include "intro/intro.h"
+#include "maker/native_message.h"
 #include "pc/fault.h"
 #include "pc/native_runner.h"
 #include "pc/x86/x86_runner.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
   if (!outputs.error().empty()) return Fail(outputs.error());
 
   if (!com_image) {
+    if (options.message) maker::UseMessageInNativeIntro(*options.message);
     std::string summary;
     const int status = Run(options, std::nullopt, outputs, summary);
     return status == 0 ? CommitAndReport(outputs, summary) : status;

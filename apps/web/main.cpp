@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "apps/web/maker_calls.h"
 #include "apps/web/page_bridge.h"
 #include "apps/web/page_run.h"
 #include "intro/intro.h"
+#include "maker/message_rules.h"
+#include "maker/native_message.h"
 #include "tester/run_options.h"
 
 namespace {
@@ -47,9 +50,19 @@ EMSCRIPTEN_KEEPALIVE int web_key_down(int ctrl, int alt) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-  // The page hands over its address's parameters as name, value, name, value...
+  // The page hands over its own message first, when it has one, then its address's parameters
+  // as name, value, name, value...
   std::vector<std::pair<std::string, std::string>> parameters;
   for (int i = 1; i + 1 < argc; i += 2) parameters.emplace_back(argv[i], argv[i + 1]);
+  if (!parameters.empty() && parameters.front().first == "--message") {
+    const std::string& message = parameters.front().second;
+    if (const std::string error = maker::MessageError(message); !error.empty()) {
+      web::ReportError(("The page's message cannot be shown: " + error + ".").c_str(), false);
+      return 0;
+    }
+    maker::UseMessageInNativeIntro(message);
+    parameters.erase(parameters.begin());
+  }
   const auto parsed = tester::ParseAddressOptions(parameters);
   if (const auto* message = std::get_if<std::string>(&parsed)) {
     web::ReportError(("The address asks for a run the page cannot make: " + *message +
@@ -63,7 +76,9 @@ int main(int argc, char** argv) {
   if (const auto& options = std::get<std::optional<tester::Options>>(parsed))
     script = tester::ScriptOf(*options);
   for (;;) {
+    web::TakeNewMessage();
     web::PageRun(script, StartIntro).Run();
-    web::AwaitRestart();
+    // A new message from the maker page runs the intro again at once.
+    if (!web::TakeNewMessage()) web::AwaitRestart();
   }
 }

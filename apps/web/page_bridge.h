@@ -13,6 +13,8 @@ namespace web {
 // another size is made the picture's size and gets all of it.
 void ShowPicture(const uint32_t* rgba, int width, int height, int top, int rows);
 
+// A run begins: the page counts it and forgets the last run's state.
+void ReportRunStarted();
 // The state that the page's `intro` object tells. `exit_code` -1: none (still running, or
 // stopped by ?frames); `ended` null while running, else "key", "break", "frames" or "exit"
 // (ScenarioResult::ended).
