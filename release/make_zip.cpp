@@ -20,6 +20,7 @@
 
 #include "release/zip_writer.h"
 #include "util/read_file.h"
+#include "util/signal_cleanup.h"
 #include "util/tool_answers.h"
 
 namespace {
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
   const auto parsed = Parse(argc, argv);
   if (const auto* message = std::get_if<std::string>(&parsed)) return kAnswers.Answer(*message);
   const Options& options = std::get<Options>(parsed);
+  util::CleanUpOnSignals();  // Ctrl-C leaves no temporary archive
 
   // A file longer than a date holds none; an endless device is not read to its end.
   const util::FileRead date_text = util::ReadFileWhole(options.date_file, kMaxDateFileSize);

@@ -97,30 +97,33 @@ TEST_F(IntroRunOutputsTest, AFailedRunWritesNoneOfItsOutputs) {
 // the shell sees (128 + the signal's number).
 TEST_F(IntroRunOutputsTest, ASignalLeavesNoFileAndNoChildAndEndsTheRunByIt) {
   fs::create_directory(In("out"));
-  std::ofstream(In("run.sh")) << "set -m  # its own process group: the signal goes to it alone\n"
-                              << "exec 2>/dev/null  # and no word of the shell's on its end\n"
-                              << INTRO_RUN
-      " $2 --frames 100000 --gif out/g.gif --to 100000 "
-      ">/dev/null 2>&1 &\n"
-      "p=$!\n"
-      "for i in $(seq 400); do\n"
-      "  [ -s out/g.gif.part$p ] && break; sleep 0.025\n"
-      "done\n"
-      "children=$(cat /proc/$p/task/$p/children)\n"
-      "kill -$1 $p\n"
-      "wait $p\n"
-      "echo status $?\n"
-      "for c in $children; do\n"
-      "  kill -0 $c 2>/dev/null && echo child $c runs on\n"
-      "done\n"
-      "ls out\n";
+  // run.sh SIGNAL OPTIONS: how many children intro-run had, its status, the children that
+  // run on and the files left.
+  const char* const script[] = {
+      "set -m  # its own process group: the signal goes to it alone",
+      "exec 2>/dev/null  # and no word of the shell's on its end",
+      INTRO_RUN " $2 --frames 100000 --gif out/g.gif --to 100000 >/dev/null 2>&1 &",
+      "p=$!",
+      "for i in $(seq 400); do [ -s out/g.gif.part$p ] && break; sleep 0.025; done",
+      "children=$(cat /proc/$p/task/$p/children)",
+      "echo children $(echo $children | wc -w)",
+      "kill -$1 $p",
+      "wait $p",
+      "echo status $?",
+      "for c in $children; do kill -0 $c 2>/dev/null && echo child $c runs on; done",
+      "ls out",
+  };
+  std::ofstream run_sh(In("run.sh"));
+  for (const char* line : script) run_sh << line << "\n";
+  run_sh.close();
   const std::pair<const char*, const char*> signals[] = {{"INT", "status 130\n"},
                                                          {"TERM", "status 143\n"}};
-  for (const char* build : kBuilds)
+  for (const std::string build : kBuilds)
     for (const auto& [signal, status] : signals) {
       const Outcome run = testing_support::RunTool("cd " + dir_.string() + " && bash run.sh",
                                                    std::string(signal) + " '" + build + "'");
-      EXPECT_EQ(run.out, status) << build << "SIG" << signal;
+      const std::string children = build.empty() ? "children 0\n" : "children 1\n";
+      EXPECT_EQ(run.out, children + status) << build << "SIG" << signal;
     }
 }
 
