@@ -16,6 +16,7 @@
 #include "tester/report.h"
 #include "tester/run_options.h"
 #include "util/output_file.h"
+#include "util/tool_answers.h"
 
 namespace {
 
@@ -106,26 +107,15 @@ int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string usage = tester::Usage();
+  const util::ToolAnswers answers("intro-run", usage);
   const auto parsed = tester::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-  if (const auto* message = std::get_if<std::string>(&parsed)) {
-    std::cerr << "intro-run: " << *message << "\n" << tester::Usage();
-    return 2;
-  }
+  if (const auto* message = std::get_if<std::string>(&parsed)) return answers.UsageError(*message);
   const auto& options = std::get<tester::Options>(parsed);
-  if (options.video && !capture::VideoFormatOf(*options.video)) {
-    std::cerr << "intro-run: --video: " << *options.video
-              << " does not end in .mp4, .webm or .mkv\n"
-              << tester::Usage();
-    return 2;
-  }
-  if (options.help) {
-    std::cout << tester::Usage();
-    return 0;
-  }
-  if (options.version) {
-    std::cout << "intro-run " << INTRO_VERSION << "\n";
-    return 0;
-  }
+  if (options.help) return answers.Answer(util::kHelpAsked);
+  if (options.version) return answers.Answer(util::kVersionAsked);
+  if (options.video && !capture::VideoFormatOf(*options.video))
+    return answers.UsageError("--video: " + *options.video + " does not end in .mp4, .webm or .mkv");
   // The DOS program runs instead of the native build; its file is read before anything runs.
   std::optional<std::vector<uint8_t>> com_image;
   if (options.com) {
