@@ -11,8 +11,8 @@
 #include "tester/random_scenario.h"
 #include "tests/support/mutant.h"
 #include "tests/support/series.h"
-#include "util/tool_answers.h"
 #include "util/output_file.h"
+#include "util/tool_answers.h"
 
 namespace {
 

@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
   if (options.help) return answers.Answer(util::kHelpAsked);
   if (options.version) return answers.Answer(util::kVersionAsked);
   if (options.video && !capture::VideoFormatOf(*options.video))
-    return answers.UsageError("--video: " + *options.video + " does not end in .mp4, .webm or .mkv");
+    return answers.UsageError("--video: " + *options.video +
+                              " does not end in .mp4, .webm or .mkv");
   // The DOS program runs instead of the native build; its file is read before anything runs.
   std::optional<std::vector<uint8_t>> com_image;
   if (options.com) {

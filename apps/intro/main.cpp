@@ -20,8 +20,8 @@ constexpr char kUsage[] =
 
 int main(int argc, char** argv) {
   const util::ToolAnswers answers("intro", kUsage);
-  if (argc == 2 && (argv[1] == std::string(util::kHelpAsked) ||
-                    argv[1] == std::string(util::kVersionAsked)))
+  if (argc == 2 &&
+      (argv[1] == std::string(util::kHelpAsked) || argv[1] == std::string(util::kVersionAsked)))
     return answers.Answer(argv[1]);
   if (argc > 1) {
     std::string given;
