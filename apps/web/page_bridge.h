@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace web {
 
@@ -22,6 +25,10 @@ void ReportEnd(int exit_code, const char* teletype);
 // A run that cannot go on, or an address the page cannot follow: one message for the user;
 // after a run's fault the intro can be run again.
 void ReportError(const char* message, bool can_run_again);
+
+// The name and value pairs of the page's address (?frames=5&key=...), each decoded whole:
+// a value may hold any character, a zero byte too.
+std::vector<std::pair<std::string, std::string>> AddressParameters();
 
 // The browser's clock, in milliseconds.
 double WallMilliseconds();

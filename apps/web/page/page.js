@@ -37,8 +37,9 @@
   let restartWaiter = null;
 
   window.Module = {
-    // The C++ side takes the parameters that are intro-run's options, and leaves the others.
-    arguments: [...new URLSearchParams(location.search)].flat(),
+    // The address's name and value pairs: the C++ side takes those that are intro-run's
+    // options, and leaves the others.
+    parameters: [...new URLSearchParams(location.search)],
     onRuntimeInitialized: () => { ready = true; },
     instantiateWasm(imports, receive) {
       wasmModule.then((module) => module && WebAssembly.instantiate(module, imports)
