@@ -37,10 +37,12 @@ class OwnXServer {
       _exit(127);
     }
     close(fds[1]);
-    char number[16] = "";
-    const ssize_t n = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : -1;
+    // Xvfb writes the number, then a line feed, and dies if the pipe is closed in between.
+    std::string number;
+    char c;
+    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(number, size_t(n - (number[n - 1] == '\n')));
+    if (!number.empty()) display_ = ":" + number;
   }
   ~OwnXServer() { Stop(); }
 
