@@ -7,11 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/tool_answers.sh
-answer_options bench/soak.sh "usage: bench/soak.sh [BUILD_DIR]
-A long run of each build (a million passes of the native build, 100,000 of INTRO.COM):
-frame memory and the DAC must repeat every 29,400 passes.
-BUILD_DIR: the build folder (default: build, or \$BUILD_DIR)." "$@"
-[ $# -le 1 ] || usage_error bench/soak.sh "takes one build folder at most"
+answer_build_script bench/soak.sh \
+  "A long run of each build (a million passes of the native build, 100,000 of INTRO.COM):
+frame memory and the DAC must repeat every 29,400 passes." "$@"
 build_dir=${1:-${BUILD_DIR:-build}}
 intro_run=$build_dir/apps/intro-run
 intro_com=$build_dir/INTRO.COM

@@ -7,11 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/tool_answers.sh
-answer_options bench/video_capture.sh "usage: bench/video_capture.sh [BUILD_DIR]
-The time intro-run takes to write the video of one round of the scroller in each
-container (MP4, WebM, Matroska), against the video's own length, and its size.
-BUILD_DIR: the build folder (default: build, or \$BUILD_DIR)." "$@"
-[ $# -le 1 ] || usage_error bench/video_capture.sh "takes one build folder at most"
+answer_build_script bench/video_capture.sh \
+  "The time intro-run takes to write the video of one round of the scroller in each
+container (MP4, WebM, Matroska), against the video's own length, and its size." "$@"
 build_dir=${1:-${BUILD_DIR:-build}}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

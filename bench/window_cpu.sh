@@ -17,11 +17,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/tool_answers.sh
-answer_options bench/window_cpu.sh "usage: bench/window_cpu.sh [BUILD_DIR]
-CPU use of the intro's window under Xvfb against a bare SDL2 window doing the same
-drawing, and DOSBox running INTRO.COM; ROUNDS (default 2) turns of ten seconds each.
-BUILD_DIR: the build folder (default: build, or \$BUILD_DIR)." "$@"
-[ $# -le 1 ] || usage_error bench/window_cpu.sh "takes one build folder at most"
+answer_build_script bench/window_cpu.sh \
+  "CPU use of the intro's window under Xvfb against a bare SDL2 window doing the same
+drawing, and DOSBox running INTRO.COM; ROUNDS (default 2) turns of ten seconds each." "$@"
 build_dir=$(realpath "${1:-${BUILD_DIR:-build}}")
 seconds=10
 rounds=${ROUNDS:-2}

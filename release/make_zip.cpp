@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "release/zip_writer.h"
+#include "util/tool_answers.h"
 
 namespace {
 
@@ -37,15 +38,7 @@ constexpr char kUsage[] =
 // A date file holds a figure and a line end; more than this cannot be one.
 constexpr size_t kMaxDateFileSize = 64;
 
-int Fail(const std::string& message) {
-  std::cerr << "make_zip: " << message << "\n";
-  return 1;
-}
-
-int UsageError(const std::string& message) {
-  std::cerr << "make_zip: " << message << "\nTry 'make_zip --help' for more information.\n";
-  return 2;
-}
+const util::ToolAnswers kAnswers("make_zip", kUsage);
 
 // Reads `path` up to `limit` bytes and one more, to tell that there were more, so that no
 // endless device is read for ever; only a plain file when `plain_only`. Sets `error` on failure.
@@ -113,7 +106,7 @@ std::variant<Options, std::string> Parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--help" || argument == "--version") return argument;
+    if (argument == util::kHelpAsked || argument == util::kVersionAsked) return argument;
     if (argument == "--date-from" || argument == "--output") {
       std::string& value = argument == "--output" ? options.archive : options.date_file;
       if (i + 1 == argc) return "option " + argument + " needs a value";
@@ -135,39 +128,33 @@ std::variant<Options, std::string> Parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const auto parsed = Parse(argc, argv);
-  if (const auto* message = std::get_if<std::string>(&parsed)) {
-    if (*message == "--help") {
-      std::cout << kUsage;
-      return 0;
-    }
-    if (*message == "--version") {
-      std::cout << "make_zip " << PROJECT_VERSION << "\n";
-      return 0;
-    }
-    return UsageError(*message);
-  }
+  if (const auto* message = std::get_if<std::string>(&parsed)) return kAnswers.Answer(*message);
   const Options& options = std::get<Options>(parsed);
 
   std::string error;
   const auto date_text = Read(options.date_file, kMaxDateFileSize, false, error);
-  if (!date_text) return Fail("cannot read the date from " + options.date_file + ": " + error);
+  if (!date_text)
+    return kAnswers.Fail("cannot read the date from " + options.date_file + ": " + error);
   const auto seconds = SecondsIn(*date_text);
-  if (!seconds) return Fail(options.date_file + " does not hold a count of seconds since 1970");
+  if (!seconds)
+    return kAnswers.Fail(options.date_file + " does not hold a count of seconds since 1970");
 
   std::vector<release::ZipEntry> entries;
   std::map<std::string, std::string> file_of_entry;
   for (const std::string& file : options.files) {
     const std::string name = std::filesystem::path(file).filename().string();
     if (!IsDosName(name))
-      return Fail(name + " is not a DOS name (upper case, at most 8 characters, a dot, 3)");
+      return kAnswers.Fail(name +
+                           " is not a DOS name (upper case, at most 8 characters, a dot, 3)");
     if (IsDosDeviceName(name))
-      return Fail(name + " is the name of a DOS device, which no DOS can extract as a file");
+      return kAnswers.Fail(name +
+                           " is the name of a DOS device, which no DOS can extract as a file");
     if (const auto [other, fresh] = file_of_entry.emplace(name, file); !fresh)
-      return Fail(name + " would be packed twice, from " + other->second + " and " + file);
+      return kAnswers.Fail(name + " would be packed twice, from " + other->second + " and " + file);
     auto bytes = Read(file, std::numeric_limits<size_t>::max(), true, error);
-    if (!bytes) return Fail("cannot read " + file + ": " + error);
+    if (!bytes) return kAnswers.Fail("cannot read " + file + ": " + error);
     entries.push_back({name, std::move(*bytes)});
   }
   error = release::WriteZip(options.archive, entries, release::DosDateTimeOf(*seconds));
-  return error.empty() ? 0 : Fail(error);
+  return error.empty() ? 0 : kAnswers.Fail(error);
 }

@@ -7,7 +7,7 @@
 
 # The intro in a window and intro-run: the compiler and the libraries those two link.
 window_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev
-                 libunicorn-dev zlib1g-dev libzip-dev
+                 libunicorn-dev zlib1g-dev
                  # Videos: FFmpeg's libraries (Debian's libavcodec brings x264 and libvpx).
                  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev)
 # INTRO.COM in DOSBox.

@@ -11,7 +11,7 @@
 // folder or is not a plain file (a FIFO, a socket, a device), 500 for a file that cannot be
 // opened for another reason. A failure answers its own request and never ends the server; a client that goes away
 // mid-download releases the file at once.
-import { constants, readFileSync, statSync } from 'node:fs';
+import { constants, existsSync, readFileSync, statSync } from 'node:fs';
 import { open, realpath } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
@@ -167,7 +167,11 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
     process.exit(2);
   }
   startStaticServer(folder, Number(port)).then(
-    ({ url }) => console.log(`Serving the page at ${url} (open it in a browser); Ctrl-C stops it.`),
+    ({ url }) => {
+      console.log(`Serving the page at ${url} (open it in a browser); Ctrl-C stops it.`);
+      if (existsSync(join(folder, 'maker.html')))
+        console.log(`The maker, to make the intro with your own text: ${url}maker.html`);
+    },
     (error) => {
       console.error(`static_server: cannot listen on 127.0.0.1:${port}: ${error.message}`);
       process.exit(1);

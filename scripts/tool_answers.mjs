@@ -1,7 +1,7 @@
 // What a node script of the project says when it does not run, as the C++ tools say it
 // (util/tool_answers.h): --help, --version and usage errors.
 import { readFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 // The project's version: project(... VERSION ...) in CMakeLists.txt.
@@ -31,4 +31,14 @@ export function answerOptions(name, usage, args) {
     }
     if (arg.startsWith('-') && arg !== '-') usageError(name, `unknown option ${arg}`);
   }
+}
+
+// The build folder of a script that takes one at most (default: build, or $BUILD_DIR), after
+// --help ("usage: NAME [BUILD_DIR]" and `description`), --version and bad options.
+export function buildFolderArgument(name, description) {
+  const args = process.argv.slice(2);
+  answerOptions(name, `usage: ${name} [BUILD_DIR]\n${description}\n` +
+                `BUILD_DIR: the build folder (default: build, or $BUILD_DIR).\n`, args);
+  if (args.length > 1) usageError(name, 'takes one build folder at most');
+  return resolve(args[0] ?? process.env.BUILD_DIR ?? 'build');
 }

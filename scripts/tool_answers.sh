@@ -6,6 +6,9 @@
 #   answer_options NAME USAGE ARGUMENT...
 #                                --help: USAGE on standard output, --version: "NAME VERSION",
 #                                each with status 0; any other option: a usage error
+#   answer_build_script NAME DESCRIPTION ARGUMENT...
+#                                the same for a script that takes a build folder at most:
+#                                "usage: NAME [BUILD_DIR]", DESCRIPTION, and what BUILD_DIR is
 project_version() {
   sed -n 's/^project([^ ]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 }
@@ -26,4 +29,13 @@ answer_options() {
       -?*) usage_error "$name" "unknown option $argument" ;;
     esac
   done
+}
+
+answer_build_script() {
+  local name=$1 description=$2
+  shift 2
+  answer_options "$name" "usage: $name [BUILD_DIR]
+$description
+BUILD_DIR: the build folder (default: build, or \$BUILD_DIR)." "$@"
+  [ $# -le 1 ] || usage_error "$name" "takes one build folder at most"
 }

@@ -13,10 +13,11 @@ int16_t ScrollPos;
   " It's all good * Adult Files *."                      \
   "                     "
 
-// The length byte comes from the text itself, so the two cannot disagree.
-const uint8_t ScrollText[] = "\x93" SCROLL_MESSAGE;
-static_assert(sizeof(SCROLL_MESSAGE) - 1 == 147 && sizeof(ScrollText) == 1 + 147 + 1,
-              "the message is 147 characters, a period of 1176 frames");
+// The length byte, then the text, in room for the longest: a maker may put another text here
+// before the run. In a section of its own, which the DOS program's image keeps last.
+[[gnu::section(".scroll_text")]] uint8_t ScrollText[ScrollTextRoom] = "\x93" SCROLL_MESSAGE;
+static_assert(sizeof(SCROLL_MESSAGE) - 1 == 0x93,
+              "the length byte is the message's: 147 characters, a period of 1176 frames");
 
 namespace {
 constexpr uint16_t RightEdge = 319;

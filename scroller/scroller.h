@@ -7,8 +7,9 @@
 // Glyphs for codes 0..255, eight row bytes each, bit 7 the leftmost pixel. Codes 128..255
 // stay blank: the ROM font has no glyphs for them and the message uses none.
 extern uint8_t GlyphTable[256][8];
-// The message: a length byte, then the characters, numbered from 1.
-extern const uint8_t ScrollText[];
+// The message: a length byte, then the characters, numbered from 1, in room for 255.
+constexpr int16_t ScrollTextRoom = 1 + 255;
+extern uint8_t ScrollText[ScrollTextRoom];
 // The message column (1 .. 8 x length) that the next DrawScrollColumn draws.
 extern int16_t ScrollPos;
 

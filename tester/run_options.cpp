@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "maker/message_rules.h"
 #include "pc/keys.h"
 
 namespace tester {
@@ -133,6 +134,14 @@ void WriteAspect(const char* name, const Options& options, Words& out) {
   if (options.four_by_three) out.insert(out.end(), {name, "4:3"});
 }
 
+// A message that the rules take (maker/message_rules.h).
+std::string ReadMessage(const Value& value, Options& options) {
+  if (std::string error = maker::MessageError(value.text); !error.empty())
+    return std::string(value.option) + ": " + error;
+  options.message = value.text;
+  return "";
+}
+
 struct OptionEntry {
   const char* name;
   const char* form;  // of its value; none for a switch
@@ -185,6 +194,10 @@ const OptionEntry kOptions[] = {
      WriteOptionalNumber<&Options::video_fps>},
     {"--com", "FILE", "run this DOS program (INTRO.COM) on the emulated x86 instead", false, false,
      ReadText<&Options::com>, WriteText<&Options::com>},
+    {"--message", "TEXT",
+     "the native intro scrolls TEXT instead of its own message: 1..255 printable ASCII "
+     "characters (space to ~)",
+     false, false, ReadMessage, WriteText<&Options::message>},
     {"--help", nullptr, "this text, on standard output", false, false, ReadSwitch<&Options::help>,
      WriteSwitch<&Options::help>},
     {"--version", nullptr, "the version, in one line", false, false, ReadSwitch<&Options::version>,
@@ -216,6 +229,8 @@ std::variant<Options, std::string> Checked(Options options,
   });
   if (options.four_by_three && scale_given) return "--aspect and --scale exclude each other";
   if (options.video_fps && !options.video) return "--fps is for --video";
+  if (options.message && options.com)
+    return "--message is for the native intro; a DOS program has its own (intro-maker makes one)";
   return options;
 }
 

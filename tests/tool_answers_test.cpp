@@ -22,18 +22,16 @@ struct Program {
 std::vector<Program> Programs() {
   const std::string top = SOURCE_DIR;
   std::vector<Program> programs = {
-      {"intro", {INTRO}},
-      {"intro-run", {INTRO_RUN}},
-      {"make_zip", {MAKE_ZIP}},
-      {"differential", {DIFFERENTIAL}},
-      {"mutants", {MUTANTS}},
-      {"./run", {top + "/run"}},
-      {"./test", {top + "/test"}, false},  // they go to ctest
+      {"intro", {INTRO}},        {"intro-run", {INTRO_RUN}},         {"intro-maker", {INTRO_MAKER}},
+      {"make_zip", {MAKE_ZIP}},  {"differential", {DIFFERENTIAL}},   {"mutants", {MUTANTS}},
+      {"./run", {top + "/run"}}, {"./test", {top + "/test"}, false},  // they go to ctest
   };
   for (const char* script : {"gif_capture.sh", "soak.sh", "video_capture.sh", "window_cpu.sh"})
     programs.push_back({std::string("bench/") + script, {top + "/bench/" + script}});
   if (std::string(NODE_PROGRAM) != "")
-    programs.push_back({"node bench/web_page.mjs", {NODE_PROGRAM, top + "/bench/web_page.mjs"}});
+    for (const char* script : {"web_page.mjs", "maker_page.mjs"})
+      programs.push_back(
+          {std::string("node bench/") + script, {NODE_PROGRAM, top + "/bench/" + script}});
   return programs;
 }
 

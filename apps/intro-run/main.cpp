@@ -9,6 +9,7 @@
 #include "apps/capture/video_capture.h"
 #include "apps/intro-run/guarded_run.h"
 #include "intro/intro.h"
+#include "maker/native_message.h"
 #include "pc/fault.h"
 #include "pc/native_runner.h"
 #include "pc/x86/x86_runner.h"
@@ -127,7 +128,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (!com_image) return Run(options, std::nullopt);
+  if (!com_image) {
+    if (options.message) maker::UseMessageInNativeIntro(*options.message);
+    return Run(options, std::nullopt);
+  }
   return intro_run::RunGuarded(
       [&] { return Run(options, com_image); },
       [&](int pid) {

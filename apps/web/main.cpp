@@ -1,16 +1,18 @@
-// The intro on a web page: of the page's address's parameters (page/page.js) this takes
-// intro-run's options for a scripted run (tester/run_options.h), and it runs the intro again
-// each time the user asks.
+// The intro on a web page: it takes the page's own message, when the page has one, and of its
+// address's parameters (page/page.js) intro-run's options for a scripted run
+// (tester/run_options.h), and it runs the intro again each time the user asks.
 #include <emscripten/emscripten.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "apps/web/maker_calls.h"
 #include "apps/web/page_bridge.h"
 #include "apps/web/page_run.h"
 #include "intro/intro.h"
+#include "maker/message_rules.h"
+#include "maker/native_message.h"
 #include "tester/run_options.h"
 
 namespace {
@@ -27,9 +29,8 @@ std::string Visible(const std::string& text) {
       visible += c;
       continue;
     }
-    char escape[8];
-    std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(uint8_t(c)));
-    visible += escape;
+    constexpr char kHex[] = "0123456789abcdef";
+    visible += std::string("\\u00") + kHex[uint8_t(c) >> 4] + kHex[c & 15];
   }
   return visible;
 }
@@ -64,7 +65,17 @@ EMSCRIPTEN_KEEPALIVE int web_key_down(int ctrl, int alt) {
 }  // extern "C"
 
 int main() {
-  const auto parameters = web::AddressParameters();
+  // The page's own message first, when it has one, then its address's parameters.
+  auto parameters = web::PageParameters();
+  if (!parameters.empty() && parameters.front().first == "--message") {
+    const std::string& message = parameters.front().second;
+    if (const std::string error = maker::MessageError(message); !error.empty()) {
+      web::ReportError(("The page's message cannot be shown: " + error + ".").c_str(), false);
+      return 0;
+    }
+    maker::UseMessageInNativeIntro(message);
+    parameters.erase(parameters.begin());
+  }
   const auto parsed = tester::ParseAddressOptions(parameters);
   if (const auto* message = std::get_if<std::string>(&parsed)) {
     web::ReportError(("The address asks for a run the page cannot make: " + Visible(*message) +
@@ -78,7 +89,9 @@ int main() {
   if (const auto& options = std::get<std::optional<tester::Options>>(parsed))
     script = tester::ScriptOf(*options);
   for (;;) {
+    web::TakeNewMessage();
     web::PageRun(script, StartIntro).Run();
-    web::AwaitRestart();
+    // A new message from the maker page runs the intro again at once.
+    if (!web::TakeNewMessage()) web::AwaitRestart();
   }
 }

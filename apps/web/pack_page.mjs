@@ -3,18 +3,20 @@
 //     intro.wasm, for any static web server;
 //   - one self-contained intro.html with all of it inside: the page as it is, intro.js and
 //     intro.wasm compressed (gzip, which the browser inflates with DecompressionStream) and
-//     written as base64.
+//     written as base64;
+//   - with MAKER_HTML, the maker's page, self-contained too, also in the static folder.
 //
-//   node pack_page.mjs PAGE_DIR INTRO_JS INTRO_WASM SITE_DIR INTRO_HTML
+//   node pack_page.mjs PAGE_DIR INTRO_JS INTRO_WASM SITE_DIR INTRO_HTML [MAKER_HTML]
 //
 // Each file is written whole or not at all.
 import { copyFileSync, mkdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-const [pageDir, introJs, introWasm, siteDir, introHtml] = process.argv.slice(2);
+const [pageDir, introJs, introWasm, siteDir, introHtml, makerHtml] = process.argv.slice(2);
 if (!introHtml) {
-  console.error('usage: node pack_page.mjs PAGE_DIR INTRO_JS INTRO_WASM SITE_DIR INTRO_HTML');
+  console.error('usage: node pack_page.mjs PAGE_DIR INTRO_JS INTRO_WASM SITE_DIR INTRO_HTML ' +
+                '[MAKER_HTML]');
   process.exit(2);
 }
 
@@ -57,9 +59,10 @@ const unpacker = `(() => {
   }
 })();`;
 
-const packed = (id, bytes) =>
-  `<script id="${id}" type="application/octet-stream">` +
-  `${gzipSync(bytes, { level: 9 }).toString('base64')}</script>\n`;
+const base64Gzip = (bytes) => gzipSync(bytes, { level: 9 }).toString('base64');
+// A packed file as the page holds it; the maker page finds these elements by this form.
+const packedText = (id, text) =>
+  `<script id="${id}" type="application/octet-stream">${text}</script>\n`;
 
 function writeWhole(path, contents) {
   mkdirSync(dirname(path), { recursive: true });
@@ -91,20 +94,45 @@ try {
   const staticPage = put(put(page, wasmScript, inlineWasm), pageScript, inlinePage);
   put(staticPage, introScript, '');  // it must load intro.js, once
 
-  // The self-contained page: where page.js was, the packed files, the unpacker, the wasm's
-  // script and page.js; in its head no script and no preload, and no script loads intro.js.
-  let selfContained = put(put(page, preload, ''), wasmScript + '\n', '');
-  selfContained = put(selfContained, pageScript,
-    packed('intro-wasm', readFileSync(introWasm)) + packed('intro-js', readFileSync(introJs)) +
-    inlineScript(unpacker) + '\n' + inlineWasm + '\n' + inlinePage);
-  selfContained = put(selfContained, introScript + '\n', '');
+  // A self-contained page: where page.js was, the packed files, the unpacker, the wasm's script,
+  // page.js and `scripts`; in its head no script and no preload, and no script loads intro.js.
+  const selfContainedOf = (from, packedFiles, scripts = '') => {
+    let made = put(put(from, preload, ''), wasmScript + '\n', '');
+    made = put(made, pageScript, packedFiles + inlineScript(unpacker) + '\n' + inlineWasm + '\n' +
+               inlinePage + scripts);
+    return put(made, introScript + '\n', '');
+  };
+  const wasmText = base64Gzip(readFileSync(introWasm));
+  const jsText = base64Gzip(readFileSync(introJs));
+  const selfContained =
+    selfContainedOf(page, packedText('intro-wasm', wasmText) + packedText('intro-js', jsText));
 
   mkdirSync(siteDir, { recursive: true });
   copyWhole(introJs, join(siteDir, 'intro.js'));
   copyWhole(introWasm, join(siteDir, 'intro.wasm'));
   writeWhole(join(siteDir, 'index.html'), staticPage);
-
   writeWhole(introHtml, selfContained);
+
+  // The maker's page: the self-contained page with the form above the picture and maker.js
+  // after page.js, carrying the intro's page without its two packed files (which it carries
+  // itself) to make intro.html from. One file, in the static folder too.
+  if (makerHtml) {
+    const shell = selfContainedOf(page, packedText('intro-wasm', '') + packedText('intro-js', ''));
+    let maker = page.replace(/<title>[^<]*<\/title>/, '<title>The intro maker</title>');
+    maker = put(maker, '<div id="stage">',
+                read(join(pageDir, 'maker-form.html')) + '<div id="stage">');
+    maker = selfContainedOf(maker,
+      packedText('intro-wasm', wasmText) + packedText('intro-js', jsText) +
+      packedText('intro-page', base64Gzip(Buffer.from(shell))),
+      '\n' + inlineScript(read(join(pageDir, 'maker.js'))));
+    // Its budget, as a sysop's web space and a mail attachment take it.
+    const makerBudget = 160 * 1024;
+    if (Buffer.byteLength(maker) > makerBudget)
+      throw new Error(`maker.html is ${Buffer.byteLength(maker)} bytes, over its budget of ` +
+                      `${makerBudget}`);
+    writeWhole(makerHtml, maker);
+    writeWhole(join(siteDir, 'maker.html'), maker);
+  }
 } catch (error) {
   console.error(`pack_page: ${error.message}`);
   process.exit(1);

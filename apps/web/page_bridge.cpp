@@ -7,6 +7,7 @@
 EM_JS(void, JsShowPicture, (const void* rgba, int width, int height, int top, int rows), {
   Module.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, top, rows);
 });
+EM_JS(void, JsReportRunStarted, (), { Module.runStarted(); });
 EM_JS(void, JsReportState, (int passes, int video_mode, int exit_code, const char* ended), {
   Module.reportState(passes, video_mode, exit_code < 0 ? null : exit_code,
                      ended ? UTF8ToString(ended) : null);
@@ -32,6 +33,9 @@ namespace web {
 void ShowPicture(const uint32_t* rgba, int width, int height, int top, int rows) {
   JsShowPicture(rgba, width, height, top, rows);
 }
+void ReportRunStarted() {
+  JsReportRunStarted();
+}
 void ReportState(int passes, int video_mode, int exit_code, const char* ended) {
   JsReportState(passes, video_mode, exit_code, ended);
 }
@@ -41,7 +45,7 @@ void ReportEnd(int exit_code, const char* teletype) {
 void ReportError(const char* message, bool can_run_again) {
   JsReportError(message, can_run_again);
 }
-std::vector<std::pair<std::string, std::string>> AddressParameters() {
+std::vector<std::pair<std::string, std::string>> PageParameters() {
   auto part = [](int index, int which) {
     std::string text(size_t(JsParameterBytes(index, which, nullptr, 0)), '\0');
     JsParameterBytes(index, which, text.data(), int(text.size()));

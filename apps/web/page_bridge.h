@@ -16,6 +16,8 @@ namespace web {
 // another size is made the picture's size and gets all of it.
 void ShowPicture(const uint32_t* rgba, int width, int height, int top, int rows);
 
+// A run begins: the page counts it and forgets the last run's state.
+void ReportRunStarted();
 // The state that the page's `intro` object tells. `exit_code` -1: none (still running, or
 // stopped by ?frames); `ended` null while running, else "key", "break", "frames" or "exit"
 // (ScenarioResult::ended).
@@ -26,9 +28,10 @@ void ReportEnd(int exit_code, const char* teletype);
 // after a run's fault the intro can be run again.
 void ReportError(const char* message, bool can_run_again);
 
-// The name and value pairs of the page's address (?frames=5&key=...), each decoded whole:
-// a value may hold any character, a zero byte too.
-std::vector<std::pair<std::string, std::string>> AddressParameters();
+// The name and value pairs the page hands over (page/page.js: its own message, if it has
+// one, as "--message", then its address's, ?frames=5&key=...), each whole: a value may hold
+// any character, a zero byte too.
+std::vector<std::pair<std::string, std::string>> PageParameters();
 
 // The browser's clock, in milliseconds.
 double WallMilliseconds();

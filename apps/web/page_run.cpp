@@ -24,6 +24,7 @@ void PageRun::RunProgram() {
 }
 
 void PageRun::Run() {
+  ReportRunStarted();
   tester::ScenarioResult result;
   try {
     result = script_ ? RunScripted() : RunLive();
@@ -132,6 +133,10 @@ void PageRun::ShowLatest() {
 
 void PageRun::ReportRunning() {
   ReportState(passes_, machine_.video_mode(), -1, nullptr);
+}
+
+void PageRun::StopLiveRun() {
+  if (live_run_) live_run_->machine_.RequestStop();
 }
 
 keyboard::KeyAction::Kind PageRun::KeyDown(std::string_view code, std::string_view key,

@@ -33,6 +33,9 @@ class PageRun : public pc::Host, public pc::MachineObserver {
   // Runs the intro to its end and tells the page how it ended.
   void Run();
 
+  // Ends the live run, if one is running, at the program's next BIOS or DOS call.
+  static void StopLiveRun();
+
   // What a key going down on the page does, for the page: kNothing, or kBiosKey and
   // kCtrlBreak when the intro took it, or kToggleFullScreen.
   static keyboard::KeyAction::Kind KeyDown(std::string_view code, std::string_view key,

@@ -112,7 +112,7 @@ TEST_F(MakeZipTest, RefusesWhatItCannotPackWithOneMessageAndLeavesNoArchive) {
   const auto unwritable =
       RunTool(MAKE_ZIP, dated + "--output " + In("no/such/T.ZIP") + " " + In("A.TXT"));
   EXPECT_EQ(unwritable.status, 1);
-  EXPECT_NE(unwritable.out.find("cannot write " + In("no/such/T.ZIP")), std::string::npos)
+  EXPECT_NE(unwritable.out.find(In("no/such/T.ZIP") + ": cannot write"), std::string::npos)
       << unwritable.out;
 }
 

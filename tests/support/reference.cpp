@@ -42,13 +42,14 @@ const std::string& ExpectedMessage() {
   return message;
 }
 
-std::vector<uint8_t> ExpectedBand(const pc::Machine& machine, int pass) {
+std::vector<uint8_t> ExpectedBand(const pc::Machine& machine, int pass,
+                                  const std::string& message) {
   std::vector<uint8_t> band(8 * 320, 0);
   for (int x = 0; x < 320; ++x) {
     const int frame = pass - (319 - x);  // the frame that drew the column now at x
     if (frame < 1) continue;
-    const int position = (frame - 1) % 1176 + 1;
-    const auto character = uint8_t(ExpectedMessage()[size_t((position - 1) / 8)]);
+    const int position = (frame - 1) % int(8 * message.size()) + 1;
+    const auto character = uint8_t(message[size_t((position - 1) / 8)]);
     const int column = (position - 1) % 8;
     for (int k = 0; k < 8; ++k) {
       const uint8_t bits = machine.memory().font()[character * 8 + k];

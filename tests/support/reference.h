@@ -20,8 +20,10 @@ std::array<pc::DacColor, 181> ExpectedBarEntries(int call);
 
 // The message, characters 1..147 at indices 0..146.
 const std::string& ExpectedMessage();
-// The band (rows 185..192, 320 columns a row) after pass f, from the font in `machine`'s ROM.
-std::vector<uint8_t> ExpectedBand(const pc::Machine& machine, int pass);
+// The band (rows 185..192, 320 columns a row) after pass f, from the font in `machine`'s ROM,
+// for the intro's own message or another.
+std::vector<uint8_t> ExpectedBand(const pc::Machine& machine, int pass,
+                                  const std::string& message = ExpectedMessage());
 std::vector<uint8_t> BandOf(const std::vector<uint8_t>& frame_memory);
 
 }  // namespace testing_support

@@ -26,15 +26,16 @@ export function findChromium() {
   throw new Error('no Chromium found: install Debian\'s chromium (./test does) or set CHROMIUM');
 }
 
-// Resolves to { context, close() }: a browser context of its own, and how to end it.
-export async function launchBrowser({ viewport = { width: 1024, height: 768 } } = {}) {
+// Resolves to { context, close() }: a browser context of its own, and how to end it. `device`
+// may make it a phone's: { hasTouch, isMobile, deviceScaleFactor }.
+export async function launchBrowser({ viewport = { width: 1024, height: 768 }, ...device } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'intro-chromium-'));
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--no-first-run', '--disable-quic'];
   // As root Chromium starts only without its sandbox.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(), headless: true, args, viewport,
+    executablePath: findChromium(), headless: true, args, viewport, ...device,
   });
   return {
     context,

@@ -17,6 +17,7 @@ import { PNG } from 'pngjs';
 
 import { startStaticServer } from '../../scripts/static_server.mjs';
 import { launchBrowser } from './browser.mjs';
+import { assertSamePicture, canvasPicture } from './pictures.mjs';
 
 const { WEB_SITE_DIR, WEB_INTRO_HTML, WEB_RETRACE_WAITER_DIR, INTRO_RUN } = process.env;
 if (!WEB_SITE_DIR || !WEB_INTRO_HTML || !WEB_RETRACE_WAITER_DIR || !INTRO_RUN)
@@ -60,23 +61,6 @@ const ended = (page) => page.waitForFunction(() => window.intro.ended !== null |
 const passesReach = (page, passes) =>
   page.waitForFunction((n) => window.intro.passes >= n, passes);
 const endText = (page) => page.locator('#end').innerText();
-
-// The canvas's own pixels, as the browser encodes them losslessly.
-async function canvasPicture(page) {
-  const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
-  return PNG.sync.read(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
-}
-
-function assertSamePicture(actual, expected, what) {
-  assert.deepEqual([actual.width, actual.height], [expected.width, expected.height], what);
-  for (let i = 0; i < expected.data.length; i += 4) {
-    if (actual.data.readUInt32BE(i) === expected.data.readUInt32BE(i)) continue;
-    const pixel = i / 4;
-    const rgb = (data) => [...data.subarray(i, i + 3)].join(', ');
-    assert.fail(`${what}: pixel (${pixel % expected.width}, ${Math.floor(pixel / expected.width)}) ` +
-                `is rgb(${rgb(actual.data)}), intro-run gives rgb(${rgb(expected.data)})`);
-  }
-}
 
 describe('the web page', () => {
   test('the canvas after passes 1, 2, 200 and 1176 is the picture intro-run --png gives', async () => {

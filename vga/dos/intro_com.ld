@@ -1,7 +1,8 @@
 /* Lays out one flat binary image at LOAD_ADDRESS (given with --defsym): the code in .entry
-   first, then code (up to __code_end), constants and initialised data. The BSS follows the
-   image in memory; the start-up code clears it. INTRO.COM's unpacker is linked at 0100h, where DOS loads the
-   file; the program at the address it is unpacked to. The stack is the top of the segment. */
+   first, then code (up to __code_end), constants and initialised data, then the scroller's
+   text. The BSS follows the image in memory; the start-up code clears it. INTRO.COM's unpacker
+   is linked at 0100h, where DOS loads the file; the program at the address it is unpacked to.
+   The stack is the top of the segment. */
 OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -16,6 +17,10 @@ SECTIONS
     *(.rodata .rodata.*)
     *(.data .data.*)
   }
+  /* The scroller's text and its room, last: a maker rewrites the text and cuts the room's
+     unused end off the image it packs. The BSS lies past the room. */
+  .scroll_text : { KEEP(*(.scroll_text)) }
+  ASSERT(ADDR(.scroll_text) == ADDR(.image) + SIZEOF(.image), "the text must follow the image")
   .bss (NOLOAD) : {
     __bss_start = .;
     *(.bss .bss.*)

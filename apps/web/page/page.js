@@ -6,6 +6,8 @@
 //   intro.ended      null while running, then "key", "break" or "frames", as intro-run says
 //   intro.error      null, or the message the page shows when it cannot run the intro
 //   intro.firstFrameAt  when the first picture reached the canvas (ms after navigation)
+//   intro.runs       how many runs have begun; intro.runFirstFrameAt, when the first picture
+//                    of the latest reached the canvas (null until it has)
 //   intro.restart()  runs the intro again once it has ended
 // ?frames=N, ?key=F:KEY and ?break=F in the address are intro-run's options of those names
 // (the C++ side knows which): with any of them the run is scripted, on virtual time.
@@ -19,10 +21,11 @@
   const outcome = document.getElementById('outcome');
   const teletype = document.getElementById('teletype');
   const again = document.getElementById('again');
+  const fullScreenButton = document.getElementById('full-screen');
 
   const intro = {
     passes: 0, videoMode: 3, exitCode: null, ended: null, error: null, firstFrameAt: null,
-    restart,
+    runs: 0, runFirstFrameAt: null, restart,
   };
   window.intro = intro;
 
@@ -35,11 +38,14 @@
 
   let ready = false;
   let restartWaiter = null;
+  // A page made by the maker holds its own message (a JSON string; null: the intro's own).
+  const message = JSON.parse(document.getElementById('intro-message')?.textContent || 'null');
 
   window.Module = {
-    // The address's name and value pairs: the C++ side takes those that are intro-run's
-    // options, and leaves the others.
-    parameters: [...new URLSearchParams(location.search)],
+    // The name and value pairs the C++ side reads: a page's own message first, then the
+    // address's, of which it takes those that are intro-run's options and leaves the others.
+    parameters: [...(typeof message === 'string' ? [['--message', message]] : []),
+                 ...new URLSearchParams(location.search)],
     onRuntimeInitialized: () => { ready = true; },
     instantiateWasm(imports, receive) {
       wasmModule.then((module) => module && WebAssembly.instantiate(module, imports)
@@ -48,6 +54,11 @@
     },
     onAbort: (what) => Module.reportError(`The intro stopped: ${what}`, false),
     showPicture,
+    runStarted() {
+      intro.runs += 1;
+      intro.runFirstFrameAt = null;
+      forgetLastRun();
+    },
     reportState(passes, videoMode, exitCode, ended) {
       Object.assign(intro, { passes, videoMode, exitCode, ended });
     },
@@ -86,6 +97,7 @@
     // Only the rows that changed: the browser composites no more than their band again.
     context.putImageData(image, 0, 0, 0, top, width, rows);
     if (intro.firstFrameAt === null) intro.firstFrameAt = performance.now();
+    if (intro.runFirstFrameAt === null) intro.runFirstFrameAt = performance.now();
   }
 
   function showEnd(canRunAgain) {
@@ -94,41 +106,67 @@
     end.hidden = false;
   }
 
+  function forgetLastRun() {
+    Object.assign(intro, { passes: 0, videoMode: 3, exitCode: null, ended: null, error: null });
+    end.hidden = true;
+    hint.hidden = false;
+  }
+
   function restart() {
     if (!restartWaiter) return false;
     const resume = restartWaiter;
     restartWaiter = null;
-    Object.assign(intro, { passes: 0, videoMode: 3, exitCode: null, ended: null, error: null });
-    end.hidden = true;
-    hint.hidden = false;
+    forgetLastRun();
     canvas.focus();
     resume();
     return true;
   }
   again.addEventListener('click', restart);
 
+  // Full screen turns a phone to landscape, where the browser lets a page do so.
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
-    else stage.requestFullscreen().catch(() => {});
+    else stage.requestFullscreen().then(() => screen.orientation?.lock?.('landscape'))
+      .catch(() => {});
   }
   canvas.addEventListener('dblclick', toggleFullScreen);
 
-  // Keys go to the C++ side, which knows the PC keyboard; only keys that the intro takes (or
-  // Alt+Enter) are kept from the browser. AltGr is neither Ctrl nor Alt: it types characters.
+  // Keys go to the C++ side, which knows the PC keyboard: 0 it took nothing, 1 the intro took
+  // the key, 2 the full-screen switch.
   const encoder = new TextEncoder();
-  addEventListener('keydown', (event) => {
-    if (!ready) return;
-    const altGraph = event.getModifierState('AltGraph');
-    const text = encoder.encode(`${event.code}\0${event.key}\0`).subarray(0, 63);
+  function keyDown(code, key, ctrl, alt) {
+    const text = encoder.encode(`${code}\0${key}\0`).subarray(0, 63);
     Module.HEAPU8.set(text, Module._web_key_text());
-    const taken = Module._web_key_down(event.ctrlKey && !altGraph, event.altKey && !altGraph);
+    return Module._web_key_down(ctrl, alt);
+  }
+
+  // Only keys that the intro takes (or Alt+Enter) are kept from the browser. AltGr is neither
+  // Ctrl nor Alt: it types characters.
+  addEventListener('keydown', (event) => {
+    if (!ready || event.target instanceof HTMLInputElement) return;  // typing in a field
+    const altGraph = event.getModifierState('AltGraph');
+    const taken = keyDown(event.code, event.key, event.ctrlKey && !altGraph,
+                          event.altKey && !altGraph);
     if (taken) event.preventDefault();
     if (taken === 2) toggleFullScreen();
   });
 
+  // A touch screen has no keys: a tap on the picture ends the intro as Space does, and a button
+  // switches to full screen.
+  if (matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) {
+    hint.textContent = 'Tap to end';
+    fullScreenButton.hidden = false;
+  }
+  canvas.addEventListener('pointerdown', (event) => {
+    if (event.pointerType !== 'touch' || !ready) return;
+    event.preventDefault();
+    keyDown('Space', ' ', false, false);
+  });
+  fullScreenButton.addEventListener('click', toggleFullScreen);
+
   // The page takes the keyboard on load and on a click, so keys reach the intro at once.
   addEventListener('mousedown', (event) => {
-    if (event.target !== again) canvas.focus();
+    if (event.target !== again && !event.target.closest?.('form')) canvas.focus();
   });
   window.focus();
   canvas.focus();

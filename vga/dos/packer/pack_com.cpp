@@ -1,11 +1,13 @@
-// pack_com: makes INTRO.COM from the unpacker and the program image.
+// pack_com: makes INTRO.COM from the unpacker and the program, with the maker's own function.
 //
-//   pack_com UNPACKER IMAGE ORIGIN OUTPUT
+//   pack_com UNPACKER PROGRAM TEXT_ROOM ORIGIN OUTPUT
 //
-// UNPACKER is the flat unpacker code (vga/dos/unpack.S, linked at 0100h), IMAGE the flat
-// program image linked at ORIGIN (a number, 0x... for hex). OUTPUT gets the unpacker, the
-// image's end address (16 bits, little-endian) and the packed stream. The stream is unpacked
-// here before anything is written, and OUTPUT is written whole or not at all.
+// UNPACKER is the flat unpacker code (vga/dos/unpack.S, linked at 0100h), PROGRAM the flat
+// program image linked at ORIGIN (a number, 0x... for hex) up to the scroller's text, and
+// TEXT_ROOM the text's room as linked (its length byte, the text, the unused rest). OUTPUT gets
+// the unpacker, the image's end address (16 bits, little-endian) and the packed stream of the
+// program with the text after it. The stream is unpacked here before anything is written, and
+// OUTPUT is written whole or not at all.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,13 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "maker/intro_com.h"
 #include "util/output_file.h"
-#include "vga/dos/packer/packed_format.h"
 
 namespace {
-
-constexpr std::size_t ComLoadAddress = 0x100;
-constexpr std::size_t SegmentSize = 0x10000;
 
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -41,35 +40,26 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) return Fail("usage: pack_com UNPACKER IMAGE ORIGIN OUTPUT");
-  const auto unpacker = ReadFile(argv[1]);
-  if (!unpacker) return Fail(std::string("cannot read ") + argv[1]);
-  const auto image = ReadFile(argv[2]);
-  if (!image) return Fail(std::string("cannot read ") + argv[2]);
-  if (image->empty()) return Fail("the program image is empty");
+  if (argc != 6) return Fail("usage: pack_com UNPACKER PROGRAM TEXT_ROOM ORIGIN OUTPUT");
+  std::vector<uint8_t> files[3];
+  for (int i = 0; i < 3; ++i) {
+    auto bytes = ReadFile(argv[1 + i]);
+    if (!bytes) return Fail(std::string("cannot read ") + argv[1 + i]);
+    files[i] = std::move(*bytes);
+  }
   char* end = nullptr;
-  const unsigned long origin = std::strtoul(argv[3], &end, 0);
-  if (end == argv[3] || *end != '\0') return Fail(std::string("bad origin ") + argv[3]);
+  const unsigned long origin = std::strtoul(argv[4], &end, 0);
+  if (end == argv[4] || *end != '\0') return Fail(std::string("bad origin ") + argv[4]);
 
-  const std::size_t image_end = origin + image->size();
-  if (image_end >= SegmentSize) return Fail("the program image does not fit in its segment");
-
-  const std::vector<uint8_t> stream = packer::Pack(*image);
-  const auto unpacked = packer::Unpack(stream, image->size());
-  if (!unpacked || *unpacked != *image) return Fail("the packed stream does not unpack again");
-
-  std::vector<uint8_t> com = *unpacker;
-  com.push_back(uint8_t(image_end & 0xFF));
-  com.push_back(uint8_t(image_end >> 8));
-  com.insert(com.end(), stream.begin(), stream.end());
-  // The unpacker writes from ORIGIN up while it reads the packed bytes below it.
-  if (ComLoadAddress + com.size() > origin)
-    return Fail("the packed program reaches past " + std::string(argv[3]) +
-                ", where it is unpacked; link the image higher");
-
-  if (const std::string error = util::WriteFileWhole(argv[4], com); !error.empty())
+  const maker::IntroParts parts{files[0], files[1], files[2], origin};
+  const std::string message = maker::OwnMessage(parts);
+  if (message.empty()) return Fail(std::string(argv[3]) + " holds no message");
+  const auto com = maker::IntroCom(parts, message);
+  if (const auto* error = std::get_if<std::string>(&com)) return Fail(*error);
+  const auto& bytes = std::get<std::vector<uint8_t>>(com);
+  if (const std::string error = util::WriteFileWhole(argv[5], bytes); !error.empty())
     return Fail(error);
-  std::cout << "pack_com: " << image->size() << " bytes of image packed into " << stream.size()
-            << ", " << com.size() << " bytes with the unpacker\n";
+  std::cout << "pack_com: " << parts.program.size() << " bytes of program and " << message.size()
+            << " characters of text packed into " << bytes.size() << " bytes with the unpacker\n";
   return 0;
 }

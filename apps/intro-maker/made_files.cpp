@@ -1,0 +1,49 @@
+#include "apps/intro-maker/made_files.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "apps/intro-maker/intro_page_template.h"
+#include "maker/intro_page.h"
+#include "maker/release_files.h"
+#include "util/output_file.h"
+
+namespace intro_maker {
+
+std::variant<MadeFiles, std::string> MakeFiles(std::string_view message,
+                                               std::string_view board_name, int64_t seconds) {
+  auto made = maker::MakeReleaseFiles(maker::BuiltIntroParts(), message, board_name, seconds);
+  if (const auto* error = std::get_if<std::string>(&made)) return *error;
+  maker::ReleaseFiles& release = std::get<maker::ReleaseFiles>(made);
+  MadeFiles files;
+  files.intro_com_size = release.intro_com.size();
+  files.files.push_back({"INTRO.COM", std::move(release.intro_com)});
+  files.files.push_back({"FILE_ID.DIZ", std::vector<uint8_t>(release.file_id_diz.begin(),
+                                                             release.file_id_diz.end())});
+  files.files.push_back({"INTRO.ZIP", std::move(release.intro_zip)});
+
+  const std::string_view page = IntroPageTemplate();
+  files.has_page = !page.empty();
+  if (files.has_page) {
+    const std::optional<std::string> html = maker::IntroPageFor(page, message, board_name);
+    if (!html) return std::string("the built-in web page has no place for a message");
+    files.files.push_back({"intro.html", std::vector<uint8_t>(html->begin(), html->end())});
+  }
+  return files;
+}
+
+std::string WriteAll(const std::string& folder, const MadeFiles& made) {
+  std::vector<std::filesystem::path> written;
+  for (const MadeFile& file : made.files) {
+    const std::filesystem::path path = std::filesystem::path(folder) / file.name;
+    if (const std::string error = util::WriteFileWhole(path.string(), file.bytes); !error.empty()) {
+      std::error_code ignored;
+      for (const auto& done : written) std::filesystem::remove(done, ignored);
+      return error;
+    }
+    written.push_back(path);
+  }
+  return "";
+}
+
+}  // namespace intro_maker

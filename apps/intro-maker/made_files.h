@@ -1,0 +1,33 @@
+// What intro-maker makes, all in memory before anything is written, and how it is written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace intro_maker {
+
+struct MadeFile {
+  std::string name;  // in the output folder
+  std::vector<uint8_t> bytes;
+};
+
+struct MadeFiles {
+  std::vector<MadeFile> files;  // INTRO.COM, FILE_ID.DIZ, INTRO.ZIP and, with the page, intro.html
+  std::size_t intro_com_size = 0;
+  bool has_page = false;  // false: this build has no web page to make intro.html from
+};
+
+// The files for `message` and `board_name` (both as the rules take them), the ZIP's entries
+// dated `seconds` after 1970; or a message.
+std::variant<MadeFiles, std::string> MakeFiles(std::string_view message,
+                                               std::string_view board_name, int64_t seconds);
+
+// Writes each file into `folder`, whole or not at all; when one cannot be written, removes those
+// it has written, and returns the message.
+std::string WriteAll(const std::string& folder, const MadeFiles& made);
+
+}  // namespace intro_maker

@@ -1,0 +1,105 @@
+// intro-maker: the intro with a sysop's own text, ready to upload: INTRO.COM, FILE_ID.DIZ,
+// INTRO.ZIP (the two, as the release packs them) and intro.html, the self-contained web page.
+//
+//   intro-maker --message TEXT [--board NAME] --output DIR
+//
+// Needs no compiler: INTRO.COM's parts and the web page are built in.
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "apps/intro-maker/made_files.h"
+#include "maker/message_rules.h"
+#include "util/tool_answers.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: intro-maker --message TEXT [--board NAME] --output DIR\n"
+    "Makes the intro with TEXT as its scroller's message: DIR/INTRO.COM, DIR/FILE_ID.DIZ,\n"
+    "DIR/INTRO.ZIP (the two packed for boards and DOS) and DIR/intro.html (the web page).\n"
+    "  --message TEXT  1 to 255 characters, printable ASCII (space to ~)\n"
+    "  --board NAME    the board's name, 1 to 30 such characters, for FILE_ID.DIZ's first\n"
+    "                  line and the page's title (default: Stonegate ViRK WHQ)\n"
+    "  --output DIR    the folder to write into, made if missing; each file whole or not\n"
+    "  --help          this text\n"
+    "  --version       the version of intro-maker\n"
+    "The ZIP's entries are dated SOURCE_DATE_EPOCH (seconds since 1970) when it is set, else\n"
+    "now.\n";
+
+struct Options {
+  std::optional<std::string> message, board, output;
+};
+
+const util::ToolAnswers kAnswers("intro-maker", kUsage);
+
+// The options, or a usage error's message; "--help" or "--version" when one was asked for.
+std::variant<Options, std::string> Parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == util::kHelpAsked || argument == util::kVersionAsked) return argument;
+    std::optional<std::string>* value = argument == "--message"  ? &options.message
+                                        : argument == "--board"  ? &options.board
+                                        : argument == "--output" ? &options.output
+                                                                 : nullptr;
+    if (value == nullptr) return "unknown option " + argument;
+    if (i + 1 == argc) return "option " + argument + " needs a value";
+    if (value->has_value()) return "option " + argument + " is given twice";
+    *value = argv[++i];
+  }
+  if (!options.message || !options.output) return std::string("needs --message and --output");
+  if (options.output->empty()) return std::string("option --output needs a value");
+  if (std::string error = maker::MessageError(*options.message); !error.empty())
+    return "--message: " + error;
+  if (!options.board) options.board = maker::DefaultBoardName;
+  if (std::string error = maker::BoardNameError(*options.board); !error.empty())
+    return "--board: " + error;
+  return options;
+}
+
+// The moment the ZIP's entries carry, in seconds since 1970, or a message.
+std::variant<int64_t, std::string> ZipMoment() {
+  const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
+  if (fixed == nullptr) return int64_t(std::time(nullptr));
+  const std::string text = fixed;
+  int64_t seconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (text.empty() || text[0] == '-' || error != std::errc() || end != text.data() + text.size())
+    return "SOURCE_DATE_EPOCH is \"" + text + "\", not a count of seconds since 1970";
+  return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = Parse(argc, argv);
+  if (const auto* message = std::get_if<std::string>(&parsed)) return kAnswers.Answer(*message);
+  const Options& options = std::get<Options>(parsed);
+  const auto moment = ZipMoment();
+  if (const auto* error = std::get_if<std::string>(&moment)) return kAnswers.Fail(*error);
+
+  const auto files =
+      intro_maker::MakeFiles(*options.message, *options.board, std::get<int64_t>(moment));
+  if (const auto* error = std::get_if<std::string>(&files)) return kAnswers.Fail(*error);
+  const intro_maker::MadeFiles& made = std::get<intro_maker::MadeFiles>(files);
+
+  std::error_code folder_error;
+  std::filesystem::create_directories(*options.output, folder_error);
+  if (folder_error)
+    return kAnswers.Fail(*options.output + ": cannot make the folder: " + folder_error.message());
+  if (const std::string error = intro_maker::WriteAll(*options.output, made); !error.empty())
+    return kAnswers.Fail(error);
+  if (!made.has_page)
+    std::cerr << "intro-maker: this intro-maker was built without the web page (emscripten was "
+                 "missing), so it wrote no intro.html\n";
+  std::cout << "intro-maker: " << *options.output << ": INTRO.COM (" << made.intro_com_size
+            << " bytes), FILE_ID.DIZ, INTRO.ZIP" << (made.has_page ? ", intro.html" : "") << "\n";
+  return 0;
+}

@@ -1,0 +1,98 @@
+// The maker page: the intro's page (page.js) with fields for the scroller's text and the board's
+// name. The intro runs live with the text as it stands, starting again when it changes; the
+// same C++ as intro-maker's says what is wrong with the fields and makes INTRO.ZIP and
+// intro.html here in the browser. For tests and scripts:
+//   maker.inputAt   when the text last changed (ms after navigation)
+'use strict';
+(() => {
+  const messageField = document.getElementById('message');
+  const boardField = document.getElementById('board');
+  const error = document.getElementById('error');
+  const zipButton = document.getElementById('download-zip');
+  const htmlButton = document.getElementById('download-html');
+  const maker = { inputAt: null };
+  window.maker = maker;
+  for (const field of [messageField, boardField, zipButton, htmlButton]) field.disabled = true;
+
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+  // Calls `call` with each text as UTF-8 ended by a zero byte in the wasm's memory.
+  function withTexts(texts, call) {
+    const pointers = texts.map((text) => {
+      const bytes = encoder.encode(`${text}\0`);
+      const pointer = Module._malloc(bytes.length);
+      Module.HEAPU8.set(bytes, pointer);
+      return pointer;
+    });
+    try {
+      return call(...pointers);
+    } finally {
+      pointers.forEach((pointer) => Module._free(pointer));
+    }
+  }
+  const textAt = (pointer) => decoder.decode(
+    Module.HEAPU8.subarray(pointer, Module.HEAPU8.indexOf(0, pointer)));
+  // The bytes the last call made; none when it made nothing.
+  const resultAt = (pointer) => Module.HEAPU8.slice(pointer, pointer + Module._web_result_size());
+
+  let shownMessage = null;
+  function fieldsChanged() {
+    const message = messageField.value;
+    const problem = textAt(withTexts([message, boardField.value], Module._web_maker_error));
+    error.textContent = problem;
+    zipButton.disabled = htmlButton.disabled = problem !== '';
+    if (problem || message === shownMessage) return;
+    shownMessage = message;
+    maker.inputAt = performance.now();
+    withTexts([message], Module._web_use_message);
+    window.intro.restart();  // where the intro has ended; a live run stops by itself
+  }
+
+  function download(bytes, name, type) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type }));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  zipButton.addEventListener('click', () => {
+    const bytes = resultAt(withTexts([messageField.value, boardField.value],
+      (message, board) => Module._web_make_zip(message, board, Date.now() / 1000)));
+    if (bytes.length) download(bytes, 'INTRO.ZIP', 'application/zip');
+  });
+
+  // intro.html: the intro's page as the build made it, put together from its shell and the
+  // wasm and script this page carries too, with the text and the name put in.
+  async function introPage() {
+    const inflated = new Blob([Uint8Array.from(atob(
+      document.getElementById('intro-page').textContent), (c) => c.charCodeAt(0))])
+      .stream().pipeThrough(new DecompressionStream('gzip'));
+    let page = await new Response(inflated).text();
+    for (const id of ['intro-wasm', 'intro-js']) {
+      const empty = `<script id="${id}" type="application/octet-stream"></script>`;
+      const full = `<script id="${id}" type="application/octet-stream">` +
+                   `${document.getElementById(id).textContent}</script>`;
+      page = page.replace(empty, () => full);
+    }
+    return page;
+  }
+  htmlButton.addEventListener('click', async () => {
+    const page = await introPage();
+    const bytes = resultAt(withTexts([page, messageField.value, boardField.value],
+                                     Module._web_make_page));
+    if (bytes.length) download(bytes, 'intro.html', 'text/html');
+  });
+
+  // The fields start with the intro's own text and name, once the C++ side is there.
+  const pageReady = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = () => {
+    pageReady();
+    messageField.value = textAt(Module._web_own_message());
+    shownMessage = messageField.value;
+    boardField.value = textAt(Module._web_own_board());
+    for (const field of [messageField, boardField, zipButton, htmlButton]) field.disabled = false;
+    messageField.addEventListener('input', fieldsChanged);
+    boardField.addEventListener('input', fieldsChanged);
+  };
+})();

@@ -1,0 +1,82 @@
+#include "maker/intro_page.h"
+
+namespace maker {
+
+namespace {
+
+// A JSON string that no HTML parser ends early: <, > and & written as escapes, so that neither
+// "</script" nor "<!--" can stand in the element.
+std::string JsonString(std::string_view text) {
+  std::string json = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        json += "\\\"";
+        break;
+      case '\\':
+        json += "\\\\";
+        break;
+      case '<':
+        json += "\\u003c";
+        break;
+      case '>':
+        json += "\\u003e";
+        break;
+      case '&':
+        json += "\\u0026";
+        break;
+      default:
+        json += c;
+    }
+  }
+  return json + "\"";
+}
+
+// Text for HTML: no character of it can start or end markup.
+std::string HtmlText(std::string_view text) {
+  std::string html;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        html += "&amp;";
+        break;
+      case '<':
+        html += "&lt;";
+        break;
+      case '>':
+        html += "&gt;";
+        break;
+      case '"':
+        html += "&quot;";
+        break;
+      case '\'':
+        html += "&#39;";
+        break;
+      default:
+        html += c;
+    }
+  }
+  return html;
+}
+
+// Puts `content` between the one `start` in `page` and the `end` after it.
+std::optional<std::string> Replace(std::string page, std::string_view start, std::string_view end,
+                                   std::string_view content) {
+  const std::size_t at = page.find(start);
+  if (at == page.npos || page.find(start, at + 1) != page.npos) return std::nullopt;
+  const std::size_t from = at + start.size();
+  const std::size_t to = page.find(end, from);
+  if (to == page.npos) return std::nullopt;
+  return page.replace(from, to - from, content);
+}
+
+}  // namespace
+
+std::optional<std::string> IntroPageFor(std::string_view page, std::string_view message,
+                                        std::string_view board_name) {
+  auto made = Replace(std::string(page), MessageElementStart, "</script>", JsonString(message));
+  if (made) made = Replace(std::move(*made), "<title>", "</title>", HtmlText(board_name));
+  return made;
+}
+
+}  // namespace maker

@@ -1,0 +1,29 @@
+// What a sysop uploads, made for a message of one's own: INTRO.COM, its FILE_ID.DIZ and
+// INTRO.ZIP with the two, as the release packs them. intro-maker and the maker page both make
+// them here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "maker/intro_com.h"
+
+namespace maker {
+
+struct ReleaseFiles {
+  std::vector<uint8_t> intro_com;
+  std::string file_id_diz;
+  std::vector<uint8_t> intro_zip;
+};
+
+// The files for `message` and `board_name` (both as the rules take them), from `parts`, the
+// ZIP's entries dated `seconds` after 1970 (UTC); or a message.
+std::variant<ReleaseFiles, std::string> MakeReleaseFiles(const IntroParts& parts,
+                                                         std::string_view message,
+                                                         std::string_view board_name,
+                                                         int64_t seconds);
+
+}  // namespace maker

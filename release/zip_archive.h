@@ -1,0 +1,23 @@
+// A ZIP archive that the unzippers of MS-DOS open (PKZIP 2.0 and later), made in memory: each
+// entry stored or deflated, whichever is smaller, no extra fields, no data descriptors, no
+// ZIP64, "version needed to extract" 2.0 at most, the attributes of a file made on DOS, and
+// one date and time for all.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "release/dos_date_time.h"
+
+namespace release {
+
+struct ZipEntry {
+  std::string name;  // as DOS names it: upper case, 8.3
+  std::vector<uint8_t> bytes;
+};
+
+// The archive's bytes: the entries in order, then the central directory and its end.
+std::vector<uint8_t> ZipArchive(const std::vector<ZipEntry>& entries, DosDateTime modified);
+
+}  // namespace release

@@ -1,0 +1,173 @@
+// intro-maker as a sysop runs it: the four files it writes, the same as the release's for the
+// intro's own text, and its refusals.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "tester/random_scenario.h"
+#include "tests/release/zip_reading.h"
+#include "tests/support/reference.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadAll;
+
+std::string TextOf(const std::vector<uint8_t>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+class IntroMakerTest : public testing_support::ScratchDirTest {
+ protected:
+  // intro-maker with `arguments`, writing into the scratch folder's out/, the ZIP dated `epoch`.
+  testing_support::ToolOutcome Make(const std::string& arguments,
+                                    const std::string& epoch = "1700000000") {
+    return testing_support::RunTool(
+        "env",
+        "SOURCE_DATE_EPOCH=" + epoch + " " INTRO_MAKER " --output " + In("out") + " " + arguments);
+  }
+  std::vector<uint8_t> Made(const std::string& name) const { return ReadAll(dir_ / "out" / name); }
+};
+
+TEST_F(IntroMakerTest, TheIntrosOwnTextGivesTheReleasesFilesByteForByte) {
+  const std::string release_date = TextOf(ReadAll(RELEASE_DATE_FILE));
+  const auto made = Make("--message " + tester::ShellWord(testing_support::ExpectedMessage()),
+                         release_date.substr(0, release_date.find('\n')));
+  ASSERT_EQ(made.status, 0) << made.out;
+  EXPECT_EQ(Made("INTRO.COM"), ReadAll(INTRO_COM));
+  EXPECT_EQ(Made("FILE_ID.DIZ"), ReadAll(RELEASE_DIZ));
+  EXPECT_EQ(Made("INTRO.ZIP"), ReadAll(RELEASE_ZIP));
+  EXPECT_EQ(made.out, "intro-maker: " + In("out") + ": INTRO.COM (" +
+                          std::to_string(fs::file_size(INTRO_COM)) +
+                          " bytes), FILE_ID.DIZ, INTRO.ZIP, intro.html\n");
+}
+
+TEST_F(IntroMakerTest, PacksTheTextIntoIntroComAndNamesTheBoardInFileIdDizAndThePage) {
+  // The longest name, and characters that HTML and JSON give a meaning to.
+  const std::string kBoard = "<Dark & Stormy> 30 characters!";
+  ASSERT_EQ(kBoard.size(), 30u);
+  // Texts of the shortest and the longest length, with characters that mean something in HTML.
+  const std::string texts[] = {"!", "</script><!-- & \"quoted\" \\ 'single' -->",
+                               std::string(255, '~')};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const auto made =
+        Make("--board " + tester::ShellWord(kBoard) + " --message " + tester::ShellWord(text));
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::vector<uint8_t> com = Made("INTRO.COM");
+    const std::string diz = TextOf(Made("FILE_ID.DIZ"));
+    EXPECT_TRUE(diz.starts_with(kBoard + " v" VERSION " - BBS ad\r\n")) << diz;
+    for (std::size_t start = 0, end; start < diz.size(); start = end + 2) {
+      end = diz.find("\r\n", start);
+      EXPECT_LE(end - start, 45u) << diz.substr(start, end - start);
+    }
+    EXPECT_NE(diz.find("INTRO.COM, " + std::to_string(com.size()) + " bytes,"), std::string::npos)
+        << diz;
+
+    const release_test::ZipArchive zip = release_test::ReadZip(Made("INTRO.ZIP"));
+    ASSERT_EQ(zip.entries.size(), 2u);
+    EXPECT_EQ(zip.entries[0].central.name, "INTRO.COM");
+    EXPECT_EQ(zip.entries[0].contents, com);
+    EXPECT_EQ(zip.entries[1].central.name, "FILE_ID.DIZ");
+    EXPECT_EQ(TextOf(zip.entries[1].contents), diz);
+    EXPECT_EQ(
+        release_test::DosMomentOf(zip.entries[0].central.dos_date, zip.entries[0].central.dos_time),
+        (release_test::DosMoment{2023, 11, 14, 22, 13, 20}));
+
+    // The page holds the text as a JSON string and the name as HTML text, neither able to end
+    // the element it stands in.
+    const std::string page = TextOf(Made("intro.html"));
+    std::string json = "\"";
+    for (const char c : text) {
+      if (c == '<')
+        json += "\\u003c";
+      else if (c == '>')
+        json += "\\u003e";
+      else if (c == '&')
+        json += "\\u0026";
+      else if (c == '"' || c == '\\')
+        json += std::string("\\") + c;
+      else
+        json += c;
+    }
+    EXPECT_NE(
+        page.find("<script id=\"intro-message\" type=\"application/json\">" + json + "\"</script>"),
+        std::string::npos);
+    EXPECT_NE(page.find("<title>&lt;Dark &amp; Stormy&gt; 30 characters!</title>"),
+              std::string::npos);
+  }
+}
+
+TEST_F(IntroMakerTest, DatesTheZipNowWithoutSourceDateEpoch) {
+  const auto made = testing_support::RunTool(
+      "env", "-u SOURCE_DATE_EPOCH " INTRO_MAKER " --message x --output " + In("out"));
+  ASSERT_EQ(made.status, 0) << made.out;
+  const auto entry = release_test::ReadZip(Made("INTRO.ZIP")).entries.at(0).central;
+  const release_test::DosMoment dated = release_test::DosMomentOf(entry.dos_date, entry.dos_time);
+  std::tm when{};
+  when.tm_year = dated.year - 1900, when.tm_mon = dated.month - 1, when.tm_mday = dated.day;
+  when.tm_hour = dated.hour, when.tm_min = dated.minute, when.tm_sec = dated.second;
+  const auto seconds_ago = std::time(nullptr) - timegm(&when);
+  EXPECT_GE(seconds_ago, 0);
+  EXPECT_LT(seconds_ago, 120);
+}
+
+TEST_F(IntroMakerTest, RefusesWithOneMessageAndWritesNothing) {
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--message ''", "intro-maker: --message: the message is empty: it takes 1 to 255"},
+      {"--message " + std::string(256, 'x'), "--message: the message is 256 characters long"},
+      {"--message " + tester::ShellWord("caf\xc3\xa9"),
+       "--message: character 4 of the message, \"\xc3\xa9\" (U+00E9), is not printable ASCII"},
+      {"--message " + tester::ShellWord("tab\there"), "character 4 of the message, U+0009"},
+      {"--message x --board ''", "--board: the board's name is empty"},
+      {"--message x --board " + std::string(31, 'B'), "the board's name is 31 characters"},
+      {"", "intro-maker: needs --message and --output"},
+      {"--message x --message y", "option --message is given twice"},
+      {"--message", "option --message needs a value"},
+      {"--message x --level 9", "unknown option --level"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const auto made = Make(c.arguments);
+    EXPECT_EQ(made.status, 2);
+    EXPECT_NE(made.out.find(c.message), std::string::npos) << made.out;
+    EXPECT_NE(made.out.find("Try 'intro-maker --help'"), std::string::npos);
+    EXPECT_FALSE(fs::exists(In("out")));
+  }
+
+  const auto bad_date = Make("--message x", "yesterday");
+  EXPECT_EQ(bad_date.status, 1);
+  EXPECT_EQ(bad_date.out,
+            "intro-maker: SOURCE_DATE_EPOCH is \"yesterday\", not a count of seconds since 1970\n");
+  EXPECT_FALSE(fs::exists(In("out")));
+
+  // A folder in the way of intro.html, the last file: the three before it are taken back.
+  fs::create_directories(In("out/intro.html/inside"));
+  const auto blocked = Make("--message x");
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_NE(blocked.out.find("intro.html"), std::string::npos) << blocked.out;
+  for (const char* name : {"INTRO.COM", "FILE_ID.DIZ", "INTRO.ZIP"})
+    EXPECT_FALSE(fs::exists(In(std::string("out/") + name))) << name;
+}
+
+TEST_F(IntroMakerTest, HelpAndVersionGoToStandardOutput) {
+  const auto help = testing_support::RunTool(INTRO_MAKER, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(
+      help.out.starts_with("usage: intro-maker --message TEXT [--board NAME] --output DIR\n"));
+  const auto version = testing_support::RunTool(INTRO_MAKER, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "intro-maker " PROJECT_VERSION "\n");
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The maker's page in Chromium: the fields start with the intro's own text and name, the intro
+// runs live and starts again when the text changes, a wrong field gets intro-maker's own
+// message, and the INTRO.ZIP and intro.html it makes in the browser hold what intro-maker
+// makes for the same text, byte for byte; the page made shows the text as intro-run does.
+//
+// Takes WEB_SITE_DIR (the static folder, with maker.html), INTRO_MAKER and INTRO_RUN from the
+// environment; CTest sets them.
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import { PNG } from 'pngjs';
+
+import { startStaticServer } from '../../scripts/static_server.mjs';
+import { launchBrowser } from './browser.mjs';
+import { assertSamePicture, canvasPicture } from './pictures.mjs';
+
+const { WEB_SITE_DIR, INTRO_MAKER, INTRO_RUN } = process.env;
+if (!WEB_SITE_DIR || !INTRO_MAKER || !INTRO_RUN)
+  throw new Error('set WEB_SITE_DIR, INTRO_MAKER and INTRO_RUN (CTest does)');
+
+let browser, server, site, scratch;
+
+before(async () => {
+  scratch = mkdtempSync(join(tmpdir(), 'intro-maker-page-'));
+  ({ server, url: site } = await startStaticServer(WEB_SITE_DIR));
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (scratch) rmSync(scratch, { recursive: true, force: true });
+});
+
+async function openMaker() {
+  const page = await browser.context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${site}maker.html`);
+  await page.waitForFunction(() => window.intro.passes >= 5 &&
+                                   !document.getElementById('message').disabled);
+  return { page, errors };
+}
+
+// What intro-maker writes for `message` and `board`, by file name.
+function madeByIntroMaker(message, board, folder) {
+  execFileSync(INTRO_MAKER, ['--message', message, '--board', board, '--output', folder]);
+  return (name) => readFileSync(join(folder, name));
+}
+
+// The entries of a ZIP whose entries are stored, by name, read from the local headers.
+function storedEntries(zip) {
+  const entries = new Map();
+  for (let at = 0; zip.readUInt32LE(at) === 0x04034b50;) {
+    const method = zip.readUInt16LE(at + 8);
+    const size = zip.readUInt32LE(at + 18);
+    const nameLength = zip.readUInt16LE(at + 26);
+    const extraLength = zip.readUInt16LE(at + 28);
+    const name = zip.toString('latin1', at + 30, at + 30 + nameLength);
+    const start = at + 30 + nameLength + extraLength;
+    assert.equal(method, 0, `${name} is stored`);
+    entries.set(name, zip.subarray(start, start + size));
+    at = start + size;
+  }
+  return entries;
+}
+
+async function download(page, button) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+  return { name: file.suggestedFilename(), bytes: readFileSync(await file.path()) };
+}
+
+test('the fields start with the intro\'s own text and name, and no error', async () => {
+  const { page, errors } = await openMaker();
+  assert.equal(await page.inputValue('#board'), 'Stonegate ViRK WHQ');
+  assert.match(await page.inputValue('#message'), /^\.{8} Stonegate ViRK WHQ {2}- /);
+  assert.equal((await page.inputValue('#message')).length, 147);
+  assert.equal(await page.locator('#error').innerText(), '');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a wrong field gets the message intro-maker gives, and nothing to download', async () => {
+  const { page, errors } = await openMaker();
+  const cases = [['#message', ''], ['#message', 'caf\u00e9'], ['#message', 'x'.repeat(256)],
+                 ['#board', 'B'.repeat(31)], ['#board', '']];
+  for (const [field, value] of cases) {
+    await page.fill('#message', 'fine');
+    await page.fill('#board', 'Fine');
+    await page.fill(field, value);
+    // intro-maker's first line: "intro-maker: --message: " and the rule's sentence.
+    const option = field === '#message' ? '--message' : '--board';
+    const fields = { '--message': 'fine', '--board': 'Fine', [option]: value };
+    const cli = spawnSync(INTRO_MAKER, [...Object.entries(fields).flat(), '--output',
+                                        join(scratch, 'never')], { encoding: 'utf8' });
+    assert.equal(cli.status, 2);
+    assert.equal(await page.locator('#error').innerText(),
+                 cli.stderr.split('\n')[0].replace(`intro-maker: ${option}: `, ''),
+                 `${field} = ${value}`);
+    assert.ok(await page.locator('#download-zip').isDisabled());
+    assert.ok(await page.locator('#download-html').isDisabled());
+  }
+  await page.fill('#board', 'Fine');
+  await page.fill('#message', 'fine');
+  assert.equal(await page.locator('#error').innerText(), '');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a new text starts the intro again at once, live', async () => {
+  const { page, errors } = await openMaker();
+  const runs = await page.evaluate(() => window.intro.runs);
+  await page.fill('#message', 'A NEW TEXT FOR THE BOARD ');
+  await page.waitForFunction((n) => window.intro.runs === n + 1 &&
+                                    window.intro.runFirstFrameAt !== null, runs);
+  await page.waitForFunction(() => window.intro.passes >= 5);
+  assert.equal(await page.evaluate(() => window.intro.ended), null);
+  // After the intro has ended, a new text starts it too.
+  await page.keyboard.press('Tab');  // out of the field
+  await page.focus('#screen');
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => window.intro.ended === 'key');
+  await page.fill('#message', 'AND ANOTHER');
+  await page.waitForFunction((n) => window.intro.runs === n + 2 && window.intro.passes >= 5, runs);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('INTRO.ZIP and intro.html made in the browser hold what intro-maker makes', async () => {
+  const { page, errors } = await openMaker();
+  const message = '</script> Call <The Dark & "Stormy"> 555.555.0199 \\ ~';
+  const board = 'Dark & Stormy';
+  await page.fill('#message', message);
+  await page.fill('#board', board);
+  const made = madeByIntroMaker(message, board, join(scratch, 'made'));
+
+  const zip = await download(page, '#download-zip');
+  assert.equal(zip.name, 'INTRO.ZIP');
+  const entries = storedEntries(zip.bytes);
+  assert.deepEqual([...entries.keys()], ['INTRO.COM', 'FILE_ID.DIZ']);
+  assert.ok(entries.get('INTRO.COM').equals(made('INTRO.COM')), 'INTRO.COM byte for byte');
+  assert.ok(entries.get('FILE_ID.DIZ').equals(made('FILE_ID.DIZ')), 'FILE_ID.DIZ');
+
+  const html = await download(page, '#download-html');
+  assert.equal(html.name, 'intro.html');
+  assert.ok(html.bytes.equals(made('intro.html')), 'intro.html byte for byte');
+  assert.deepEqual(errors, []);
+  await page.close();
+
+  // The page made scrolls the text, from a file with nothing beside it: its picture after pass
+  // 400 is intro-run --message's.
+  const alone = join(scratch, 'alone');
+  mkdirSync(alone);
+  writeFileSync(join(alone, 'intro.html'), html.bytes);
+  execFileSync(INTRO_RUN, ['--message', message, '--frames', '400', '--png',
+                           `400:${join(scratch, '400.png')}`]);
+  const shown = await browser.context.newPage();
+  await shown.goto(`${pathToFileURL(join(alone, 'intro.html'))}?frames=400`);
+  await shown.waitForFunction(() => window.intro.ended !== null || window.intro.error);
+  assert.equal(await shown.evaluate(() => window.intro.ended), 'frames');
+  assert.equal(await shown.title(), board);
+  assertSamePicture(await canvasPicture(shown), PNG.sync.read(readFileSync(join(scratch, '400.png'))),
+                    'the made page, pass 400');
+  await shown.close();
+});
