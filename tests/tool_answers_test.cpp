@@ -1,6 +1,7 @@
 // Every program of the project answers as a Unix tool does: --help with its usage on standard
 // output, --version with "NAME VERSION", both with status 0; a bad option with one line naming
-// it and a hint to --help, on standard error, with status 2.
+// it and a hint to --help, on standard error, with status 2; an option that takes one value
+// is such an error when given twice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,15 +68,34 @@ TEST(ToolAnswersTest, EachProgramAnswersHelpVersionAndABadOption) {
 }
 
 TEST(ToolAnswersTest, AnOptionTakingOneValueGivenTwiceIsAUsageError) {
-  for (const Program& program : Programs()) {
-    if (program.name != "differential" && program.name != "mutants") continue;
-    for (const std::string option : {"--seed", "--count", "--jobs"}) {
-      SCOPED_TRACE(program.name + " " + option);
-      const auto twice = RunWith(program, {option, "1", option, "2"});
-      EXPECT_EQ(twice.exit_status, 2);
-      EXPECT_EQ(twice.err.rfind(program.name + ": " + option + " is given twice", 0), 0u)
-          << twice.err;
-    }
+  struct Twice {
+    std::string program, option, first, second;
+  };
+  const std::vector<Twice> cases = {
+      {"intro-run", "--frames", "5", "7"},
+      {"intro-run", "--break", "5", "6"},
+      {"intro-maker", "--message", "A", "B"},
+      {"intro-maker", "--board", "A", "B"},
+      {"make_zip", "--output", "A.ZIP", "B.ZIP"},
+      {"differential", "--seed", "1", "2"},
+      {"differential", "--count", "1", "2"},
+      {"differential", "--jobs", "1", "2"},
+      {"mutants", "--seed", "1", "2"},
+      {"mutants", "--count", "1", "2"},
+      {"mutants", "--jobs", "1", "2"},
+  };
+  const auto programs = Programs();
+  for (const Twice& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.option);
+    const auto program = std::find_if(programs.begin(), programs.end(),
+                                      [&](const Program& p) { return p.name == c.program; });
+    ASSERT_NE(program, programs.end());
+    const auto twice = RunWith(*program, {c.option, c.first, c.option, c.second});
+    EXPECT_EQ(twice.exit_status, 2);
+    EXPECT_EQ(twice.out, "");
+    const std::string first_line = twice.err.substr(0, twice.err.find('\n'));
+    EXPECT_EQ(first_line.rfind(c.program + ": ", 0), 0u) << twice.err;
+    EXPECT_NE(first_line.find(c.option + " is given twice"), std::string::npos) << twice.err;
   }
 }
 
