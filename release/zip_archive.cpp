@@ -88,6 +88,28 @@ void SharedFields(LittleEndian& out, const Packed& packed, DosDateTime modified)
 
 }  // namespace
 
+std::string ZipLimitProblem(const std::vector<ZipEntry>& entries) {
+  constexpr uint64_t MaxEntries = 0xFFFF;
+  constexpr uint64_t MaxOffset = 0xFFFFFFFF;
+  constexpr uint64_t LocalHeaderSize = 30;
+  constexpr uint64_t CentralHeaderSize = 46;
+  constexpr uint64_t EndSize = 22;
+  if (entries.size() > MaxEntries)
+    return std::to_string(entries.size()) +
+           " entries, more than a ZIP archive without ZIP64 holds (" + std::to_string(MaxEntries) +
+           ")";
+  // An entry is stored where deflating does not make it smaller: its own size bounds it.
+  uint64_t size = EndSize;
+  for (const ZipEntry& entry : entries) {
+    if (entry.bytes.size() > MaxOffset)
+      return entry.name + " is 4 GiB or more, too large for a ZIP archive without ZIP64";
+    size += LocalHeaderSize + CentralHeaderSize + 2 * entry.name.size() + entry.bytes.size();
+  }
+  if (size > MaxOffset)
+    return "the entries come to 4 GiB or more, too much for a ZIP archive without ZIP64";
+  return "";
+}
+
 std::vector<uint8_t> ZipArchive(const std::vector<ZipEntry>& entries, DosDateTime modified) {
   std::vector<uint8_t> archive;
   LittleEndian out(archive);

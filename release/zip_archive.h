@@ -17,7 +17,13 @@ struct ZipEntry {
   std::vector<uint8_t> bytes;
 };
 
-// The archive's bytes: the entries in order, then the central directory and its end.
+// What keeps `entries` from fitting such an archive, which has no ZIP64: more entries than
+// its directory counts (65,535), or more bytes than its 32-bit sizes and offsets reach. Empty
+// when they fit.
+std::string ZipLimitProblem(const std::vector<ZipEntry>& entries);
+
+// The archive's bytes: the entries in order, then the central directory and its end. The
+// entries must fit (ZipLimitProblem).
 std::vector<uint8_t> ZipArchive(const std::vector<ZipEntry>& entries, DosDateTime modified);
 
 }  // namespace release
