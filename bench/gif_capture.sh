@@ -5,6 +5,10 @@
 #   bench/gif_capture.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/tool_answers.sh
+answer_build_script bench/gif_capture.sh \
+  "The time intro-run takes to write the GIF of one round of the scroller (1,176 passes),
+and its size, at scale 1 and 2." "$@"
 build_dir=${1:-${BUILD_DIR:-build}}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

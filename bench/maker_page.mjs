@@ -9,15 +9,18 @@
 //
 //   node bench/maker_page.mjs [BUILD_DIR]      (default: build)
 import { existsSync, readFileSync, statSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 
 import { startStaticServer } from '../scripts/static_server.mjs';
+import { buildFolderArgument } from '../scripts/tool_answers.mjs';
 import { launchBrowser } from '../tests/web/browser.mjs';
 
 const keystrokes = 20;
 const loads = 9;
 
-const buildDir = resolve(process.argv[2] ?? process.env.BUILD_DIR ?? 'build');
+const buildDir = buildFolderArgument('node bench/maker_page.mjs',
+  `The maker's page in headless Chromium: keystroke to new preview, the first frame, and the
+size of maker.html.`);
 const cache = readFileSync(join(buildDir, 'CMakeCache.txt'), 'utf8');
 const siteDir = cache.match(/^WEB_SITE_DIR:[A-Z]+=(.*)$/m)?.[1];
 if (!siteDir || !existsSync(join(siteDir, 'maker.html')))

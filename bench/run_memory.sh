@@ -3,20 +3,17 @@
 # run, with each kind of output that streams as the run goes: it should not grow with the
 # number of passes. Outputs go to /dev/null, so that no disk fills.
 #
-#   bench/run_memory.sh [BUILD_DIR] [PASSES]      (default: build 20000)
+#   bench/run_memory.sh [BUILD_DIR]      (default: build; PASSES=N for other than 20,000)
 set -euo pipefail
-case "${1:-}" in
-  --help) sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-  --version) echo "run_memory.sh $(sed -n 's/^project(.* VERSION \([0-9.]*\).*/\1/p' \
-                 "$(dirname "$0")/../CMakeLists.txt")"; exit 0 ;;
-  -*) echo "run_memory.sh: unknown option $1" >&2
-      echo "Try 'bench/run_memory.sh --help' for more information." >&2; exit 2 ;;
-esac
 cd "$(dirname "$0")/.."
+source scripts/tool_answers.sh
+answer_build_script bench/run_memory.sh \
+  "intro-run's peak memory with --trace and with --gif over a run and one ten times longer,
+native and INTRO.COM: it must not grow with the number of passes (PASSES, default 20,000)." "$@"
 build_dir=${1:-${BUILD_DIR:-build}}
-passes=${2:-20000}
+passes=${PASSES:-20000}
 intro_run="$build_dir/apps/intro-run"
-[[ -x $intro_run ]] || { echo "run_memory.sh: no $intro_run; build first" >&2; exit 1; }
+[[ -x $intro_run ]] || { echo "bench/run_memory.sh: no $intro_run; build first" >&2; exit 1; }
 
 peak_kb() {  # peak resident KB of one run
   /usr/bin/time -f %M "$intro_run" "$@" 2>&1 >/dev/null | tail -1

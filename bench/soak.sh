@@ -6,6 +6,10 @@
 #   bench/soak.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/tool_answers.sh
+answer_build_script bench/soak.sh \
+  "A long run of each build (a million passes of the native build, 100,000 of INTRO.COM):
+frame memory and the DAC must repeat every 29,400 passes." "$@"
 build_dir=${1:-${BUILD_DIR:-build}}
 intro_run=$build_dir/apps/intro-run
 intro_com=$build_dir/INTRO.COM

@@ -6,6 +6,10 @@
 #   bench/video_capture.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/tool_answers.sh
+answer_build_script bench/video_capture.sh \
+  "The time intro-run takes to write the video of one round of the scroller in each
+container (MP4, WebM, Matroska), against the video's own length, and its size." "$@"
 build_dir=${1:-${BUILD_DIR:-build}}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -21,6 +21,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 import { startStaticServer } from '../scripts/static_server.mjs';
+import { buildFolderArgument } from '../scripts/tool_answers.mjs';
 import { launchBrowser } from '../tests/web/browser.mjs';
 
 const jsDosVersion = '8.4.1';
@@ -29,7 +30,9 @@ const settleMs = 3000;
 // Loads vary by tens of milliseconds on a shared machine: the median of several is reported.
 const firstFrameLoads = 9;
 
-const buildDir = resolve(process.argv[2] ?? process.env.BUILD_DIR ?? 'build');
+const buildDir = buildFolderArgument('node bench/web_page.mjs',
+  `The web page beside its floor and its peer (js-dos) in headless Chromium: sizes, CPU over
+${seconds} s of each, and the time to the first frame.`);
 const cache = readFileSync(join(buildDir, 'CMakeCache.txt'), 'utf8');
 const cached = (name) => cache.match(new RegExp(`^${name}:[A-Z]+=(.*)$`, 'm'))?.[1];
 const siteDir = cached('WEB_SITE_DIR');

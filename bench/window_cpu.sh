@@ -16,6 +16,10 @@
 # Needs Xvfb and xvfb-run (scripts/setup.sh installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/tool_answers.sh
+answer_build_script bench/window_cpu.sh \
+  "CPU use of the intro's window under Xvfb against a bare SDL2 window doing the same
+drawing, and DOSBox running INTRO.COM; ROUNDS (default 2) turns of ten seconds each." "$@"
 build_dir=$(realpath "${1:-${BUILD_DIR:-build}}")
 seconds=10
 rounds=${ROUNDS:-2}

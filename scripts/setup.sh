@@ -6,8 +6,8 @@
 #   build TARGET...              cmake --build of those targets (none: everything)
 
 # The intro in a window and intro-run: the compiler and the libraries those two link.
-window_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev libunicorn-dev
-                 zlib1g-dev
+window_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev
+                 libunicorn-dev zlib1g-dev
                  # Videos: FFmpeg's libraries (Debian's libavcodec brings x264 and libvpx).
                  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev)
 # INTRO.COM in DOSBox.
@@ -54,6 +54,5 @@ build() {
   cmake --build "$build_dir" -j "$(nproc)" "${targets[@]}"
 }
 
-project_version() {
-  sed -n 's/^project([^ ]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
-}
+# project_version, usage_error and answer_options.
+source scripts/tool_answers.sh

@@ -6,20 +6,25 @@
 #include "tester/random_scenario.h"
 #include "tests/support/differential.h"
 #include "tests/support/series.h"
+#include "util/tool_answers.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: differential [--seed S] [--count N] [--jobs J]\n"
+    "usage: differential [--seed S] [--count N] [--jobs J] | --help | --version\n"
     "Runs N random scenarios of series S (default 1 and 1000) on the native build and on\n"
-    "INTRO.COM, in J processes (default: one a core), and compares the runs.\n";
+    "INTRO.COM, in J processes (default: one a core), and compares the runs; --help prints\n"
+    "this text, --version the version.\n";
 
 constexpr char kAgree[] = "agree";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto options = testing_support::ParseSeriesOptions(argc, argv, kUsage);
+  const util::ToolAnswers answers("differential", kUsage);
+  const auto parsed = testing_support::ParseSeriesOptions(argc, argv);
+  if (const auto* asked = std::get_if<std::string>(&parsed)) return answers.Answer(*asked);
+  const auto& options = std::get<testing_support::SeriesOptions>(parsed);
   const auto series = testing_support::RunSeries(
       "differential", options,
       [&](uint64_t index) {

@@ -44,7 +44,7 @@ TEST_F(IntroRunTest, PrintsTheSummaryOfARun) {
       << stopped.out;
 }
 
-TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenGiveUsageAndStatus2) {
+TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenWhereToFindHelpAndStatus2) {
   struct Case {
     const char* arguments;
     const char* message;
@@ -78,7 +78,8 @@ TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenGiveUsageAndStatus2) {
     const Outcome run = RunTool(c.arguments);
     EXPECT_EQ(run.status, 2) << c.arguments;
     EXPECT_EQ(run.out.rfind(std::string("intro-run: ") + c.message, 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("usage: intro-run"), std::string::npos) << c.arguments;
+    EXPECT_TRUE(run.out.ends_with("\nTry 'intro-run --help' for more information.\n")) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
   }
 }
 

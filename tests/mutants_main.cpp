@@ -12,13 +12,15 @@
 #include "tests/support/mutant.h"
 #include "tests/support/series.h"
 #include "util/output_file.h"
+#include "util/tool_answers.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: mutants [--seed S] [--count N] [--jobs J]\n"
+    "usage: mutants [--seed S] [--count N] [--jobs J] | --help | --version\n"
     "Runs N mutants of INTRO.COM of series S (default 1 and 1000) under intro-run --com, in J\n"
-    "processes (default: one a core), and counts how they ended.\n";
+    "processes (default: one a core), and counts how they ended; --help prints\n"
+    "this text, --version the version.\n";
 
 std::string MutantFile(const std::filesystem::path& folder, uint64_t seed, uint64_t index) {
   return (folder / ("mutant-" + std::to_string(seed) + "-" + std::to_string(index) + ".com"))
@@ -28,7 +30,10 @@ std::string MutantFile(const std::filesystem::path& folder, uint64_t seed, uint6
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto options = testing_support::ParseSeriesOptions(argc, argv, kUsage);
+  const util::ToolAnswers answers("mutants", kUsage);
+  const auto parsed = testing_support::ParseSeriesOptions(argc, argv);
+  if (const auto* asked = std::get_if<std::string>(&parsed)) return answers.Answer(*asked);
+  const auto& options = std::get<testing_support::SeriesOptions>(parsed);
   const std::vector<uint8_t> image = pc::ReadProgramFile(INTRO_COM);
   const auto scratch =
       std::filesystem::temp_directory_path() / ("intro-mutants-" + std::to_string(getpid()));

@@ -20,6 +20,7 @@
 #include "tester/report.h"
 #include "tester/run_options.h"
 #include "util/signal_cleanup.h"
+#include "util/tool_answers.h"
 
 namespace {
 
@@ -121,30 +122,18 @@ int CommitAndReport(intro_run::RunOutputs& outputs, const std::string& summary) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string usage = tester::Usage();
+  const util::ToolAnswers answers("intro-run", usage);
   const auto parsed = tester::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-  if (const auto* message = std::get_if<std::string>(&parsed)) {
-    std::cerr << "intro-run: " << *message << "\n" << tester::Usage();
-    return 2;
-  }
+  if (const auto* message = std::get_if<std::string>(&parsed)) return answers.UsageError(*message);
   const auto& options = std::get<tester::Options>(parsed);
-  if (options.video && !capture::VideoFormatOf(*options.video)) {
-    std::cerr << "intro-run: --video: " << *options.video
-              << " does not end in .mp4, .webm or .mkv\n"
-              << tester::Usage();
-    return 2;
-  }
-  if (options.help) {
-    std::cout << tester::Usage();
-    return 0;
-  }
-  if (options.version) {
-    std::cout << "intro-run " << INTRO_VERSION << "\n";
-    return 0;
-  }
-  if (const std::string clash = intro_run::OutputClash(options); !clash.empty()) {
-    std::cerr << "intro-run: " << clash << "\n" << tester::Usage();
-    return 2;
-  }
+  if (options.help) return answers.Answer(util::kHelpAsked);
+  if (options.version) return answers.Answer(util::kVersionAsked);
+  if (options.video && !capture::VideoFormatOf(*options.video))
+    return answers.UsageError("--video: " + *options.video +
+                              " does not end in .mp4, .webm or .mkv");
+  if (const std::string clash = intro_run::OutputClash(options); !clash.empty())
+    return answers.UsageError(clash);
   // Ctrl-C or a kill leaves no temporary file, and no child running on.
   util::CleanUpOnSignals();
   // The DOS program runs instead of the native build; its file is read before anything runs.

@@ -1,6 +1,6 @@
-// The intro on a web page: the page (page/page.js) starts this with its address's parameters,
-// of which it takes intro-run's options for a scripted run (tester/run_options.h), and it runs
-// the intro again each time the user asks.
+// The intro on a web page: it takes the page's own message, when the page has one, and of its
+// address's parameters (page/page.js) intro-run's options for a scripted run
+// (tester/run_options.h), and it runs the intro again each time the user asks.
 #include <emscripten/emscripten.h>
 
 #include <optional>
@@ -19,6 +19,21 @@ namespace {
 
 // The page writes a key's `code` and `key`, each ended by a zero byte, here.
 char key_text[64];
+
+// `text` with the characters that would not show (a zero byte, a line feed...) written as
+// \u0000, \u000a..., so that the message shows the value as the address gave it.
+std::string Visible(const std::string& text) {
+  std::string visible;
+  for (const char c : text) {
+    if (uint8_t(c) >= 0x20 && c != 0x7f) {
+      visible += c;
+      continue;
+    }
+    constexpr char kHex[] = "0123456789abcdef";
+    visible += std::string("\\u00") + kHex[uint8_t(c) >> 4] + kHex[c & 15];
+  }
+  return visible;
+}
 
 }  // namespace
 
@@ -49,11 +64,9 @@ EMSCRIPTEN_KEEPALIVE int web_key_down(int ctrl, int alt) {
 
 }  // extern "C"
 
-int main(int argc, char** argv) {
-  // The page hands over its own message first, when it has one, then its address's parameters
-  // as name, value, name, value...
-  std::vector<std::pair<std::string, std::string>> parameters;
-  for (int i = 1; i + 1 < argc; i += 2) parameters.emplace_back(argv[i], argv[i + 1]);
+int main() {
+  // The page's own message first, when it has one, then its address's parameters.
+  auto parameters = web::PageParameters();
   if (!parameters.empty() && parameters.front().first == "--message") {
     const std::string& message = parameters.front().second;
     if (const std::string error = maker::MessageError(message); !error.empty()) {
@@ -65,7 +78,7 @@ int main(int argc, char** argv) {
   }
   const auto parsed = tester::ParseAddressOptions(parameters);
   if (const auto* message = std::get_if<std::string>(&parsed)) {
-    web::ReportError(("The address asks for a run the page cannot make: " + *message +
+    web::ReportError(("The address asks for a run the page cannot make: " + Visible(*message) +
                       ". It takes " + tester::AddressOptionsHelp() + ", as intro-run's options.")
                          .c_str(),
                      false);

@@ -16,6 +16,15 @@ EM_JS(void, JsReportEnd, (int exit_code, const char* teletype),
       { Module.reportEnd(exit_code, UTF8ToString(teletype)); });
 EM_JS(void, JsReportError, (const char* message, bool can_run_again),
       { Module.reportError(UTF8ToString(message), can_run_again); });
+EM_JS(int, JsParameterCount, (), { return Module.parameters.length; });
+// Writes part `part` (0 the name, 1 the value) of parameter `index` into `buffer`, as UTF-8,
+// as far as `size` allows, and gives its length: not through a C string, which would end at
+// a zero byte.
+EM_JS(int, JsParameterBytes, (int index, int part, char* buffer, int size), {
+  const bytes = new TextEncoder().encode(Module.parameters[index][part]);
+  HEAPU8.set(bytes.subarray(0, size), buffer);
+  return bytes.length;
+});
 EM_ASYNC_JS(void, JsAwaitAnimationFrame, (), { await new Promise(requestAnimationFrame); });
 EM_ASYNC_JS(void, JsAwaitRestart, (), { await new Promise(Module.awaitRestart); });
 
@@ -35,6 +44,16 @@ void ReportEnd(int exit_code, const char* teletype) {
 }
 void ReportError(const char* message, bool can_run_again) {
   JsReportError(message, can_run_again);
+}
+std::vector<std::pair<std::string, std::string>> PageParameters() {
+  auto part = [](int index, int which) {
+    std::string text(size_t(JsParameterBytes(index, which, nullptr, 0)), '\0');
+    JsParameterBytes(index, which, text.data(), int(text.size()));
+    return text;
+  };
+  std::vector<std::pair<std::string, std::string>> parameters;
+  for (int i = 0; i < JsParameterCount(); ++i) parameters.emplace_back(part(i, 0), part(i, 1));
+  return parameters;
 }
 double WallMilliseconds() {
   return emscripten_get_now();

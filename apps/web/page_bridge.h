@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace web {
 
@@ -24,6 +27,11 @@ void ReportEnd(int exit_code, const char* teletype);
 // A run that cannot go on, or an address the page cannot follow: one message for the user;
 // after a run's fault the intro can be run again.
 void ReportError(const char* message, bool can_run_again);
+
+// The name and value pairs the page hands over (page/page.js: its own message, if it has
+// one, as "--message", then its address's, ?frames=5&key=...), each whole: a value may hold
+// any character, a zero byte too.
+std::vector<std::pair<std::string, std::string>> PageParameters();
 
 // The browser's clock, in milliseconds.
 double WallMilliseconds();

@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "tester/random_scenario.h"
-#include "util/child_process.h"
+#include "tests/support/subprocess.h"
 
 namespace testing_support {
 
@@ -73,9 +73,7 @@ MutantEnd RunMutant(const std::string& intro_run, const std::string& mutant_path
                     const std::vector<std::string>& arguments, std::chrono::milliseconds limit) {
   std::vector<std::string> argv{intro_run, "--com", mutant_path};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  util::ChildSettings settings;
-  settings.limit = limit;
-  const util::ChildEnd end = util::RunProgram(argv, settings);
+  const ProcessEnd end = RunProcess(argv, limit);
   if (!end.started) return {MutantEndKind::kFailure, "failure: cannot start " + intro_run};
   if (end.timed_out)
     return {MutantEndKind::kFailure,

@@ -10,8 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string_view>
 #include <vector>
+
+#include "util/tool_answers.h"
 
 namespace testing_support {
 
@@ -25,11 +28,6 @@ std::optional<uint64_t> Number(const char* text) {
     value = value * 10 + uint64_t(*c - '0');
   }
   return value;
-}
-
-[[noreturn]] void Usage(const char* usage, const std::string& problem) {
-  std::fprintf(stderr, "%s%s", problem.empty() ? "" : (problem + "\n").c_str(), usage);
-  std::exit(problem.empty() ? 0 : 2);
 }
 
 void WriteAll(int fd, const std::string& text) {
@@ -62,23 +60,26 @@ struct Worker {
 
 }  // namespace
 
-SeriesOptions ParseSeriesOptions(int argc, char** argv, const char* usage) {
+std::variant<SeriesOptions, std::string> ParseSeriesOptions(int argc, char** argv) {
   SeriesOptions options;
   options.jobs = int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+  std::set<std::string_view> given;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
-    if (option == "--help" || option == "-h") Usage(usage, "");
-    if (i + 1 == argc) Usage(usage, std::string(option) + " needs a value");
+    if (option == util::kHelpAsked || option == util::kVersionAsked) return std::string(option);
+    if (option != "--seed" && option != "--count" && option != "--jobs")
+      return "unknown option " + std::string(option);
+    if (!given.insert(option).second)
+      return std::string(option) + " is given twice; it takes one value";
+    if (i + 1 == argc) return std::string(option) + " needs a value";
     const auto value = Number(argv[++i]);
-    if (!value) Usage(usage, std::string(option) + " takes a whole number");
-    if (option == "--seed")
-      options.seed = *value;
-    else if (option == "--count")
-      options.count = *value;
-    else if (option == "--jobs" && *value >= 1 && *value <= 1024)
+    if (!value) return std::string(option) + " takes a whole number, not \"" + argv[i] + "\"";
+    if (option == "--seed") options.seed = *value;
+    if (option == "--count") options.count = *value;
+    if (option == "--jobs") {
+      if (*value < 1 || *value > 1024) return "--jobs takes 1 to 1024, not " + std::string(argv[i]);
       options.jobs = int(*value);
-    else
-      Usage(usage, "unknown option or bad value: " + std::string(option));
+    }
   }
   return options;
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace testing_support {
 
@@ -17,9 +18,10 @@ struct SeriesOptions {
   int jobs = 1;
 };
 
-// Reads --seed S, --count N and --jobs J (default: the number of cores); on bad arguments
-// prints `usage` and exits with status 2.
-SeriesOptions ParseSeriesOptions(int argc, char** argv, const char* usage);
+// Reads --seed S, --count N and --jobs J (default: the number of cores), each at most once;
+// or gives back what is wrong with the arguments, or "--help" or "--version" when asked
+// (util::ToolAnswers answers each).
+std::variant<SeriesOptions, std::string> ParseSeriesOptions(int argc, char** argv);
 
 struct SeriesResult {
   uint64_t done = 0;

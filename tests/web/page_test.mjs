@@ -218,14 +218,26 @@ describe('the web page', () => {
     await page.close();
   });
 
-  test('an address the page cannot follow gets one clear message', async () => {
-    const { page } = await open(`${site}?frames=abc`);
-    await ended(page);
-    const { error, passes } = await state(page);
-    assert.match(error, /--frames.*"abc"/);
-    assert.equal(passes, 0);
-    assert.match(await endText(page), /--frames.*"abc"/);
-    assert.equal(await page.getByRole('button', { name: 'Run again' }).isVisible(), false);
-    await page.close();
+  test('an address the page cannot follow gets one clear message, naming the whole value', async () => {
+    // The value as the message quotes it, characters that would not show written as \uXXXX.
+    const cases = [
+      ['frames=abc', '--frames: "abc"'],
+      ['frames=5%00abc', '--frames: "5\\u0000abc"'],
+      ['frames=5%0A', '--frames: "5\\u000a"'],
+      ['frames=%00', '--frames: "\\u0000"'],
+      ['break=7%00', '--break: "7\\u0000"'],
+      ['key=3:a%00', '--key: unknown key "a\\u0000"'],
+      ['key=3%00:a', '--key: "3\\u0000"'],
+    ];
+    for (const [query, quoted] of cases) {
+      const { page } = await open(`${site}?${query}`);
+      await ended(page);
+      const { error, passes } = await state(page);
+      assert.ok(error?.includes(quoted), `${query}: ${error}`);
+      assert.equal(passes, 0, query);
+      assert.ok((await endText(page)).includes(quoted), query);
+      assert.equal(await page.getByRole('button', { name: 'Run again' }).isVisible(), false, query);
+      await page.close();
+    }
   });
 });

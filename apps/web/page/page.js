@@ -42,10 +42,10 @@
   const message = JSON.parse(document.getElementById('intro-message')?.textContent || 'null');
 
   window.Module = {
-    // The C++ side takes the parameters that are intro-run's options, and leaves the others;
-    // a page's own message comes first.
-    arguments: [...(typeof message === 'string' ? ['--message', message] : []),
-                ...[...new URLSearchParams(location.search)].flat()],
+    // The name and value pairs the C++ side reads: a page's own message first, then the
+    // address's, of which it takes those that are intro-run's options and leaves the others.
+    parameters: [...(typeof message === 'string' ? [['--message', message]] : []),
+                 ...new URLSearchParams(location.search)],
     onRuntimeInitialized: () => { ready = true; },
     instantiateWasm(imports, receive) {
       wasmModule.then((module) => module && WebAssembly.instantiate(module, imports)

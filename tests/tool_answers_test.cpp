@@ -1,0 +1,103 @@
+// Every program of the project answers as a Unix tool does: --help with its usage on standard
+// output, --version with "NAME VERSION", both with status 0; a bad option with one line naming
+// it and a hint to --help, on standard error, with status 2; an option that takes one value
+// is such an error when given twice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/support/subprocess.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Program {
+  std::string name;                  // as its messages name it
+  std::vector<std::string> command;  // how it is started
+  bool has_own_options = true;       // false: options other than --help and --version go on
+};
+
+std::vector<Program> Programs() {
+  const std::string top = SOURCE_DIR;
+  std::vector<Program> programs = {
+      {"intro", {INTRO}},        {"intro-run", {INTRO_RUN}},         {"intro-maker", {INTRO_MAKER}},
+      {"make_zip", {MAKE_ZIP}},  {"differential", {DIFFERENTIAL}},   {"mutants", {MUTANTS}},
+      {"./run", {top + "/run"}}, {"./test", {top + "/test"}, false},  // they go to ctest
+  };
+  for (const char* script :
+       {"gif_capture.sh", "run_memory.sh", "soak.sh", "video_capture.sh", "window_cpu.sh"})
+    programs.push_back({std::string("bench/") + script, {top + "/bench/" + script}});
+  if (std::string(NODE_PROGRAM) != "")
+    for (const char* script : {"web_page.mjs", "maker_page.mjs"})
+      programs.push_back(
+          {std::string("node bench/") + script, {NODE_PROGRAM, top + "/bench/" + script}});
+  return programs;
+}
+
+testing_support::ProcessEnd RunWith(const Program& program, std::vector<std::string> arguments) {
+  std::vector<std::string> command = program.command;
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return testing_support::RunProcess(command, 60s);
+}
+
+TEST(ToolAnswersTest, EachProgramAnswersHelpVersionAndABadOption) {
+  for (const Program& program : Programs()) {
+    SCOPED_TRACE(program.name);
+    const auto help = RunWith(program, {"--help"});
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_EQ(help.out.rfind("usage: ", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+
+    const auto version = RunWith(program, {"--version"});
+    EXPECT_EQ(version.exit_status, 0);
+    EXPECT_EQ(version.out, program.name + " " + PROJECT_VERSION + "\n");
+    EXPECT_EQ(version.err, "");
+
+    if (!program.has_own_options) continue;
+    const auto bad = RunWith(program, {"--no-such-option"});
+    EXPECT_EQ(bad.exit_status, 2);
+    EXPECT_EQ(bad.out, "");
+    const size_t line_end = bad.err.find('\n');
+    EXPECT_NE(bad.err.substr(0, line_end).find(program.name + ": "), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.substr(0, line_end).find("--no-such-option"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.err.substr(line_end + 1),
+              "Try '" + program.name + " --help' for more information.\n");
+  }
+}
+
+TEST(ToolAnswersTest, AnOptionTakingOneValueGivenTwiceIsAUsageError) {
+  struct Twice {
+    std::string program, option, first, second;
+  };
+  const std::vector<Twice> cases = {
+      {"intro-run", "--frames", "5", "7"},
+      {"intro-run", "--break", "5", "6"},
+      {"intro-maker", "--message", "A", "B"},
+      {"intro-maker", "--board", "A", "B"},
+      {"make_zip", "--output", "A.ZIP", "B.ZIP"},
+      {"differential", "--seed", "1", "2"},
+      {"differential", "--count", "1", "2"},
+      {"differential", "--jobs", "1", "2"},
+      {"mutants", "--seed", "1", "2"},
+      {"mutants", "--count", "1", "2"},
+      {"mutants", "--jobs", "1", "2"},
+  };
+  const auto programs = Programs();
+  for (const Twice& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.option);
+    const auto program = std::find_if(programs.begin(), programs.end(),
+                                      [&](const Program& p) { return p.name == c.program; });
+    ASSERT_NE(program, programs.end());
+    const auto twice = RunWith(*program, {c.option, c.first, c.option, c.second});
+    EXPECT_EQ(twice.exit_status, 2);
+    EXPECT_EQ(twice.out, "");
+    const std::string first_line = twice.err.substr(0, twice.err.find('\n'));
+    EXPECT_EQ(first_line.rfind(c.program + ": ", 0), 0u) << twice.err;
+    EXPECT_NE(first_line.find(c.option + " is given twice"), std::string::npos) << twice.err;
+  }
+}
+
+}  // namespace
