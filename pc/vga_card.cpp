@@ -8,11 +8,12 @@ namespace pc {
 namespace {
 // Whether all `count` values are the first one. It reads them all, with no early exit, so the
 // compiler can do it many at a time: a byte-by-byte memcmp (as in WebAssembly's C library)
-// cost more than the rest of a row's scan-out.
+// cost more than the rest of a row's scan-out. The first is compared too: g++ -O2 vectorises
+// only a loop whose known count is a whole number of vectors (a row: 320).
 template <typename T>
 bool AllSame(const T* values, int count) {
   T differing = 0;
-  for (int i = 1; i < count; ++i) differing |= values[i] ^ values[0];
+  for (int i = 0; i < count; ++i) differing |= values[i] ^ values[0];
   return differing == 0;
 }
 
@@ -108,15 +109,21 @@ void VgaCard::StartComposing() {
   buffer_ = buffer;
   buffer_width_ = mode_->width;
   changed_rows_.clear();
+  if (all_rows_changed_ || row_filled_with_.size() != size_t(mode_->height))
+    row_filled_with_.assign(size_t(mode_->height), std::nullopt);
+}
+
+void VgaCard::ScanRow(int y) {
+  if (ComposeRow(y, buffer_ + size_t(y) * size_t(buffer_width_), dac_.pixels(),
+                 &row_filled_with_[size_t(y)]) ||
+      all_rows_changed_)
+    changed_rows_.push_back(y);
 }
 
 bool VgaCard::ComposeRowsUntil(Nanoseconds now) {
   while (next_row_time_ <= now) {
     if (next_row_ == 0) StartComposing();
-    const int y = next_row_;
-    if (ComposeRow(y, buffer_ + size_t(y) * size_t(buffer_width_), dac_.pixels()) ||
-        all_rows_changed_)
-      changed_rows_.push_back(y);
+    ScanRow(next_row_);
     if (++next_row_ == mode_->height) {
       finished_ = true;
       next_row_time_ = kNever;
@@ -135,10 +142,7 @@ bool VgaCard::FinishFrame() {
 void VgaCard::ScanWhole() {
   if (!host_) return;
   StartComposing();
-  for (int y = 0; y < mode_->height; ++y)
-    if (ComposeRow(y, buffer_ + size_t(y) * size_t(buffer_width_), dac_.pixels()) ||
-        all_rows_changed_)
-      changed_rows_.push_back(y);
+  for (int y = 0; y < mode_->height; ++y) ScanRow(y);
   finished_ = true;
 }
 
@@ -151,8 +155,8 @@ void VgaCard::NextFrame() {
   StartFrameAt(frame_number_ + 1);
 }
 
-bool VgaCard::ComposeRow(int y, uint32_t* __restrict out,
-                         const uint32_t* __restrict palette) const {
+bool VgaCard::ComposeRow(int y, uint32_t* __restrict out, const uint32_t* __restrict palette,
+                         std::optional<uint32_t>* filled) const {
   auto pixel = [palette](uint8_t index) { return palette[index]; };
   if (mode_->graphics) {
     // The one graphics mode's width as a constant, which the compiler unrolls and vectorises.
@@ -163,10 +167,14 @@ bool VgaCard::ComposeRow(int y, uint32_t* __restrict out,
     // do: reading them costs less than writing them again.
     if (AllSame(row, width)) {
       const uint32_t colour = pixel(row[0]);
-      if (out[0] == colour && AllSame(out, width)) return false;
+      const bool held =
+          filled && *filled ? **filled == colour : out[0] == colour && AllSame(out, width);
+      if (filled) *filled = colour;
+      if (held) return false;
       std::fill_n(out, width, colour);
       return true;
     }
+    if (filled) filled->reset();
     // One pass with no early exit, which the compiler does many pixels at a time.
     uint32_t differing = 0;
     for (int x = 0; x < width; ++x) {
@@ -176,6 +184,7 @@ bool VgaCard::ComposeRow(int y, uint32_t* __restrict out,
     }
     return differing != 0;
   }
+  if (filled) filled->reset();
   const uint8_t* cells = memory_.text() + (y / kCellSize) * mode_->columns * 2;
   uint32_t differing = 0;
   for (int column = 0; column < mode_->columns; ++column) {

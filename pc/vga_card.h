@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "pc/dac.h"
@@ -87,8 +88,12 @@ class VgaCard {
   bool ComposeRowsUntil(Nanoseconds now);
   void StartComposing();
   // Composes row `y` into `out` with the colours of `palette`; whether that changed what
-  // `out` held.
-  bool ComposeRow(int y, uint32_t* __restrict out, const uint32_t* __restrict palette) const;
+  // `out` held. `filled`, where given, is what is known of `out` from before: the colour
+  // of a row of one colour, or none; it is kept up to date.
+  bool ComposeRow(int y, uint32_t* __restrict out, const uint32_t* __restrict palette,
+                  std::optional<uint32_t>* filled = nullptr) const;
+  // Composes row `y` into the host's buffer, noting whether it changed.
+  void ScanRow(int y);
   void StartFrameAt(int64_t frame_number);
 
   Memory& memory_;
@@ -100,6 +105,10 @@ class VgaCard {
   int buffer_width_ = 0;
   bool all_rows_changed_ = true;
   std::vector<int> changed_rows_;
+  // For each row of the buffer, the one colour it holds where it was filled with one: most
+  // rows of a screen of raster bars are, and seeing that one still holds its colour then
+  // costs no read of the row's pixels.
+  std::vector<std::optional<uint32_t>> row_filled_with_;
   int64_t frame_number_ = 0;
   int next_row_ = 0;
   Nanoseconds next_row_time_ = 0;

@@ -1,6 +1,9 @@
 // The CRT timing behind Input Status 1 and the scan-out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "pc/machine.h"
 
 namespace {
@@ -74,6 +77,90 @@ TEST(CrtTest, EachRowIsScannedWithTheDacAsItStandsWhenTheBeamReachesIt) {
   EXPECT_EQ(recorder.changed_rows[1], top_rows) << "the rows scanned before the write";
   if (recorder.frames.size() > 2) {
     EXPECT_TRUE(recorder.changed_rows[2].empty());
+  }
+}
+
+// A row's changes from frame to frame, each made between two frames: the buffer must hold
+// the picture as it stands, and only the rows that differ are said to have changed.
+TEST(CrtTest, ARowIsDrawnAgainWhenWhatItShowsDiffersFromTheFrameBefore) {
+  pc::Machine machine;
+  machine.vga().SetMode(0x13, 0);
+  uint8_t* row = machine.memory().frame() + 5 * 320;
+  auto set_entry = [&machine](uint8_t index, uint8_t level) {
+    machine.WritePort(0x3C8, index);
+    for (int i = 0; i < 3; ++i) machine.WritePort(0x3C9, level);
+  };
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    bool row_changed;
+  };
+  const Step steps[] = {
+      {"row of entry 7", [&] { std::fill_n(row, 320, 7); }, true},
+      {"nothing", [] {}, false},
+      {"entry 7's colour", [&] { set_entry(7, 63); }, true},
+      {"entry 7 set to the colour it has", [&] { set_entry(7, 63); }, false},
+      {"half the row entry 8", [&] { std::fill_n(row, 160, 8); }, true},
+      {"all of it entry 7 again", [&] { std::fill_n(row, 160, 7); }, true},
+      {"entry 8 as entry 7, the row of entry 8",
+       [&] {
+         set_entry(8, 63);
+         std::fill_n(row, 320, 8);
+       },
+       false},
+      {"entry 8's colour", [&] { set_entry(8, 10); }, true},
+      {"text mode and back",
+       [&] {
+         machine.vga().SetMode(0x03, machine.clock().Now());
+         machine.Spend(2 * pc::kFrameTime);
+         machine.vga().SetMode(0x13, machine.clock().Now());
+         std::fill_n(row, 320, 8);
+         set_entry(8, 10);
+       },
+       true},
+  };
+  Recorder recorder;
+  machine.AttachHost(&recorder);
+  // Between frames: past the last shown line of the frame just scanned, before the next.
+  const auto between_frames = [&machine] {
+    const pc::Nanoseconds frame_start = machine.clock().Now() / pc::kFrameTime * pc::kFrameTime;
+    machine.Spend(frame_start + pc::kFrameTime + 420 * pc::kLineTime - machine.clock().Now());
+  };
+  between_frames();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.make();
+    const pc::Frame expected = machine.Picture();
+    recorder.changed_rows.clear();
+    between_frames();
+    ASSERT_FALSE(recorder.changed_rows.empty());
+    EXPECT_EQ(recorder.frames.back(), expected);
+    const std::vector<int>& changed = recorder.changed_rows.back();
+    EXPECT_EQ(std::count(changed.begin(), changed.end(), 5), step.row_changed ? 1 : 0);
+  }
+}
+
+// A host may hand a buffer of its own each frame (two, in turn): each gets the whole picture.
+TEST(CrtTest, ANewBufferGetsTheWholePicture) {
+  class TwoBuffers : public Recorder {
+    uint32_t* ScreenBuffer(int width, int height) override {
+      std::vector<uint32_t>& next = buffers[frames.size() % 2];
+      next.assign(size_t(width) * size_t(height), 0);
+      buffer = next;  // what the recorder keeps is the size
+      return next.data();
+    }
+    std::vector<uint32_t> buffers[2];
+  } recorder;
+  pc::Machine machine;
+  machine.vga().SetMode(0x13, 0);
+  std::fill_n(machine.memory().frame(), 320 * 200, 7);
+  const pc::Frame expected = machine.Picture();
+  machine.AttachHost(&recorder);
+  machine.Spend(4 * pc::kFrameTime);
+  ASSERT_GE(recorder.frames.size(), 3u);
+  for (size_t i = 0; i < recorder.frames.size(); ++i) {
+    EXPECT_EQ(recorder.frames[i], expected) << "frame " << i;
+    EXPECT_EQ(recorder.changed_rows[i].size(), 200u) << "frame " << i;
   }
 }
 
