@@ -142,6 +142,19 @@ test('a new text starts the intro again at once, live', async () => {
   await page.close();
 });
 
+test('a download button pressed from the keyboard downloads, and the intro runs on', async () => {
+  const { page, errors } = await openMaker();
+  for (const [button, key, name] of [['#download-zip', 'Enter', 'INTRO.ZIP'],
+                                     ['#download-html', 'Space', 'intro.html']]) {
+    await page.focus(button);
+    const [file] = await Promise.all([page.waitForEvent('download'), page.keyboard.press(key)]);
+    assert.equal(file.suggestedFilename(), name, `${key} on ${button}`);
+  }
+  assert.equal(await page.evaluate(() => window.intro.ended), null);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('INTRO.ZIP and intro.html made in the browser hold what intro-maker makes', async () => {
   const { page, errors } = await openMaker();
   const message = '</script> Call <The Dark & "Stormy"> 555.555.0199 \\ ~';
