@@ -5,6 +5,8 @@
 // Each FILE, a plain file, becomes an entry under its own name, which must be an upper-case
 // 8.3 DOS name, not a DOS device's, and the name of no other entry.
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -78,6 +80,13 @@ bool IsDosDeviceName(const std::string& name) {
   return std::regex_match(name, device);
 }
 
+// Whether the two paths name one file that exists (by another spelling or through a link too).
+bool SameFile(const std::string& one, const std::string& other) {
+  struct stat first, second;
+  return stat(one.c_str(), &first) == 0 && stat(other.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 struct Options {
   std::string date_file, archive;
   std::vector<std::string> files;
@@ -113,6 +122,14 @@ int main(int argc, char** argv) {
   if (const auto* message = std::get_if<std::string>(&parsed)) return kAnswers.Answer(*message);
   const Options& options = std::get<Options>(parsed);
   util::CleanUpOnSignals();  // Ctrl-C leaves no temporary archive
+
+  // The archive replaces the file at its name, which must not be one that it is made from.
+  std::vector<std::string> inputs = options.files;
+  inputs.push_back(options.date_file);
+  for (const std::string& input : inputs)
+    if (SameFile(options.archive, input))
+      return kAnswers.Fail("the archive " + options.archive + " would overwrite " + input +
+                           ", which it is made from");
 
   // A file longer than a date holds none; an endless device is not read to its end.
   const util::FileRead date_text = util::ReadFileWhole(options.date_file, kMaxDateFileSize);

@@ -148,6 +148,14 @@ TEST_F(IntroRunTest, AnOutputThatCannotBeWrittenIsStatus1AndLeavesNothing) {
   EXPECT_EQ(late.status, 1);
   EXPECT_FALSE(fs::exists(In("late.bin")));
   EXPECT_TRUE(fs::is_empty(dir_)) << "no temporary file is left behind";
+
+  // A summary that cannot be written (a full disk) is a failure too, in both builds.
+  for (const std::string build : {"", " --com " INTRO_COM}) {
+    const Outcome full =
+        testing_support::RunTool("{ " INTRO_RUN, "--frames 2" + build + " >/dev/full; }");
+    EXPECT_EQ(full.status, 1) << build;
+    EXPECT_EQ(full.out, "intro-run: cannot write the summary: No space left on device\n") << build;
+  }
 }
 
 // `-` is standard output, for each kind of output: its bytes come first, then the summary,

@@ -1,12 +1,14 @@
 #include "apps/intro-maker/made_files.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "apps/intro-maker/intro_page_template.h"
 #include "maker/intro_page.h"
 #include "maker/release_files.h"
 #include "util/output_file.h"
+#include "util/signal_cleanup.h"
 
 namespace intro_maker {
 
@@ -33,16 +35,17 @@ std::variant<MadeFiles, std::string> MakeFiles(std::string_view message,
 }
 
 std::string WriteAll(const std::string& folder, const MadeFiles& made) {
-  std::vector<std::filesystem::path> written;
+  // Each file goes to its temporary file first; none takes its name until all are written, so
+  // a failure or a signal leaves the folder as it was.
+  std::vector<std::unique_ptr<util::OutputFile>> outputs;
   for (const MadeFile& file : made.files) {
-    const std::filesystem::path path = std::filesystem::path(folder) / file.name;
-    if (const std::string error = util::WriteFileWhole(path.string(), file.bytes); !error.empty()) {
-      std::error_code ignored;
-      for (const auto& done : written) std::filesystem::remove(done, ignored);
-      return error;
-    }
-    written.push_back(path);
+    outputs.push_back(
+        std::make_unique<util::OutputFile>((std::filesystem::path(folder) / file.name).string()));
+    if (!outputs.back()->WriteAndClose(file.bytes)) return outputs.back()->error();
   }
+  const util::SignalsHeld held;
+  for (const auto& output : outputs)
+    if (!output->Commit()) return output->error();
   return "";
 }
 

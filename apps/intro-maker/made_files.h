@@ -26,8 +26,8 @@ struct MadeFiles {
 std::variant<MadeFiles, std::string> MakeFiles(std::string_view message,
                                                std::string_view board_name, int64_t seconds);
 
-// Writes each file into `folder`, whole or not at all; when one cannot be written, removes those
-// it has written, and returns the message.
+// Writes the files into `folder` together: all of them, or, when one cannot be written, none
+// (the files they would replace stay as they were), returning the message.
 std::string WriteAll(const std::string& folder, const MadeFiles& made);
 
 }  // namespace intro_maker

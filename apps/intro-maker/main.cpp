@@ -16,6 +16,7 @@
 
 #include "apps/intro-maker/made_files.h"
 #include "maker/message_rules.h"
+#include "util/signal_cleanup.h"
 #include "util/tool_answers.h"
 
 namespace {
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
       intro_maker::MakeFiles(*options.message, *options.board, std::get<int64_t>(moment));
   if (const auto* error = std::get_if<std::string>(&files)) return kAnswers.Fail(*error);
   const intro_maker::MadeFiles& made = std::get<intro_maker::MadeFiles>(files);
+  util::CleanUpOnSignals();  // Ctrl-C leaves no temporary file
 
   std::error_code folder_error;
   std::filesystem::create_directories(*options.output, folder_error);

@@ -1,5 +1,9 @@
 // intro-run: the intro headless on the emulated PC, on virtual time.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -115,7 +119,14 @@ int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>
 // The run's outputs land only once it has succeeded, all together; the summary comes last.
 int CommitAndReport(intro_run::RunOutputs& outputs, const std::string& summary) {
   if (const std::string error = outputs.CommitAll(); !error.empty()) return Fail(error);
-  std::cout << summary << std::flush;
+  // A summary lost (to a full disk, say) is a failed run for the script that reads it.
+  std::fflush(stdout);
+  for (size_t written = 0; written < summary.size();) {
+    const ssize_t n = write(STDOUT_FILENO, summary.data() + written, summary.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Fail(std::string("cannot write the summary: ") + std::strerror(errno));
+    written += size_t(n);
+  }
   return 0;
 }
 

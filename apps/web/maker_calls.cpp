@@ -1,13 +1,15 @@
 // The maker page's calls (page/maker.js): the rules of a message and a board's name, the intro
 // restarted with a new message, and INTRO.ZIP and intro.html made by the maker's own C++, as
-// intro-maker makes them. Text comes in as UTF-8 ended by a zero byte; bytes go out through
-// one buffer, valid until the next call, whose size web_result_size tells.
+// intro-maker makes them. Each text comes in as UTF-8 and its length in bytes, whole: a zero
+// byte in a field is a character the rules refuse, not its end. Bytes go out through one
+// buffer, valid until the next call, whose size web_result_size tells.
 #include "apps/web/maker_calls.h"
 
 #include <emscripten/emscripten.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/web/page_run.h"
@@ -21,6 +23,10 @@ namespace {
 std::string answer;
 std::vector<uint8_t> result;
 std::optional<std::string> new_message;
+
+std::string_view Text(const char* bytes, int size) {
+  return {bytes, size_t(size)};
+}
 
 const uint8_t* Give(std::vector<uint8_t> bytes) {
   result = std::move(bytes);
@@ -44,9 +50,10 @@ extern "C" {
 
 // The first thing wrong with the message or the board's name, as intro-maker says it; empty
 // when both are fine.
-EMSCRIPTEN_KEEPALIVE const char* web_maker_error(const char* message, const char* board) {
-  answer = maker::MessageError(message);
-  if (answer.empty()) answer = maker::BoardNameError(board);
+EMSCRIPTEN_KEEPALIVE const char* web_maker_error(const char* message, int message_size,
+                                                 const char* board, int board_size) {
+  answer = maker::MessageError(Text(message, message_size));
+  if (answer.empty()) answer = maker::BoardNameError(Text(board, board_size));
   return answer.c_str();
 }
 
@@ -62,16 +69,18 @@ EMSCRIPTEN_KEEPALIVE const char* web_own_board() {
 }
 
 // Runs the intro again with `message`, which the rules take: a live run stops at once.
-EMSCRIPTEN_KEEPALIVE void web_use_message(const char* message) {
-  new_message = message;
+EMSCRIPTEN_KEEPALIVE void web_use_message(const char* message, int message_size) {
+  new_message = std::string(Text(message, message_size));
   web::PageRun::StopLiveRun();
 }
 
 // INTRO.ZIP for the message and the board, dated `seconds` after 1970; none when they are
 // not as the rules take them.
-EMSCRIPTEN_KEEPALIVE const uint8_t* web_make_zip(const char* message, const char* board,
+EMSCRIPTEN_KEEPALIVE const uint8_t* web_make_zip(const char* message, int message_size,
+                                                 const char* board, int board_size,
                                                  double seconds) {
-  auto made = maker::MakeReleaseFiles(maker::BuiltIntroParts(), message, board, int64_t(seconds));
+  auto made = maker::MakeReleaseFiles(maker::BuiltIntroParts(), Text(message, message_size),
+                                      Text(board, board_size), int64_t(seconds));
   if (auto* files = std::get_if<maker::ReleaseFiles>(&made))
     return Give(std::move(files->intro_zip));
   return Give({});
@@ -79,9 +88,11 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* web_make_zip(const char* message, const char
 
 // `page` (the intro's self-contained page) with the message and the board; none when the page
 // has no place for them.
-EMSCRIPTEN_KEEPALIVE const uint8_t* web_make_page(const char* page, const char* message,
-                                                  const char* board) {
-  const std::optional<std::string> made = maker::IntroPageFor(page, message, board);
+EMSCRIPTEN_KEEPALIVE const uint8_t* web_make_page(const char* page, int page_size,
+                                                  const char* message, int message_size,
+                                                  const char* board, int board_size) {
+  const std::optional<std::string> made = maker::IntroPageFor(
+      Text(page, page_size), Text(message, message_size), Text(board, board_size));
   if (!made) return Give({});
   return Give(std::vector<uint8_t>(made->begin(), made->end()));
 }

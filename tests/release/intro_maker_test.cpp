@@ -1,6 +1,7 @@
 // intro-maker as a sysop runs it: the four files it writes, the same as the release's for the
 // intro's own text, and its refusals.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -151,13 +152,39 @@ TEST_F(IntroMakerTest, RefusesWithOneMessageAndWritesNothing) {
             "intro-maker: SOURCE_DATE_EPOCH is \"yesterday\", not a count of seconds since 1970\n");
   EXPECT_FALSE(fs::exists(In("out")));
 
-  // A folder in the way of intro.html, the last file: the three before it are taken back.
+  // A folder in the way of intro.html, the last file: none of the three before it is written,
+  // and the INTRO.COM of an earlier run stays as it was.
   fs::create_directories(In("out/intro.html/inside"));
+  std::ofstream(In("out/INTRO.COM")) << "old";
   const auto blocked = Make("--message x");
   EXPECT_EQ(blocked.status, 1);
   EXPECT_NE(blocked.out.find("intro.html"), std::string::npos) << blocked.out;
-  for (const char* name : {"INTRO.COM", "FILE_ID.DIZ", "INTRO.ZIP"})
-    EXPECT_FALSE(fs::exists(In(std::string("out/") + name))) << name;
+  EXPECT_EQ(TextOf(Made("INTRO.COM")), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(In("out")), fs::directory_iterator()), 2);
+}
+
+// A signal while intro-maker waits to write into a FIFO (intro.html, the last file): it ends by
+// the signal, and leaves neither the files before it nor their temporary files.
+TEST_F(IntroMakerTest, ASignalLeavesNoFile) {
+  fs::create_directory(In("out"));
+  ASSERT_EQ(mkfifo(In("out/intro.html").c_str(), 0600), 0);
+  const char* const script[] = {
+      "set -m  # its own process group: the signal goes to it alone",
+      "exec 2>/dev/null  # and no word of the shell's on its end",
+      INTRO_MAKER " --message x --output out >/dev/null 2>&1 &",
+      "p=$!",
+      "for i in $(seq 400); do [ -e out/INTRO.ZIP.part$p ] || [ -e out/INTRO.ZIP ] && break; "
+      "sleep 0.025; done",
+      "kill -TERM $p",
+      "wait $p",
+      "echo status $?",
+      "ls out",
+  };
+  std::ofstream run_sh(In("run.sh"));
+  for (const char* line : script) run_sh << line << "\n";
+  run_sh.close();
+  const auto run = testing_support::RunTool("cd " + dir_.string() + " && bash", "run.sh");
+  EXPECT_EQ(run.out, "status 143\nintro.html\n");
 }
 
 TEST_F(IntroMakerTest, HelpAndVersionGoToStandardOutput) {

@@ -116,6 +116,28 @@ TEST_F(MakeZipTest, RefusesWhatItCannotPackWithOneMessageAndLeavesNoArchive) {
       << unwritable.out;
 }
 
+TEST_F(MakeZipTest, RefusesAnArchiveOverOneOfItsInputsAndLeavesItAsItWas) {
+  Write("date", "1797847435");
+  Write("A.TXT", "text");
+  std::filesystem::create_symlink("A.TXT", In("L.ZIP"));
+  const std::string dated = "--date-from " + In("date") + " ";
+  const std::pair<std::string, std::string> cases[] = {
+      {dated + "--output " + In("A.TXT") + " " + In("A.TXT"), In("A.TXT")},
+      {dated + "--output " + In("L.ZIP") + " " + In("A.TXT"), In("A.TXT")},  // through a link
+      {dated + "--output " + In("date") + " " + In("A.TXT"), In("date")},    // its date
+  };
+  for (const auto& [arguments, input] : cases) {
+    SCOPED_TRACE(arguments);
+    const auto run = RunTool(MAKE_ZIP, arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("would overwrite " + input + ", which it is made from\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(ReadAll(In("A.TXT")), std::vector<uint8_t>({'t', 'e', 'x', 't'}));
+    EXPECT_EQ(ReadAll(In("date")).size(), 10u);
+  }
+}
+
 TEST_F(MakeZipTest, AnswersHelpAndVersionOnStandardOutput) {
   // Standard output alone: standard error goes nowhere.
   const auto help = RunTool("(" MAKE_ZIP, "--help 2>/dev/null)");

@@ -105,6 +105,17 @@ test('a wrong field gets the message intro-maker gives, and nothing to download'
     assert.ok(await page.locator('#download-zip').isDisabled());
     assert.ok(await page.locator('#download-html').isDisabled());
   }
+  // A zero byte, which no command line can hold, is a character like any other: the text is
+  // taken whole, not up to it.
+  for (const [field, what] of [['#message', 'the message'], ['#board', 'the board\'s name']]) {
+    await page.fill('#message', 'fine');
+    await page.fill('#board', 'Fine');
+    await page.fill(field, 'ab\u0000cd');
+    assert.equal(await page.locator('#error').innerText(),
+                 `character 3 of ${what}, U+0000, a control character, is not printable ASCII: ` +
+                 'it takes letters, digits, spaces and the signs of a US keyboard');
+    assert.ok(await page.locator('#download-zip').isDisabled());
+  }
   await page.fill('#board', 'Fine');
   await page.fill('#message', 'fine');
   assert.equal(await page.locator('#error').innerText(), '');
@@ -127,6 +138,19 @@ test('a new text starts the intro again at once, live', async () => {
   await page.waitForFunction(() => window.intro.ended === 'key');
   await page.fill('#message', 'AND ANOTHER');
   await page.waitForFunction((n) => window.intro.runs === n + 2 && window.intro.passes >= 5, runs);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a download button pressed from the keyboard downloads, and the intro runs on', async () => {
+  const { page, errors } = await openMaker();
+  for (const [button, key, name] of [['#download-zip', 'Enter', 'INTRO.ZIP'],
+                                     ['#download-html', 'Space', 'intro.html']]) {
+    await page.focus(button);
+    const [file] = await Promise.all([page.waitForEvent('download'), page.keyboard.press(key)]);
+    assert.equal(file.suggestedFilename(), name, `${key} on ${button}`);
+  }
+  assert.equal(await page.evaluate(() => window.intro.ended), null);
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -16,16 +16,14 @@
 
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
-  // Calls `call` with each text as UTF-8 ended by a zero byte in the wasm's memory.
+  // Calls `call` with each text as UTF-8 in the wasm's memory and its length in bytes: whole,
+  // a zero byte in it too.
   function withTexts(texts, call) {
-    const pointers = texts.map((text) => {
-      const bytes = encoder.encode(`${text}\0`);
-      const pointer = Module._malloc(bytes.length);
-      Module.HEAPU8.set(bytes, pointer);
-      return pointer;
-    });
+    const encoded = texts.map((text) => encoder.encode(text));
+    const pointers = encoded.map((bytes) => Module._malloc(bytes.length + 1));
+    encoded.forEach((bytes, i) => Module.HEAPU8.set(bytes, pointers[i]));
     try {
-      return call(...pointers);
+      return call(...encoded.flatMap((bytes, i) => [pointers[i], bytes.length]));
     } finally {
       pointers.forEach((pointer) => Module._free(pointer));
     }
@@ -58,7 +56,7 @@
 
   zipButton.addEventListener('click', () => {
     const bytes = resultAt(withTexts([messageField.value, boardField.value],
-      (message, board) => Module._web_make_zip(message, board, Date.now() / 1000)));
+      (...fields) => Module._web_make_zip(...fields, Date.now() / 1000)));
     if (bytes.length) download(bytes, 'INTRO.ZIP', 'application/zip');
   });
 

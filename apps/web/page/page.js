@@ -141,9 +141,12 @@
   }
 
   // Only keys that the intro takes (or Alt+Enter) are kept from the browser. AltGr is neither
-  // Ctrl nor Alt: it types characters.
+  // Ctrl nor Alt: it types characters. Typing in a field, and Enter or Space on a button
+  // (which press it), are the page's own.
   addEventListener('keydown', (event) => {
-    if (!ready || event.target instanceof HTMLInputElement) return;  // typing in a field
+    if (!ready || event.target instanceof HTMLInputElement) return;
+    if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' '))
+      return;
     const altGraph = event.getModifierState('AltGraph');
     const taken = keyDown(event.code, event.key, event.ctrlKey && !altGraph,
                           event.altKey && !altGraph);
