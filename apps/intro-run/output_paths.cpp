@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace intro_run {
@@ -73,13 +74,12 @@ std::string OutputClash(const tester::Options& options) {
   const std::vector<NamedFile> outputs = OutputsOf(options);
   std::vector<Identity> identities;
   for (const NamedFile& output : outputs) identities.push_back(IdentityOf(output.path));
+  const std::optional<Identity> program =
+      options.com ? std::optional(IdentityOf(*options.com)) : std::nullopt;
   for (size_t i = 0; i < outputs.size(); ++i) {
-    if (options.com) {
-      const Identity program = IdentityOf(*options.com);
-      if (program.key == identities[i].key && !(program.shared && identities[i].shared))
-        return outputs[i].option + " would overwrite the program that --com " + *options.com +
-               " runs";
-    }
+    if (program && program->key == identities[i].key && !(program->shared && identities[i].shared))
+      return outputs[i].option + " would overwrite the program that --com " + *options.com +
+             " runs";
     for (size_t j = 0; j < i; ++j)
       if (identities[j].key == identities[i].key &&
           (!(identities[j].shared && identities[i].shared) ||
