@@ -4,7 +4,9 @@
 //   - CPU of all of Chromium's processes over 10 s of each page running: our page; a bare page
 //     that puts a 320 x 200 picture on a canvas at every animation frame (the floor); and
 //     js-dos 8.4.1, a DOS emulator built for the web, running INTRO.COM with its WebGL and its
-//     2D renderer; then the bare page putting 8 rows a frame, and none;
+//     2D renderer; then the bare page putting 8 rows a frame, and none. Our page and the floor
+//     are measured in turn over several rounds, and their medians compared: one 10 s reading
+//     of either varies by up to a tenth on a shared machine, as much as they differ;
 //   - the time from navigation to the first frame with bars, and what each page transferred,
 //     beside a bare page that puts one picture on its canvas from an inline script at once
 //     (the floor for a first frame in this browser and harness).
@@ -27,6 +29,7 @@ import { launchBrowser } from '../tests/web/browser.mjs';
 const jsDosVersion = '8.4.1';
 const seconds = 10;
 const settleMs = 3000;
+const pageAndFloorRounds = 5;
 // Loads vary by tens of milliseconds on a shared machine: the median of several is reported.
 const firstFrameLoads = 9;
 
@@ -277,18 +280,30 @@ try {
   ];
   console.log(`intro.html: ${statSync(introHtml).size} bytes; ` +
               `static folder: ${folderBytes(siteDir)} bytes (${readdirSync(siteDir).join(', ')})`);
-  console.log(`\nCPU of all Chromium processes over ${seconds} s (100 % = one core):`);
+  console.log(`\nCPU of all Chromium processes over ${seconds} s (100 % = one core); the ` +
+              `first two are the median of ${pageAndFloorRounds} readings taken in turn:`);
+  const readings = new Map(pages.map(([name]) => [name, []]));
+  for (let round = 0; round < pageAndFloorRounds; round++)
+    for (const [name, address] of pages.slice(0, 2)) readings.get(name).push(await measureCpu(address));
+  for (const [name, address] of pages.slice(2)) readings.get(name).push(await measureCpu(address));
+  const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
   const cpu = new Map();
-  for (const [name, address] of pages) {
-    const result = await measureCpu(address);
-    cpu.set(name, result.cpu);
-    const passes = result.passes === null ? '' : `, ${result.passes.toFixed(1)} passes/s`;
-    console.log(`  ${name.padEnd(32)} ${result.cpu.toFixed(1).padStart(6)} %   ` +
-                `(${result.animationFrames.toFixed(0)} animation frames/s, ` +
-                `${result.pictures.toFixed(0)} pictures/s${passes})`);
+  for (const [name] of pages) {
+    const results = readings.get(name);
+    const at = (key) => median(results.map((result) => result[key]));
+    cpu.set(name, at('cpu'));
+    const passes = results[0].passes === null ? '' : `, ${at('passes').toFixed(1)} passes/s`;
+    const spread = results.length > 1
+      ? `; readings ${results.map((result) => result.cpu.toFixed(1)).join(', ')}` : '';
+    console.log(`  ${name.padEnd(32)} ${at('cpu').toFixed(1).padStart(6)} %   ` +
+                `(${at('animationFrames').toFixed(0)} animation frames/s, ` +
+                `${at('pictures').toFixed(0)} pictures/s${passes}${spread})`);
   }
   const ours = cpu.get(pages[0][0]);
-  console.log(`  the page / bare canvas page: ${(ours / cpu.get(pages[1][0])).toFixed(2)}; ` +
+  const ratios = readings.get(pages[0][0]).map((result, round) =>
+    (result.cpu / readings.get(pages[1][0])[round].cpu).toFixed(2));
+  console.log(`  the page / bare canvas page: ${(ours / cpu.get(pages[1][0])).toFixed(2)} ` +
+              `(round by round: ${ratios.join(', ')}); ` +
               `the page / js-dos 2D: ${(ours / cpu.get(pages[3][0])).toFixed(2)}; ` +
               `the page / js-dos WebGL: ${(ours / cpu.get(pages[2][0])).toFixed(2)}`);
   console.log(`  the floor / js-dos 2D: ${(cpu.get(pages[1][0]) / cpu.get(pages[3][0])).toFixed(2)}; ` +
@@ -303,8 +318,7 @@ try {
                                  pages[2], pages[3]]) {
     const { times, bytes } = await measureFirstFrame(address);
     times.sort((a, b) => a - b);
-    const median = times[times.length >> 1];
-    console.log(`  ${name.padEnd(32)} ${median.toFixed(3)} s   ` +
+    console.log(`  ${name.padEnd(32)} ${median(times).toFixed(3)} s   ` +
                 `(${times[0].toFixed(3)}–${times[times.length - 1].toFixed(3)} s; ` +
                 `${bytes} bytes transferred)`);
   }
