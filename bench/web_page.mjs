@@ -4,9 +4,11 @@
 //   - CPU of all of Chromium's processes over 10 s of each page running: our page; a bare page
 //     that puts a 320 x 200 picture on a canvas at every animation frame (the floor); and
 //     js-dos 8.4.1, a DOS emulator built for the web, running INTRO.COM with its WebGL and its
-//     2D renderer; then the bare page putting 8 rows a frame, and none. Our page and the floor
-//     are measured in turn over several rounds, and their medians compared: one 10 s reading
-//     of either varies by up to a tenth on a shared machine, as much as they differ;
+//     2D renderer; then the bare page putting 8 rows a frame, and none. Our page, the floor and
+//     the floor replaying our page's own pictures (the same rows put at each frame, with no PC
+//     behind them) are measured in turn over several rounds, and their medians compared: one
+//     10 s reading of any varies by up to a tenth on a shared machine, as much as they differ.
+//     The replay splits what the page costs into its pictures and the PC that makes them;
 //   - the time from navigation to the first frame with bars, and what each page transferred,
 //     beside a bare page that puts one picture on its canvas from an inline script at once
 //     (the floor for a first frame in this browser and harness).
@@ -263,29 +265,92 @@ async function measureFirstFrame(url) {
   return { times, bytes };
 }
 
+// The pictures our page puts on its canvas, as it puts them, over `count` animation frames
+// after it has settled: each frame's rows (top, count) and the whole picture they come from.
+async function recordPictures(address, count) {
+  const browser = await launchBrowser({ viewport: { width: 800, height: 600 } });
+  try {
+    const page = await browser.context.newPage();
+    await page.addInitScript((count) => {
+      window.recorded = { on: false, bands: [], pictures: [] };
+      const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (image, x, y, ...dirty) {
+        const { on, bands, pictures } = window.recorded;
+        if (on && bands.length < count) {
+          bands.push(dirty.length ? [dirty[1], dirty[3]] : [0, image.height]);
+          pictures.push(image.data.slice());
+        }
+        return putImageData.call(this, image, x, y, ...dirty);
+      };
+    }, count);
+    await page.goto(address);
+    await page.waitForTimeout(settleMs);
+    await page.evaluate(() => { window.recorded.on = true; });
+    await page.waitForFunction((count) => window.recorded.bands.length >= count, count,
+                               { timeout: 30000 });
+    const bands = await page.evaluate(() => window.recorded.bands);
+    const pictures = [];
+    for (let i = 0; i < count; i++) {
+      pictures.push(Buffer.from(await page.evaluate((i) => {
+        const bytes = window.recorded.pictures[i];
+        let text = '';
+        for (let at = 0; at < bytes.length; at += 0x8000)
+          text += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
+        return btoa(text);
+      }, i), 'base64'));
+    }
+    return { bands, pictures: Buffer.concat(pictures) };
+  } finally {
+    await browser.close();
+  }
+}
+
 function folderBytes(folder) {
   return readdirSync(folder).reduce((sum, name) => sum + statSync(join(folder, name)).size, 0);
 }
 
 const { server, url } = await startStaticServer(root);
 try {
+  // Two seconds of the page's pictures, replayed over and over.
+  const recording = await recordPictures(`${url}page/`, 120);
+  writeBarePage('replay', `
+  // The page's own pictures, each frame's rows of them as the page put them.
+  const bands = ${JSON.stringify(recording.bands)};
+  fetch('pictures.bin').then((response) => response.arrayBuffer()).then((bytes) => {
+    const size = context.canvas.width * context.canvas.height * 4;
+    const pictures = bands.map((_, i) =>
+      new ImageData(new Uint8ClampedArray(bytes, i * size, size), context.canvas.width));
+    let frame = 0;
+    (function draw() {
+      const i = frame++ % pictures.length;
+      context.putImageData(pictures[i], 0, 0, 0, bands[i][0], context.canvas.width, bands[i][1]);
+      requestAnimationFrame(draw);
+    })();
+  });`);
+  writeFileSync(join(root, 'replay', 'pictures.bin'), recording.pictures);
+  const meanRows = recording.bands.reduce((sum, band) => sum + band[1], 0) / recording.bands.length;
+
   const pages = [
     ['the web page (index.html)', `${url}page/`],
     ['bare canvas page (the floor)', `${url}bare/`],
+    ['the floor, the page\'s pictures', `${url}replay/`],
     ['js-dos 8.4.1, WebGL renderer', `${url}js-dos/?render=webgl`],
     ['js-dos 8.4.1, 2D renderer', `${url}js-dos/?render=canvas`],
     // What the floor is made of: a picture changed at each frame, however small, costs most.
     ['bare page, 8 rows a frame', `${url}bare/?rows=8`],
     ['bare page, animation frames only', `${url}bare/?rows=0`],
   ];
+  const measuredInTurn = 3;
   console.log(`intro.html: ${statSync(introHtml).size} bytes; ` +
               `static folder: ${folderBytes(siteDir)} bytes (${readdirSync(siteDir).join(', ')})`);
-  console.log(`\nCPU of all Chromium processes over ${seconds} s (100 % = one core); the ` +
-              `first two are the median of ${pageAndFloorRounds} readings taken in turn:`);
+  console.log(`\nCPU of all Chromium processes over ${seconds} s (100 % = one core); the first ` +
+              `${measuredInTurn} are the median of ${pageAndFloorRounds} readings taken in turn:`);
   const readings = new Map(pages.map(([name]) => [name, []]));
   for (let round = 0; round < pageAndFloorRounds; round++)
-    for (const [name, address] of pages.slice(0, 2)) readings.get(name).push(await measureCpu(address));
-  for (const [name, address] of pages.slice(2)) readings.get(name).push(await measureCpu(address));
+    for (const [name, address] of pages.slice(0, measuredInTurn))
+      readings.get(name).push(await measureCpu(address));
+  for (const [name, address] of pages.slice(measuredInTurn))
+    readings.get(name).push(await measureCpu(address));
   const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
   const cpu = new Map();
   for (const [name] of pages) {
@@ -304,10 +369,13 @@ try {
     (result.cpu / readings.get(pages[1][0])[round].cpu).toFixed(2));
   console.log(`  the page / bare canvas page: ${(ours / cpu.get(pages[1][0])).toFixed(2)} ` +
               `(round by round: ${ratios.join(', ')}); ` +
-              `the page / js-dos 2D: ${(ours / cpu.get(pages[3][0])).toFixed(2)}; ` +
-              `the page / js-dos WebGL: ${(ours / cpu.get(pages[2][0])).toFixed(2)}`);
-  console.log(`  the floor / js-dos 2D: ${(cpu.get(pages[1][0]) / cpu.get(pages[3][0])).toFixed(2)}; ` +
-              `8 rows a frame / js-dos 2D: ${(cpu.get(pages[4][0]) / cpu.get(pages[3][0])).toFixed(2)}`);
+              `the page / js-dos 2D: ${(ours / cpu.get(pages[4][0])).toFixed(2)}; ` +
+              `the page / js-dos WebGL: ${(ours / cpu.get(pages[3][0])).toFixed(2)}`);
+  console.log(`  the page's pictures alone (${meanRows.toFixed(0)} rows a frame on average) / ` +
+              `the floor: ${(cpu.get(pages[2][0]) / cpu.get(pages[1][0])).toFixed(2)}; the PC ` +
+              `behind them: ${(ours - cpu.get(pages[2][0])).toFixed(1)} % of a core`);
+  console.log(`  the floor / js-dos 2D: ${(cpu.get(pages[1][0]) / cpu.get(pages[4][0])).toFixed(2)}; ` +
+              `8 rows a frame / js-dos 2D: ${(cpu.get(pages[5][0]) / cpu.get(pages[4][0])).toFixed(2)}`);
 
   console.log(`\nFirst frame with bars after navigation (median of ${firstFrameLoads} loads, each in ` +
               'a new browser; the fastest and slowest in brackets):');
@@ -315,7 +383,7 @@ try {
   copyFileSync(introHtml, join(root, 'page-single', 'index.html'));
   for (const [name, address] of [pages[0], ['the web page (intro.html)', `${url}page-single/`],
                                  ['bare page, one picture at once', `${url}bare-first/`],
-                                 pages[2], pages[3]]) {
+                                 pages[3], pages[4]]) {
     const { times, bytes } = await measureFirstFrame(address);
     times.sort((a, b) => a - b);
     console.log(`  ${name.padEnd(32)} ${median(times).toFixed(3)} s   ` +
