@@ -31,7 +31,7 @@ import { launchBrowser } from '../tests/web/browser.mjs';
 const jsDosVersion = '8.4.1';
 const seconds = 10;
 const settleMs = 3000;
-const pageAndFloorRounds = 5;
+const roundsInTurn = 5;
 // Loads vary by tens of milliseconds on a shared machine: the median of several is reported.
 const firstFrameLoads = 9;
 
@@ -330,63 +330,63 @@ try {
   writeFileSync(join(root, 'replay', 'pictures.bin'), recording.pictures);
   const meanRows = recording.bands.reduce((sum, band) => sum + band[1], 0) / recording.bands.length;
 
-  const pages = [
-    ['the web page (index.html)', `${url}page/`],
-    ['bare canvas page (the floor)', `${url}bare/`],
-    ['the floor, the page\'s pictures', `${url}replay/`],
-    ['js-dos 8.4.1, WebGL renderer', `${url}js-dos/?render=webgl`],
-    ['js-dos 8.4.1, 2D renderer', `${url}js-dos/?render=canvas`],
+  // Each page by its part in the figures; those read in turn come first.
+  const pages = {
+    ours: { name: 'the web page (index.html)', address: `${url}page/`, inTurn: true },
+    floor: { name: 'bare canvas page (the floor)', address: `${url}bare/`, inTurn: true },
+    replay: { name: 'the floor, the page\'s pictures', address: `${url}replay/`, inTurn: true },
+    jsDosWebGl: { name: 'js-dos 8.4.1, WebGL renderer', address: `${url}js-dos/?render=webgl` },
+    jsDos2d: { name: 'js-dos 8.4.1, 2D renderer', address: `${url}js-dos/?render=canvas` },
     // What the floor is made of: a picture changed at each frame, however small, costs most.
-    ['bare page, 8 rows a frame', `${url}bare/?rows=8`],
-    ['bare page, animation frames only', `${url}bare/?rows=0`],
-  ];
-  const measuredInTurn = 3;
+    eightRows: { name: 'bare page, 8 rows a frame', address: `${url}bare/?rows=8` },
+    framesOnly: { name: 'bare page, animation frames only', address: `${url}bare/?rows=0` },
+  };
+  const all = Object.values(pages);
+  const inTurn = all.filter((page) => page.inTurn);
   console.log(`intro.html: ${statSync(introHtml).size} bytes; ` +
               `static folder: ${folderBytes(siteDir)} bytes (${readdirSync(siteDir).join(', ')})`);
   console.log(`\nCPU of all Chromium processes over ${seconds} s (100 % = one core); the first ` +
-              `${measuredInTurn} are the median of ${pageAndFloorRounds} readings taken in turn:`);
-  const readings = new Map(pages.map(([name]) => [name, []]));
-  for (let round = 0; round < pageAndFloorRounds; round++)
-    for (const [name, address] of pages.slice(0, measuredInTurn))
-      readings.get(name).push(await measureCpu(address));
-  for (const [name, address] of pages.slice(measuredInTurn))
-    readings.get(name).push(await measureCpu(address));
+              `${inTurn.length} are the median of ${roundsInTurn} readings taken in turn:`);
+  for (const page of all) page.readings = [];
+  for (let round = 0; round < roundsInTurn; round++)
+    for (const page of inTurn) page.readings.push(await measureCpu(page.address));
+  for (const page of all.filter((page) => !page.inTurn))
+    page.readings.push(await measureCpu(page.address));
   const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
-  const cpu = new Map();
-  for (const [name] of pages) {
-    const results = readings.get(name);
-    const at = (key) => median(results.map((result) => result[key]));
-    cpu.set(name, at('cpu'));
-    const passes = results[0].passes === null ? '' : `, ${at('passes').toFixed(1)} passes/s`;
-    const spread = results.length > 1
-      ? `; readings ${results.map((result) => result.cpu.toFixed(1)).join(', ')}` : '';
-    console.log(`  ${name.padEnd(32)} ${at('cpu').toFixed(1).padStart(6)} %   ` +
+  for (const page of all) {
+    const at = (key) => median(page.readings.map((reading) => reading[key]));
+    page.cpu = at('cpu');
+    const passes = page.readings[0].passes === null ? '' : `, ${at('passes').toFixed(1)} passes/s`;
+    const spread = page.readings.length > 1
+      ? `; readings ${page.readings.map((reading) => reading.cpu.toFixed(1)).join(', ')}` : '';
+    console.log(`  ${page.name.padEnd(32)} ${page.cpu.toFixed(1).padStart(6)} %   ` +
                 `(${at('animationFrames').toFixed(0)} animation frames/s, ` +
                 `${at('pictures').toFixed(0)} pictures/s${passes}${spread})`);
   }
-  const ours = cpu.get(pages[0][0]);
-  const ratios = readings.get(pages[0][0]).map((result, round) =>
-    (result.cpu / readings.get(pages[1][0])[round].cpu).toFixed(2));
-  console.log(`  the page / bare canvas page: ${(ours / cpu.get(pages[1][0])).toFixed(2)} ` +
-              `(round by round: ${ratios.join(', ')}); ` +
-              `the page / js-dos 2D: ${(ours / cpu.get(pages[4][0])).toFixed(2)}; ` +
-              `the page / js-dos WebGL: ${(ours / cpu.get(pages[3][0])).toFixed(2)}`);
+  const ratio = (page, to) => (page.cpu / to.cpu).toFixed(2);
+  const rounds = pages.ours.readings.map((reading, round) =>
+    (reading.cpu / pages.floor.readings[round].cpu).toFixed(2));
+  console.log(`  the page / bare canvas page: ${ratio(pages.ours, pages.floor)} ` +
+              `(round by round: ${rounds.join(', ')}); ` +
+              `the page / js-dos 2D: ${ratio(pages.ours, pages.jsDos2d)}; ` +
+              `the page / js-dos WebGL: ${ratio(pages.ours, pages.jsDosWebGl)}`);
   console.log(`  the page's pictures alone (${meanRows.toFixed(0)} rows a frame on average) / ` +
-              `the floor: ${(cpu.get(pages[2][0]) / cpu.get(pages[1][0])).toFixed(2)}; the PC ` +
-              `behind them: ${(ours - cpu.get(pages[2][0])).toFixed(1)} % of a core`);
-  console.log(`  the floor / js-dos 2D: ${(cpu.get(pages[1][0]) / cpu.get(pages[4][0])).toFixed(2)}; ` +
-              `8 rows a frame / js-dos 2D: ${(cpu.get(pages[5][0]) / cpu.get(pages[4][0])).toFixed(2)}`);
+              `the floor: ${ratio(pages.replay, pages.floor)}; the PC behind them: ` +
+              `${(pages.ours.cpu - pages.replay.cpu).toFixed(1)} % of a core`);
+  console.log(`  the floor / js-dos 2D: ${ratio(pages.floor, pages.jsDos2d)}; ` +
+              `8 rows a frame / js-dos 2D: ${ratio(pages.eightRows, pages.jsDos2d)}`);
 
   console.log(`\nFirst frame with bars after navigation (median of ${firstFrameLoads} loads, each in ` +
               'a new browser; the fastest and slowest in brackets):');
   mkdirSync(join(root, 'page-single'), { recursive: true });
   copyFileSync(introHtml, join(root, 'page-single', 'index.html'));
-  for (const [name, address] of [pages[0], ['the web page (intro.html)', `${url}page-single/`],
-                                 ['bare page, one picture at once', `${url}bare-first/`],
-                                 pages[3], pages[4]]) {
+  for (const { name, address } of [
+    pages.ours, { name: 'the web page (intro.html)', address: `${url}page-single/` },
+    { name: 'bare page, one picture at once', address: `${url}bare-first/` },
+    pages.jsDosWebGl, pages.jsDos2d]) {
     const { times, bytes } = await measureFirstFrame(address);
     times.sort((a, b) => a - b);
-    console.log(`  ${name.padEnd(32)} ${median(times).toFixed(3)} s   ` +
+    console.log(`  ${name.padEnd(32)} ${times[times.length >> 1].toFixed(3)} s   ` +
                 `(${times[0].toFixed(3)}–${times[times.length - 1].toFixed(3)} s; ` +
                 `${bytes} bytes transferred)`);
   }
