@@ -4,13 +4,11 @@
 
 #include <stdint.h>
 
+#include "scroller/scroller.h"  // TextColor, which the driver programs
+
 // Rows 0..179 of the screen are painted with palette indices 1..180, one per row, and those
 // entries are blacked out at start: the raster bars move by palette writes alone.
 constexpr int16_t ColorRows = 180;
-// Palette index of lit pixels in the scroll band; set once to red 63, green 63, blue 0.
-constexpr uint8_t TextColor = 181;
-// First row of the eight-row scroll band (rows 185..192).
-constexpr int16_t ScrollBandTop = 185;
 
 // The program's entry: keeps the Ctrl-Break vector, installs the hook, runs the intro. Its
 // name is plain, for the DOS program's start-up code.

@@ -14,7 +14,7 @@ inline constexpr char MessageElementStart[] =
     "<script id=\"intro-message\" type=\"application/json\">";
 
 // `page` (the build's intro.html) made to scroll `message` and titled `board_name`, both of
-// which the rules in maker/message_rules.h take; nothing when `page` has no single place for
+// which the rules in message/message_rules.h take; nothing when `page` has no single place for
 // them (a page of another kind).
 std::optional<std::string> IntroPageFor(std::string_view page, std::string_view message,
                                         std::string_view board_name);

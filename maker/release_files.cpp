@@ -1,25 +1,25 @@
 #include "maker/release_files.h"
 
 #include "maker/file_id_diz.h"
-#include "maker/message_rules.h"
-#include "release/zip_archive.h"
+#include "message/message_rules.h"
+#include "zip/zip_archive.h"
 
 namespace maker {
 
-std::variant<ReleaseFiles, std::string> MakeReleaseFiles(const IntroParts& parts,
+std::variant<ReleaseFiles, std::string> MakeReleaseFiles(const com_image::IntroParts& parts,
                                                          std::string_view message,
                                                          std::string_view board_name,
                                                          int64_t seconds) {
-  if (std::string error = BoardNameError(board_name); !error.empty()) return error;
-  auto com = IntroCom(parts, message);
+  if (std::string error = message::BoardNameError(board_name); !error.empty()) return error;
+  auto com = com_image::IntroCom(parts, message);
   if (const auto* error = std::get_if<std::string>(&com)) return *error;
   ReleaseFiles files;
   files.intro_com = std::move(std::get<std::vector<uint8_t>>(com));
   files.file_id_diz = FileIdDiz(board_name, files.intro_com.size());
-  const std::vector<release::ZipEntry> entries = {
+  const std::vector<zip::ZipEntry> entries = {
       {"INTRO.COM", files.intro_com},
       {"FILE_ID.DIZ", std::vector<uint8_t>(files.file_id_diz.begin(), files.file_id_diz.end())}};
-  files.intro_zip = release::ZipArchive(entries, release::DosDateTimeOf(seconds));
+  files.intro_zip = zip::ZipArchive(entries, zip::DosDateTimeOf(seconds));
   return files;
 }
 

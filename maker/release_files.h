@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "maker/intro_com.h"
+#include "com_image/intro_com.h"
 
 namespace maker {
 
@@ -21,7 +21,7 @@ struct ReleaseFiles {
 
 // The files for `message` and `board_name` (both as the rules take them), from `parts`, the
 // ZIP's entries dated `seconds` after 1970 (UTC); or a message.
-std::variant<ReleaseFiles, std::string> MakeReleaseFiles(const IntroParts& parts,
+std::variant<ReleaseFiles, std::string> MakeReleaseFiles(const com_image::IntroParts& parts,
                                                          std::string_view message,
                                                          std::string_view board_name,
                                                          int64_t seconds);

@@ -1,6 +1,5 @@
 #include "scroller/scroller.h"
 
-#include "intro/intro.h"
 #include "vga/vga.h"
 
 uint8_t GlyphTable[256][8];

@@ -4,6 +4,12 @@
 
 #include <stdint.h>
 
+// Palette index of lit pixels in the scroll band; the driver sets it once to red 63, green 63,
+// blue 0.
+constexpr uint8_t TextColor = 181;
+// First row of the eight-row scroll band (rows 185..192).
+constexpr int16_t ScrollBandTop = 185;
+
 // Glyphs for codes 0..255, eight row bytes each, bit 7 the leftmost pixel. Codes 128..255
 // stay blank: the ROM font has no glyphs for them and the message uses none.
 extern uint8_t GlyphTable[256][8];

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "maker/message_rules.h"
+#include "message/message_rules.h"
 #include "pc/keys.h"
 
 namespace tester {
@@ -134,9 +134,9 @@ void WriteAspect(const char* name, const Options& options, Words& out) {
   if (options.four_by_three) out.insert(out.end(), {name, "4:3"});
 }
 
-// A message that the rules take (maker/message_rules.h).
+// A message that the rules take (message/message_rules.h).
 std::string ReadMessage(const Value& value, Options& options) {
-  if (std::string error = maker::MessageError(value.text); !error.empty())
+  if (std::string error = message::MessageError(value.text); !error.empty())
     return std::string(value.option) + ": " + error;
   options.message = value.text;
   return "";

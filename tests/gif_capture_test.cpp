@@ -11,8 +11,8 @@
 #include <fstream>
 #include <set>
 
-#include "apps/capture/gif_file.h"
-#include "apps/capture/gif_pacing.h"
+#include "capture/gif_file.h"
+#include "capture/gif_pacing.h"
 #include "pc/timing.h"
 #include "tester/png_file.h"
 #include "tests/support/run_tool.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/keyboard/key_actions.h"
 #include "apps/web/dom_keys.h"
+#include "keyboard/key_actions.h"
 
 namespace {
 

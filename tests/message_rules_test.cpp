@@ -1,6 +1,6 @@
 // The rules for the scroller's message and the board's name, and the one message each
 // refusal gives.
-#include "maker/message_rules.h"
+#include "message/message_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 TEST(MessageRulesTest, TakesOneTo255PrintableAsciiCharacters) {
   const std::string cases[] = {"x", " ", "~", std::string(255, 'A'),
                                " !\"#$%&'()*+,-./0123456789:;<=>?@AZ[\\]^_`az{|}~"};
-  for (const std::string& text : cases) EXPECT_EQ(maker::MessageError(text), "") << text;
+  for (const std::string& text : cases) EXPECT_EQ(message::MessageError(text), "") << text;
 }
 
 TEST(MessageRulesTest, RefusesWithOneMessageThatNamesTheFirstBadCharacterAndWhere) {
@@ -39,18 +39,18 @@ TEST(MessageRulesTest, RefusesWithOneMessageThatNamesTheFirstBadCharacterAndWher
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const std::string error = maker::MessageError(c.text);
+    const std::string error = message::MessageError(c.text);
     EXPECT_TRUE(error.starts_with(c.message)) << error;
   }
 }
 
 TEST(MessageRulesTest, ABoardsNameTakesOneTo30OfTheSameCharacters) {
-  EXPECT_EQ(maker::BoardNameError(maker::DefaultBoardName), "");
-  EXPECT_EQ(maker::BoardNameError(std::string(30, 'N')), "");
-  EXPECT_EQ(maker::BoardNameError(""), "the board's name is empty: it takes 1 to 30 characters");
-  EXPECT_EQ(maker::BoardNameError(std::string(31, 'N')),
+  EXPECT_EQ(message::BoardNameError(message::DefaultBoardName), "");
+  EXPECT_EQ(message::BoardNameError(std::string(30, 'N')), "");
+  EXPECT_EQ(message::BoardNameError(""), "the board's name is empty: it takes 1 to 30 characters");
+  EXPECT_EQ(message::BoardNameError(std::string(31, 'N')),
             "the board's name is 31 characters long: it takes 1 to 30 characters");
-  EXPECT_TRUE(maker::BoardNameError("Bad\rName")
+  EXPECT_TRUE(message::BoardNameError("Bad\rName")
                   .starts_with("character 4 of the board's name, U+000D, a control character"));
 }
 

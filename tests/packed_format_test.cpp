@@ -1,6 +1,6 @@
 // The packed form of INTRO.COM's program image: what Pack writes must unpack to the image, in
 // the exact layout that vga/dos/unpack.S reads.
-#include "vga/dos/packer/packed_format.h"
+#include "com_image/packed_format.h"
 
 #include <gtest/gtest.h>
 
@@ -43,16 +43,16 @@ TEST(PackedFormat, UnpacksToTheImage) {
       RepeatedAfterDistance(),
   };
   for (const auto& image : images) {
-    const auto packed = packer::Pack(image);
-    EXPECT_EQ(packer::Unpack(packed, image.size()), image) << image.size() << " bytes";
+    const auto packed = com_image::Pack(image);
+    EXPECT_EQ(com_image::Unpack(packed, image.size()), image) << image.size() << " bytes";
   }
 }
 
 TEST(PackedFormat, RepeatsCostFewBytes) {
-  EXPECT_LE(packer::Pack(std::vector<uint8_t>(1000, 0x66)).size(), 8u);
+  EXPECT_LE(com_image::Pack(std::vector<uint8_t>(1000, 0x66)).size(), 8u);
   const auto image = RepeatedAfterDistance();
   // 3,000 random bytes cost 9 bits each; the repeated 1,500 bytes next to nothing.
-  EXPECT_LT(packer::Pack(image).size(), 3000u * 9 / 8 + 40);
+  EXPECT_LT(com_image::Pack(image).size(), 3000u * 9 / 8 + 40);
 }
 
 // "abab": the literal 'a' with no flag; flag 0 and the literal 'b'; flag 1, offset 2 (v = 33:
@@ -60,17 +60,17 @@ TEST(PackedFormat, RepeatsCostFewBytes) {
 // unpacker needs its first bit: the first one after 'a', the second after the first is used up.
 TEST(PackedFormat, LaysOutBitsAndBytesInReadingOrder) {
   const std::vector<uint8_t> expected = {'a', 0b0100'0011, 'b', 0b0100'0000};
-  EXPECT_EQ(packer::Pack(Bytes("abab")), expected);
+  EXPECT_EQ(com_image::Pack(Bytes("abab")), expected);
 }
 
 TEST(PackedFormat, RejectsStreamsTheUnpackerWouldRunOffWith) {
   const std::vector<uint8_t> abab = {'a', 0b0100'0011, 'b', 0b0100'0000};
   // The stream ends before the image is complete.
-  EXPECT_FALSE(packer::Unpack(std::vector<uint8_t>(abab.begin(), abab.end() - 1), 4));
+  EXPECT_FALSE(com_image::Unpack(std::vector<uint8_t>(abab.begin(), abab.end() - 1), 4));
   // A match from before the image's start: offset 2 with only 'a' written.
-  EXPECT_FALSE(packer::Unpack(std::vector<uint8_t>{'a', 0b1000'0110, 0b1000'0000}, 3));
+  EXPECT_FALSE(com_image::Unpack(std::vector<uint8_t>{'a', 0b1000'0110, 0b1000'0000}, 3));
   // A match running past the image's end.
-  EXPECT_FALSE(packer::Unpack(abab, 3));
+  EXPECT_FALSE(com_image::Unpack(abab, 3));
 }
 
 }  // namespace

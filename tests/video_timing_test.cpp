@@ -1,5 +1,5 @@
 // When a video's frames start and which pass each shows, at the CRT's rate and at 60 a second.
-#include "apps/capture/video_timing.h"
+#include "capture/video_timing.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@ namespace intro_maker {
 
 std::variant<MadeFiles, std::string> MakeFiles(std::string_view message,
                                                std::string_view board_name, int64_t seconds) {
-  auto made = maker::MakeReleaseFiles(maker::BuiltIntroParts(), message, board_name, seconds);
+  auto made = maker::MakeReleaseFiles(com_image::BuiltIntroParts(), message, board_name, seconds);
   if (const auto* error = std::get_if<std::string>(&made)) return *error;
   maker::ReleaseFiles& release = std::get<maker::ReleaseFiles>(made);
   MadeFiles files;

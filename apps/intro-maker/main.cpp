@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "apps/intro-maker/made_files.h"
-#include "maker/message_rules.h"
+#include "message/message_rules.h"
 #include "util/signal_cleanup.h"
 #include "util/tool_answers.h"
 
@@ -57,10 +57,10 @@ std::variant<Options, std::string> Parse(int argc, char** argv) {
   }
   if (!options.message || !options.output) return std::string("needs --message and --output");
   if (options.output->empty()) return std::string("option --output needs a value");
-  if (std::string error = maker::MessageError(*options.message); !error.empty())
+  if (std::string error = message::MessageError(*options.message); !error.empty())
     return "--message: " + error;
-  if (!options.board) options.board = maker::DefaultBoardName;
-  if (std::string error = maker::BoardNameError(*options.board); !error.empty())
+  if (!options.board) options.board = message::DefaultBoardName;
+  if (std::string error = message::BoardNameError(*options.board); !error.empty())
     return "--board: " + error;
   return options;
 }

@@ -8,15 +8,15 @@
 #include <map>
 #include <optional>
 
-#include "apps/capture/enlarged_picture.h"
-#include "apps/capture/pass_capture.h"
-#include "apps/capture/video_capture.h"
 #include "apps/intro-run/guarded_run.h"
 #include "apps/intro-run/output_paths.h"
 #include "apps/intro-run/run_outputs.h"
 #include "apps/intro-run/trace_stream.h"
+#include "capture/enlarged_picture.h"
+#include "capture/pass_capture.h"
+#include "capture/video_capture.h"
 #include "intro/intro.h"
-#include "maker/native_message.h"
+#include "intro/native_message.h"
 #include "pc/fault.h"
 #include "pc/native_runner.h"
 #include "pc/x86/x86_runner.h"
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   if (!outputs.error().empty()) return Fail(outputs.error());
 
   if (!com_image) {
-    if (options.message) maker::UseMessageInNativeIntro(*options.message);
+    if (options.message) native_intro::UseMessageInNativeIntro(*options.message);
     std::string summary;
     const int status = Run(options, std::nullopt, outputs, summary);
     return status == 0 ? CommitAndReport(outputs, summary) : status;

@@ -1,12 +1,12 @@
 // What a key typed into the window does: SDL's names for keys and modifiers, handed to the
-// PC keyboard's table (apps/keyboard/key_actions.h), which says what each does.
+// PC keyboard's table (keyboard/key_actions.h), which says what each does.
 #pragma once
 
 #include <SDL_keycode.h>
 
 #include <cstdint>
 
-#include "apps/keyboard/key_actions.h"
+#include "keyboard/key_actions.h"
 
 namespace intro_window {
 

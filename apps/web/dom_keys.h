@@ -1,5 +1,5 @@
 // What a key typed on the web page does: the browser's names for a key going down, handed
-// to the PC keyboard's table (apps/keyboard/key_actions.h), which says what each does.
+// to the PC keyboard's table (keyboard/key_actions.h), which says what each does.
 //
 // A KeyboardEvent names a key twice: `code` is its place on the keyboard ("KeyA", "Numpad8",
 // "Pause") and `key` what it gives with the layout, Shift and Num Lock ("a", "A", "ArrowUp",
@@ -11,7 +11,7 @@
 
 #include <string_view>
 
-#include "apps/keyboard/key_actions.h"
+#include "keyboard/key_actions.h"
 
 namespace web {
 

@@ -11,8 +11,8 @@
 #include "apps/web/page_bridge.h"
 #include "apps/web/page_run.h"
 #include "intro/intro.h"
-#include "maker/message_rules.h"
-#include "maker/native_message.h"
+#include "intro/native_message.h"
+#include "message/message_rules.h"
 #include "tester/run_options.h"
 
 namespace {
@@ -69,11 +69,11 @@ int main() {
   auto parameters = web::PageParameters();
   if (!parameters.empty() && parameters.front().first == "--message") {
     const std::string& message = parameters.front().second;
-    if (const std::string error = maker::MessageError(message); !error.empty()) {
+    if (const std::string error = message::MessageError(message); !error.empty()) {
       web::ReportError(("The page's message cannot be shown: " + error + ".").c_str(), false);
       return 0;
     }
-    maker::UseMessageInNativeIntro(message);
+    native_intro::UseMessageInNativeIntro(message);
     parameters.erase(parameters.begin());
   }
   const auto parsed = tester::ParseAddressOptions(parameters);

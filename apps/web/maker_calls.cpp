@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "apps/web/page_run.h"
+#include "intro/native_message.h"
 #include "maker/intro_page.h"
-#include "maker/message_rules.h"
-#include "maker/native_message.h"
 #include "maker/release_files.h"
+#include "message/message_rules.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ namespace web {
 
 bool TakeNewMessage() {
   if (!new_message) return false;
-  maker::UseMessageInNativeIntro(*new_message);
+  native_intro::UseMessageInNativeIntro(*new_message);
   new_message.reset();
   return true;
 }
@@ -52,20 +52,20 @@ extern "C" {
 // when both are fine.
 EMSCRIPTEN_KEEPALIVE const char* web_maker_error(const char* message, int message_size,
                                                  const char* board, int board_size) {
-  answer = maker::MessageError(Text(message, message_size));
-  if (answer.empty()) answer = maker::BoardNameError(Text(board, board_size));
+  answer = message::MessageError(Text(message, message_size));
+  if (answer.empty()) answer = message::BoardNameError(Text(board, board_size));
   return answer.c_str();
 }
 
 // The intro's own message.
 EMSCRIPTEN_KEEPALIVE const char* web_own_message() {
-  answer = maker::OwnMessage(maker::BuiltIntroParts());
+  answer = com_image::OwnMessage(com_image::BuiltIntroParts());
   return answer.c_str();
 }
 
 // The board's name that the intro advertises.
 EMSCRIPTEN_KEEPALIVE const char* web_own_board() {
-  return maker::DefaultBoardName;
+  return message::DefaultBoardName;
 }
 
 // Runs the intro again with `message`, which the rules take: a live run stops at once.
@@ -79,7 +79,7 @@ EMSCRIPTEN_KEEPALIVE void web_use_message(const char* message, int message_size)
 EMSCRIPTEN_KEEPALIVE const uint8_t* web_make_zip(const char* message, int message_size,
                                                  const char* board, int board_size,
                                                  double seconds) {
-  auto made = maker::MakeReleaseFiles(maker::BuiltIntroParts(), Text(message, message_size),
+  auto made = maker::MakeReleaseFiles(com_image::BuiltIntroParts(), Text(message, message_size),
                                       Text(board, board_size), int64_t(seconds));
   if (auto* files = std::get_if<maker::ReleaseFiles>(&made))
     return Give(std::move(files->intro_zip));

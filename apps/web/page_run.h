@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/keyboard/key_actions.h"
+#include "keyboard/key_actions.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "tester/pass_counter.h"

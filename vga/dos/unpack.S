@@ -1,6 +1,6 @@
 // The unpacker at the front of INTRO.COM, in 16-bit real mode.
 //
-// DOS loads INTRO.COM at PSP:0100h: this code, then the packed image (vga/dos/packer/
+// DOS loads INTRO.COM at PSP:0100h: this code, then the packed image (com_image/
 // packed_format.h gives its format). It unpacks the program into the same segment at
 // IMAGE_ORIGIN, above the packed bytes, so nothing it still has to read is overwritten, and
 // jumps to the program's start-up code there. It touches no segment register and leaves the
@@ -13,7 +13,7 @@
 #ifndef IMAGE_ORIGIN
 #error "IMAGE_ORIGIN, the address the program is linked at, must be defined"
 #endif
-#define OFFSET_PLAIN_BITS 5             // packer::OffsetPlainBits
+#define OFFSET_PLAIN_BITS 5             // com_image::OffsetPlainBits
 
         .code16
         .section .entry, "ax"

@@ -1,0 +1,40 @@
+#include "capture/video_capture.h"
+
+#include "capture/picture_watch.h"
+
+namespace capture {
+
+VideoCapture::VideoCapture(util::OutputFile& file, VideoFormat format, int from, int to,
+                           std::optional<int> fps)
+    : timing_(to - from + 1, fps),
+      video_(file, format, timing_.frame_rate()),
+      from_(from),
+      to_(to),
+      progress_("writing " + file.path(), int(timing_.frames())) {}
+
+void VideoCapture::AttachTo(tester::Scenario& scenario) {
+  WatchPictures(
+      scenario, [this](int pass) { return pass >= from_ && pass <= to_; },
+      [this](int pass, const pc::Frame& frame) { Take(pass, frame); });
+}
+
+void VideoCapture::Take(int pass, const pc::Frame& frame) {
+  // After a failure the run goes on; Finish reports it. At fewer frames a second than the
+  // CRT's some passes show in no frame; at more, some in two.
+  while (video_.error().empty() && video_.frames() < timing_.frames() &&
+         timing_.PassOf(video_.frames()) == pass - from_)
+    if (video_.Add(frame)) progress_.Update(int(video_.frames()));
+}
+
+std::string VideoCapture::Finish() {
+  progress_.Close();
+  if (!video_.error().empty()) return video_.error();
+  if (video_.frames() < timing_.frames()) {
+    video_.Abandon();
+    return video_.path() + ": the run ended before pass " + std::to_string(to_);
+  }
+  if (!video_.Finish()) return video_.error();
+  return {};
+}
+
+}  // namespace capture

@@ -1,0 +1,25 @@
+// What the scroller can show: the rules for a message and a board's name, the same for the
+// maker on the command line, intro-run --message and the maker page.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace message {
+
+// The scroller's text holds a length byte, then the characters: at most 255 of them, each
+// one of the ROM font's printable ASCII glyphs (20h..7Eh).
+inline constexpr std::size_t MaxMessageLength = 255;
+// A board's name goes on the first line of FILE_ID.DIZ and into the page's title.
+inline constexpr std::size_t MaxBoardNameLength = 30;
+inline constexpr char DefaultBoardName[] = "Stonegate ViRK WHQ";
+
+// An empty string when `text` (UTF-8) can be the message; else one sentence that says what is
+// wrong: it is empty, too long, or names its first character that is not printable ASCII and
+// that character's position (counted in characters, from 1).
+std::string MessageError(std::string_view text);
+// The same for a board's name, of 1..30 characters.
+std::string BoardNameError(std::string_view name);
+
+}  // namespace message

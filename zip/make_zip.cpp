@@ -1,0 +1,161 @@
+// make_zip: packs files into a ZIP archive for boards and DOS, dated with a fixed moment so
+// that the archive is the same from build to build.
+//   make_zip --date-from DATE_FILE --output ARCHIVE FILE...
+// DATE_FILE holds the moment as seconds since 1970-01-01 00:00:00 UTC (a SOURCE_DATE_EPOCH).
+// Each FILE, a plain file, becomes an entry under its own name, which must be an upper-case
+// 8.3 DOS name, not a DOS device's, and the name of no other entry.
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "util/read_file.h"
+#include "util/signal_cleanup.h"
+#include "util/tool_answers.h"
+#include "zip/zip_writer.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: make_zip --date-from DATE_FILE --output ARCHIVE FILE...\n"
+    "Packs each FILE (a plain file with an upper-case 8.3 DOS name) into ARCHIVE, a ZIP for\n"
+    "MS-DOS, every entry dated with the moment in DATE_FILE (seconds since 1970, UTC).\n"
+    "  --date-from DATE_FILE  the file that holds the moment\n"
+    "  --output ARCHIVE       the archive to write, whole or not at all\n"
+    "  --help                 this text\n"
+    "  --version              the version of make_zip\n";
+
+// A date file holds a figure and a line end; more than this cannot be one.
+constexpr size_t kMaxDateFileSize = 64;
+
+const util::ToolAnswers kAnswers("make_zip", kUsage);
+
+// Why a file could not be read, in this tool's words.
+std::string ReasonOf(const util::FileRead& read) {
+  using Problem = util::FileRead::Problem;
+  switch (read.problem) {
+    case Problem::kDirectory:
+      return "it is a folder";
+    case Problem::kNotPlain:
+      return "it is not a plain file";
+    case Problem::kMissing:
+    case Problem::kUnreadable:
+      return std::strerror(read.error);
+    default:
+      return read.Message();
+  }
+}
+
+// The seconds since 1970, a run of digits with at most a line end after it.
+std::optional<int64_t> SecondsIn(const std::vector<uint8_t>& text) {
+  const std::string digits(text.begin(), text.end());
+  const std::size_t end = digits.find_last_not_of("\r\n") + 1;
+  int64_t seconds = 0;
+  const auto [rest, error] = std::from_chars(digits.data(), digits.data() + end, seconds);
+  if (end == 0 || error != std::errc() || rest != digits.data() + end || digits[0] == '-')
+    return std::nullopt;
+  return seconds;
+}
+
+bool IsDosName(const std::string& name) {
+  static const std::regex dos_name("[A-Z0-9_-]{1,8}(\\.[A-Z0-9_-]{1,3})?");
+  return std::regex_match(name, dos_name);
+}
+
+// DOS opens a device for these names, whatever their extension: a file so named cannot be
+// extracted there.
+bool IsDosDeviceName(const std::string& name) {
+  static const std::regex device("(CON|PRN|AUX|NUL|CLOCK\\$|COM[1-9]|LPT[1-9])(\\..*)?");
+  return std::regex_match(name, device);
+}
+
+// Whether the two paths name one file that exists (by another spelling or through a link too).
+bool SameFile(const std::string& one, const std::string& other) {
+  struct stat first, second;
+  return stat(one.c_str(), &first) == 0 && stat(other.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+struct Options {
+  std::string date_file, archive;
+  std::vector<std::string> files;
+};
+
+// The options, or a usage error's message; "--help" or "--version" when one was asked for.
+std::variant<Options, std::string> Parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == util::kHelpAsked || argument == util::kVersionAsked) return argument;
+    if (argument == "--date-from" || argument == "--output") {
+      std::string& value = argument == "--output" ? options.archive : options.date_file;
+      if (i + 1 == argc) return "option " + argument + " needs a value";
+      if (!value.empty()) return "option " + argument + " is given twice";
+      value = argv[++i];
+      if (value.empty()) return "option " + argument + " needs a value";
+    } else if (argument.starts_with("-") && argument != "-") {
+      return "unknown option " + argument;
+    } else {
+      options.files.push_back(argument);
+    }
+  }
+  if (options.date_file.empty() || options.archive.empty() || options.files.empty())
+    return std::string("needs --date-from, --output and at least one file");
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = Parse(argc, argv);
+  if (const auto* message = std::get_if<std::string>(&parsed)) return kAnswers.Answer(*message);
+  const Options& options = std::get<Options>(parsed);
+  util::CleanUpOnSignals();  // Ctrl-C leaves no temporary archive
+
+  // The archive replaces the file at its name, which must not be one that it is made from.
+  std::vector<std::string> inputs = options.files;
+  inputs.push_back(options.date_file);
+  for (const std::string& input : inputs)
+    if (SameFile(options.archive, input))
+      return kAnswers.Fail("the archive " + options.archive + " would overwrite " + input +
+                           ", which it is made from");
+
+  // A file longer than a date holds none; an endless device is not read to its end.
+  const util::FileRead date_text = util::ReadFileWhole(options.date_file, kMaxDateFileSize);
+  if (!date_text && date_text.problem != util::FileRead::Problem::kTooLarge)
+    return kAnswers.Fail("cannot read the date from " + options.date_file + ": " +
+                         ReasonOf(date_text));
+  const auto seconds = date_text ? SecondsIn(date_text.bytes) : std::nullopt;
+  if (!seconds)
+    return kAnswers.Fail(options.date_file + " does not hold a count of seconds since 1970");
+
+  std::vector<zip::ZipEntry> entries;
+  std::map<std::string, std::string> file_of_entry;
+  for (const std::string& file : options.files) {
+    const std::string name = std::filesystem::path(file).filename().string();
+    if (!IsDosName(name))
+      return kAnswers.Fail(name +
+                           " is not a DOS name (upper case, at most 8 characters, a dot, 3)");
+    if (IsDosDeviceName(name))
+      return kAnswers.Fail(name +
+                           " is the name of a DOS device, which no DOS can extract as a file");
+    if (const auto [other, fresh] = file_of_entry.emplace(name, file); !fresh)
+      return kAnswers.Fail(name + " would be packed twice, from " + other->second + " and " + file);
+    util::FileRead read = util::ReadFileWhole(file, std::numeric_limits<size_t>::max(), true);
+    if (!read) return kAnswers.Fail("cannot read " + file + ": " + ReasonOf(read));
+    entries.push_back({name, std::move(read.bytes)});
+  }
+  const std::string error = zip::WriteZip(options.archive, entries, zip::DosDateTimeOf(*seconds));
+  return error.empty() ? 0 : kAnswers.Fail(error);
+}
