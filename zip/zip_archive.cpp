@@ -12,7 +12,7 @@ namespace {
 constexpr uint32_t LocalHeaderSignature = 0x04034B50;
 constexpr uint32_t CentralHeaderSignature = 0x02014B50;
 constexpr uint32_t EndOfCentralDirectorySignature = 0x06054B50;
-// Made on MS-DOS (high byte 0) by a writer of the format's version 6.3, as libzip writes it.
+// Made on MS-DOS (high byte 0) by a writer of the format's version 6.3.
 constexpr uint16_t VersionMadeBy = 63;
 constexpr uint16_t VersionToStore = 10;    // 1.0
 constexpr uint16_t VersionToInflate = 20;  // 2.0

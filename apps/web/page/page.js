@@ -3,7 +3,8 @@
 //   intro.passes     passes of the frame loop so far, as intro-run counts them
 //   intro.videoMode  19 (mode 13h) or 3 (text)
 //   intro.exitCode   null while running (or stopped by ?frames), then 0 or 255
-//   intro.ended      null while running, then "key", "break" or "frames", as intro-run says
+//   intro.ended      null while running, then "key", "break", "exit" or "frames", as intro-run
+//                    says
 //   intro.error      null, or the message the page shows when it cannot run the intro
 //   intro.firstFrameAt  when the first picture reached the canvas (ms after navigation)
 //   intro.runs       how many runs have begun; intro.runFirstFrameAt, when the first picture
