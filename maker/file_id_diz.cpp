@@ -1,37 +1,21 @@
 #include "maker/file_id_diz.h"
 
-#include <utility>
+#include "util/project_identity.h"
 
 namespace maker {
 
-// The template's text, built in from release/FILE_ID.DIZ.in.
-extern const char FileIdDizTemplate[];
-
 std::string FileIdDiz(std::string_view board_name, std::size_t com_size) {
-  const std::string size = std::to_string(com_size);
-  const std::pair<std::string_view, std::string_view> values[] = {
-      {"BOARD_NAME", board_name}, {"INTRO_COM_SIZE", size}, {"VERSION", DIZ_VERSION}};
-  // As CMake's configure_file(@ONLY) reads it: @NAME@ becomes the value, a name it does not
-  // know becomes nothing; every line end becomes CR LF.
-  const std::string_view text = FileIdDizTemplate;
+  const std::string lines[] = {
+      std::string(board_name) + " v" INTRO_VERSION_MAJOR_MINOR " - BBS ad",
+      "The board's advertisement intro for DOS",
+      "INTRO.COM, " + std::to_string(com_size) + " bytes, VGA mode 13h",
+      "Four raster bars and a one-line scroller",
+      "Needs a 386 or later with VGA, or DOSBox;",
+      "a 286 or older fails at its 32-bit code",
+      "Any key ends it, Ctrl-Break too",
+  };
   std::string diz;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '@') {
-      const std::size_t end = text.find('@', at + 1);
-      const std::string_view name = text.substr(at + 1, end - at - 1);
-      if (end != std::string_view::npos && !name.empty() &&
-          name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789") == name.npos) {
-        for (const auto& [key, value] : values)
-          if (key == name) diz += value;
-        at = end;
-        continue;
-      }
-    }
-    if (text[at] == '\n')
-      diz += "\r\n";
-    else if (text[at] != '\r')
-      diz += text[at];
-  }
+  for (const std::string& line : lines) diz += line + "\r\n";
   return diz;
 }
 

@@ -72,9 +72,10 @@ std::optional<std::string> Replace(std::string page, std::string_view start, std
 
 }  // namespace
 
-std::optional<std::string> IntroPageFor(std::string_view page, std::string_view message,
-                                        std::string_view board_name) {
-  auto made = Replace(std::string(page), MessageElementStart, "</script>", JsonString(message));
+std::optional<std::string> IntroPageFor(std::string_view page, const com_image::IntroParts& parts,
+                                        std::string_view message, std::string_view board_name) {
+  const std::string json = message == com_image::OwnMessage(parts) ? "null" : JsonString(message);
+  auto made = Replace(std::string(page), MessageElementStart, "</script>", json);
   if (made) made = Replace(std::move(*made), "<title>", "</title>", HtmlText(board_name));
   return made;
 }

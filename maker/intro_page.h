@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "com_image/intro_com.h"
+
 namespace maker {
 
 // The element of the page that holds its message, as JSON: null for the intro's own text, or a
@@ -15,8 +17,9 @@ inline constexpr char MessageElementStart[] =
 
 // `page` (the build's intro.html) made to scroll `message` and titled `board_name`, both of
 // which the rules in message/message_rules.h take; nothing when `page` has no single place for
-// them (a page of another kind).
-std::optional<std::string> IntroPageFor(std::string_view page, std::string_view message,
-                                        std::string_view board_name);
+// them (a page of another kind). The intro's own text (that of `parts`) is written as null, as
+// the build's page holds it: the intro's own text and name give the build's page, byte for byte.
+std::optional<std::string> IntroPageFor(std::string_view page, const com_image::IntroParts& parts,
+                                        std::string_view message, std::string_view board_name);
 
 }  // namespace maker

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/project_identity.h"
+
 namespace message {
 
 // The scroller's text holds a length byte, then the characters: at most 255 of them, each
@@ -13,7 +15,7 @@ namespace message {
 inline constexpr std::size_t MaxMessageLength = 255;
 // A board's name goes on the first line of FILE_ID.DIZ and into the page's title.
 inline constexpr std::size_t MaxBoardNameLength = 30;
-inline constexpr char DefaultBoardName[] = "Stonegate ViRK WHQ";
+inline constexpr char DefaultBoardName[] = INTRO_BOARD_NAME;
 
 // An empty string when `text` (UTF-8) can be the message; else one sentence that says what is
 // wrong: it is empty, too long, or names its first character that is not printable ASCII and

@@ -1,12 +1,14 @@
 #include "scroller/scroller.h"
 
+#include "util/project_identity.h"
 #include "vga/vga.h"
 
 uint8_t GlyphTable[256][8];
 int16_t ScrollPos;
 
 #define SCROLL_MESSAGE                                   \
-  "........ Stonegate ViRK WHQ  - "                      \
+  "........ " INTRO_BOARD_NAME                           \
+  "  - "                                                 \
   "555.555.0142"                                         \
   " - Sys: Night Keeper  * KoBaLT Distro * 2400-28800 *" \
   " It's all good * Adult Files *."                      \
@@ -15,8 +17,10 @@ int16_t ScrollPos;
 // The length byte, then the text, in room for the longest: a maker may put another text here
 // before the run. In a section of its own, which the DOS program's image keeps last.
 [[gnu::section(".scroll_text")]] uint8_t ScrollText[ScrollTextRoom] = "\x93" SCROLL_MESSAGE;
-static_assert(sizeof(SCROLL_MESSAGE) - 1 == 0x93,
-              "the length byte is the message's: 147 characters, a period of 1176 frames");
+static_assert(
+    sizeof(SCROLL_MESSAGE) - 1 == 0x93,
+    "the length byte is the message's: 147 characters, a period of 1176 frames (a board's "
+    "name of another length needs another length byte)");
 
 namespace {
 constexpr uint16_t RightEdge = 319;

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "util/project_identity.h"
+
 namespace util {
 
 int ToolAnswers::Fail(const std::string& message) const {
@@ -20,7 +22,7 @@ int ToolAnswers::Answer(const std::string& parsed) const {
     return 0;
   }
   if (parsed == kVersionAsked) {
-    std::cout << name_ << " " << PROJECT_VERSION << "\n";
+    std::cout << name_ << " " << INTRO_VERSION << "\n";
     return 0;
   }
   return UsageError(parsed);

@@ -27,7 +27,8 @@ std::variant<MadeFiles, std::string> MakeFiles(std::string_view message,
   const std::string_view page = IntroPageTemplate();
   files.has_page = !page.empty();
   if (files.has_page) {
-    const std::optional<std::string> html = maker::IntroPageFor(page, message, board_name);
+    const std::optional<std::string> html =
+        maker::IntroPageFor(page, com_image::BuiltIntroParts(), message, board_name);
     if (!html) return std::string("the built-in web page has no place for a message");
     files.files.push_back({"intro.html", std::vector<uint8_t>(html->begin(), html->end())});
   }

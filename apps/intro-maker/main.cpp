@@ -16,6 +16,7 @@
 
 #include "apps/intro-maker/made_files.h"
 #include "message/message_rules.h"
+#include "util/project_identity.h"
 #include "util/signal_cleanup.h"
 #include "util/tool_answers.h"
 
@@ -27,7 +28,8 @@ constexpr char kUsage[] =
     "DIR/INTRO.ZIP (the two packed for boards and DOS) and DIR/intro.html (the web page).\n"
     "  --message TEXT  1 to 255 characters, printable ASCII (space to ~)\n"
     "  --board NAME    the board's name, 1 to 30 such characters, for FILE_ID.DIZ's first\n"
-    "                  line and the page's title (default: Stonegate ViRK WHQ)\n"
+    "                  line and the page's title (default: " INTRO_BOARD_NAME
+    ")\n"
     "  --output DIR    the folder to write into, made if missing; each file whole or not\n"
     "  --help          this text\n"
     "  --version       the version of intro-maker\n"

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "util/project_identity.h"
+
 namespace intro_window {
 
 namespace {
 
-constexpr char kTitle[] = "Stonegate ViRK WHQ";
+constexpr char kTitle[] = INTRO_BOARD_NAME;
 constexpr char kInstead[] = "intro-run --gif intro.gif writes the intro as an animated GIF instead";
 
 // Where there is no display, SDL falls back to a driver whose windows nobody sees, and the

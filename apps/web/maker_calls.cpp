@@ -91,8 +91,9 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* web_make_zip(const char* message, int messag
 EMSCRIPTEN_KEEPALIVE const uint8_t* web_make_page(const char* page, int page_size,
                                                   const char* message, int message_size,
                                                   const char* board, int board_size) {
-  const std::optional<std::string> made = maker::IntroPageFor(
-      Text(page, page_size), Text(message, message_size), Text(board, board_size));
+  const std::optional<std::string> made =
+      maker::IntroPageFor(Text(page, page_size), com_image::BuiltIntroParts(),
+                          Text(message, message_size), Text(board, board_size));
   if (!made) return Give({});
   return Give(std::vector<uint8_t>(made->begin(), made->end()));
 }

@@ -1,4 +1,5 @@
-// Puts the web page together from the page's files and the emscripten build:
+// Puts the web page together from the page's files and the emscripten build, titled with the
+// board's name (INTRO_BOARD_NAME in CMakeLists.txt):
 //   - a static folder: index.html (the page, with its style and scripts inside), intro.js and
 //     intro.wasm, for any static web server;
 //   - one self-contained intro.html with all of it inside: the page as it is, intro.js and
@@ -6,17 +7,18 @@
 //     written as base64;
 //   - with MAKER_HTML, the maker's page, self-contained too, also in the static folder.
 //
-//   node pack_page.mjs PAGE_DIR INTRO_JS INTRO_WASM SITE_DIR INTRO_HTML [MAKER_HTML]
+//   node pack_page.mjs PAGE_DIR BOARD_NAME INTRO_JS INTRO_WASM SITE_DIR INTRO_HTML [MAKER_HTML]
 //
 // Each file is written whole or not at all.
 import { copyFileSync, mkdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-const [pageDir, introJs, introWasm, siteDir, introHtml, makerHtml] = process.argv.slice(2);
+const [pageDir, boardName, introJs, introWasm, siteDir, introHtml, makerHtml] =
+  process.argv.slice(2);
 if (!introHtml) {
-  console.error('usage: node pack_page.mjs PAGE_DIR INTRO_JS INTRO_WASM SITE_DIR INTRO_HTML ' +
-                '[MAKER_HTML]');
+  console.error('usage: node pack_page.mjs PAGE_DIR BOARD_NAME INTRO_JS INTRO_WASM SITE_DIR ' +
+                'INTRO_HTML [MAKER_HTML]');
   process.exit(2);
 }
 
@@ -29,6 +31,10 @@ function put(html, marker, replacement) {
     throw new Error(`${pageDir}/index.html must hold ${marker} exactly once`);
   return html.slice(0, at) + replacement + html.slice(at + marker.length);
 }
+
+// Text for HTML, as the maker writes a board's name into a page's title (maker/intro_page.cpp).
+const htmlText = (text) => text.replace(/[&<>"']/g, (c) =>
+  ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]);
 
 // A script inside the page must not end its element early.
 const inlineScript = (code) => `<script>\n${code.replace(/<\/script/gi, '<\\/script')}</script>`;
@@ -78,7 +84,8 @@ function copyWhole(from, to) {
 }
 
 try {
-  let page = read(join(pageDir, 'index.html'));
+  let page = put(read(join(pageDir, 'index.html')), '<title></title>',
+                 `<title>${htmlText(boardName)}</title>`);
   page = put(page, '<link rel="stylesheet" href="page.css">',
              `<style>\n${read(join(pageDir, 'page.css'))}</style>`);
   const wasmScript = '<script src="wasm.js"></script>';

@@ -1,5 +1,6 @@
 // intro-maker as a sysop runs it: the four files it writes, the same as the release's for the
-// intro's own text, and its refusals.
+// intro's own text (the release is its run) and, for the page, the web build's own, and its
+// refusals.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -36,6 +37,8 @@ class IntroMakerTest : public testing_support::ScratchDirTest {
   std::vector<uint8_t> Made(const std::string& name) const { return ReadAll(dir_ / "out" / name); }
 };
 
+// The release is intro-maker's run on the intro's own text, dated as the release: the same files
+// as a sysop's run gives, and the intro's own INTRO.COM and page in them.
 TEST_F(IntroMakerTest, TheIntrosOwnTextGivesTheReleasesFilesByteForByte) {
   const std::string release_date = TextOf(ReadAll(RELEASE_DATE_FILE));
   const auto made = Make("--message " + tester::ShellWord(testing_support::ExpectedMessage()),
@@ -44,6 +47,11 @@ TEST_F(IntroMakerTest, TheIntrosOwnTextGivesTheReleasesFilesByteForByte) {
   EXPECT_EQ(Made("INTRO.COM"), ReadAll(INTRO_COM));
   EXPECT_EQ(Made("FILE_ID.DIZ"), ReadAll(RELEASE_DIZ));
   EXPECT_EQ(Made("INTRO.ZIP"), ReadAll(RELEASE_ZIP));
+#ifdef WEB_INTRO_HTML
+  // The page keeps its message null, as the web build's own page holds it: the release's page.
+  EXPECT_EQ(Made("intro.html"), ReadAll(WEB_INTRO_HTML));
+  EXPECT_EQ(Made("intro.html"), ReadAll(RELEASE_MADE_DIR "/intro.html"));
+#endif
   EXPECT_EQ(made.out, "intro-maker: " + In("out") + ": INTRO.COM (" +
                           std::to_string(fs::file_size(INTRO_COM)) +
                           " bytes), FILE_ID.DIZ, INTRO.ZIP, intro.html\n");

@@ -23,12 +23,13 @@ std::string Quoted(const std::string& text) {
 
 TEST_F(SecondBuildTest, InAnotherFolderGivesTheSameIntroComAndIntroZip) {
   const std::string build = In("second build");
-  // Only what the release's two files need; the date comes as it came to the first build.
-  const auto configure =
-      RunTool("TZ=XST-14 " CMAKE_COMMAND,
-              "-S " + Quoted(SOURCE_DIR) + " -B " + Quoted(build) + " -G " +
-                  Quoted(CMAKE_GENERATOR) + " -DCMAKE_CXX_COMPILER=" + Quoted(CXX_COMPILER) +
-                  " -DCMAKE_BUILD_TYPE=" + Quoted(BUILD_TYPE) + " -DBUILD_TESTING=OFF");
+  // Only what the release's two files need (no web page, which their intro-maker does not
+  // need); the date comes as it came to the first build.
+  const auto configure = RunTool(
+      "TZ=XST-14 " CMAKE_COMMAND,
+      "-S " + Quoted(SOURCE_DIR) + " -B " + Quoted(build) + " -G " + Quoted(CMAKE_GENERATOR) +
+          " -DCMAKE_CXX_COMPILER=" + Quoted(CXX_COMPILER) +
+          " -DCMAKE_BUILD_TYPE=" + Quoted(BUILD_TYPE) + " -DBUILD_TESTING=OFF -DEMCMAKE_PROGRAM=");
   ASSERT_EQ(configure.status, 0) << configure.out;
   const auto made = RunTool("TZ=XST-14 " CMAKE_COMMAND,
                             "--build " + Quoted(build) + " --target release_zip -j " +
