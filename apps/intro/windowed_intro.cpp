@@ -85,7 +85,7 @@ class WindowHost : public pc::Host {
   void Close() {
     if (closing_) return;
     closing_ = true;
-    machine_.PressKey(*pc::KeyByName("Esc"));
+    machine_.PressKey(pc::key::kEsc.entry());
   }
 
   IntroWindow& window_;
