@@ -37,9 +37,9 @@ inline constexpr int kRetraceEndLine = 414;  // first line after the retrace
 inline constexpr int64_t kDotsPerFrame = int64_t(kDotsPerLine) * kLinesPerFrame;
 
 // The emulated clock counts whole nanoseconds: a line lasts the whole number nearest to its
-// 800 dots (31,778 ns for 31,777.56), a frame 449 such lines. So the emulated frame is 199 ns
-// longer than the CRT's (70.0853 frames a second for 70.0863): every trace, dump and picture
-// of a run is timed by these lines.
+// 800 dots (31,778 ns for 31,777.56), a frame 449 such lines, 199 ns longer than the CRT's
+// (70.0853 frames a second for 70.0863). What a run writes is timed by these lines (a GIF's
+// delays follow them), so they stay as they are rather than follow the dots exactly.
 inline constexpr Nanoseconds kLineTime =
     (kDotsPerLine * 1'000'000'000LL + kDotClockHz / 2) / kDotClockHz;
 inline constexpr Nanoseconds kFrameTime = kLineTime * kLinesPerFrame;
