@@ -9,7 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <numeric>
 #include <optional>
+
+#include "pc/timing.h"
 
 namespace capture {
 
@@ -19,7 +22,10 @@ struct Rational {
   bool operator==(const Rational&) const = default;
 };
 
-inline constexpr Rational kCrtFrameRate{125'875, 1'796};
+// The CRT's own rate (pc/timing.h), in lowest terms.
+inline constexpr Rational kCrtFrameRate{
+    pc::kDotClockHz / std::gcd(pc::kDotClockHz, pc::kDotsPerFrame),
+    pc::kDotsPerFrame / std::gcd(pc::kDotClockHz, pc::kDotsPerFrame)};
 
 class VideoTiming {
  public:

@@ -1,60 +1,58 @@
 #include "keyboard/key_actions.h"
 
-#include <string>
-
 #include "pc/keys.h"
 
 namespace keyboard {
 
 namespace {
 
-struct NamedKey {
+// The front end's key for each PC key that it types from the key going down.
+struct PcKeyOf {
   Key key;
-  const char* name;  // as pc::KeyByName knows it
+  pc::PcKey pc_key;
 };
 
-constexpr NamedKey kNamedKeys[] = {
-    {Key::kEnter, "Enter"},
-    {Key::kKeypadEnter, "Enter"},
-    {Key::kEscape, "Esc"},
-    {Key::kTab, "Tab"},
-    {Key::kBackspace, "Backspace"},
-    {Key::kUp, "Up"},
-    {Key::kDown, "Down"},
-    {Key::kLeft, "Left"},
-    {Key::kRight, "Right"},
-    {Key::kHome, "Home"},
-    {Key::kEnd, "End"},
-    {Key::kPageUp, "PgUp"},
-    {Key::kPageDown, "PgDn"},
-    {Key::kInsert, "Ins"},
-    {Key::kDelete, "Del"},
-    {Key::kF1, "F1"},
-    {Key::kF2, "F2"},
-    {Key::kF3, "F3"},
-    {Key::kF4, "F4"},
-    {Key::kF5, "F5"},
-    {Key::kF6, "F6"},
-    {Key::kF7, "F7"},
-    {Key::kF8, "F8"},
-    {Key::kF9, "F9"},
-    {Key::kF10, "F10"},
-    {Key::kF11, "F11"},
-    {Key::kF12, "F12"},
+constexpr PcKeyOf kPcKeys[] = {
+    {Key::kEnter, pc::key::kEnter},
+    {Key::kKeypadEnter, pc::key::kEnter},
+    {Key::kEscape, pc::key::kEsc},
+    {Key::kTab, pc::key::kTab},
+    {Key::kBackspace, pc::key::kBackspace},
+    {Key::kUp, pc::key::kUp},
+    {Key::kDown, pc::key::kDown},
+    {Key::kLeft, pc::key::kLeft},
+    {Key::kRight, pc::key::kRight},
+    {Key::kHome, pc::key::kHome},
+    {Key::kEnd, pc::key::kEnd},
+    {Key::kPageUp, pc::key::kPgUp},
+    {Key::kPageDown, pc::key::kPgDn},
+    {Key::kInsert, pc::key::kIns},
+    {Key::kDelete, pc::key::kDel},
+    {Key::kF1, pc::key::kF1},
+    {Key::kF2, pc::key::kF2},
+    {Key::kF3, pc::key::kF3},
+    {Key::kF4, pc::key::kF4},
+    {Key::kF5, pc::key::kF5},
+    {Key::kF6, pc::key::kF6},
+    {Key::kF7, pc::key::kF7},
+    {Key::kF8, pc::key::kF8},
+    {Key::kF9, pc::key::kF9},
+    {Key::kF10, pc::key::kF10},
+    {Key::kF11, pc::key::kF11},
+    {Key::kF12, pc::key::kF12},
 };
 
 // The keypad with Num Lock off is a second cursor block; with it on, its digits come as text.
-constexpr NamedKey kKeypadKeys[] = {
-    {Key::kKeypad8, "Up"},       {Key::kKeypad2, "Down"}, {Key::kKeypad4, "Left"},
-    {Key::kKeypad6, "Right"},    {Key::kKeypad7, "Home"}, {Key::kKeypad1, "End"},
-    {Key::kKeypad9, "PgUp"},     {Key::kKeypad3, "PgDn"}, {Key::kKeypad0, "Ins"},
-    {Key::kKeypadPeriod, "Del"},
+constexpr PcKeyOf kKeypadKeys[] = {
+    {Key::kKeypad8, pc::key::kUp},   {Key::kKeypad2, pc::key::kDown},
+    {Key::kKeypad4, pc::key::kLeft}, {Key::kKeypad6, pc::key::kRight},
+    {Key::kKeypad7, pc::key::kHome}, {Key::kKeypad1, pc::key::kEnd},
+    {Key::kKeypad9, pc::key::kPgUp}, {Key::kKeypad3, pc::key::kPgDn},
+    {Key::kKeypad0, pc::key::kIns},  {Key::kKeypadPeriod, pc::key::kDel},
 };
 
-KeyAction BiosKey(const std::string& name) {
-  const auto entry = pc::KeyByName(name);
-  if (!entry) return {};
-  return {KeyAction::Kind::kBiosKey, *entry};
+KeyAction BiosKey(pc::KeyEntry entry) {
+  return {KeyAction::Kind::kBiosKey, entry};
 }
 
 bool IsLetter(Key key) {
@@ -76,18 +74,20 @@ KeyAction ActionForKeyDown(Key key, Modifiers modifiers) {
   if (modifiers.ctrl && (key == Key::kPause || key == Key::kScrollLock))
     return {KeyAction::Kind::kCtrlBreak, {}};
   if (modifiers.ctrl && !modifiers.alt && IsLetter(key))
-    return BiosKey(std::string("Ctrl-") + char('A' + (int(key) - int(Key::kLetterA))));
-  for (const NamedKey& named : kNamedKeys)
-    if (named.key == key) return BiosKey(named.name);
+    return BiosKey(pc::CtrlLetter(char('A' + (int(key) - int(Key::kLetterA)))));
+  for (const PcKeyOf& typed : kPcKeys)
+    if (typed.key == key) return BiosKey(typed.pc_key.entry());
   if (!modifiers.num_lock)
-    for (const NamedKey& named : kKeypadKeys)
-      if (named.key == key) return BiosKey(named.name);
+    for (const PcKeyOf& typed : kKeypadKeys)
+      if (typed.key == key) return BiosKey(typed.pc_key.entry());
   return {};
 }
 
 KeyAction ActionForText(const char* text) {
   if (!text || text[0] == '\0' || text[1] != '\0') return {};
-  return BiosKey(std::string(1, text[0]));
+  const auto entry = pc::KeyForCharacter(text[0]);
+  if (!entry) return {};
+  return BiosKey(*entry);
 }
 
 }  // namespace keyboard

@@ -37,7 +37,7 @@ void Dac::LoadDefaultPalette() {
     }
     if (entries_[i] == DacColor{}) entries_[i].blue = floor;
   }
-  for (int i = 0; i < 256; ++i) UpdatePixel(i);
+  for (int i = 0; i < 256; ++i) UpdateLookup(i);
   write_index_ = read_index_ = 0;
   write_component_ = read_component_ = 0;
 }
@@ -46,9 +46,9 @@ uint8_t& Dac::Component(DacColor& color, int component) {
   return component == 0 ? color.red : component == 1 ? color.green : color.blue;
 }
 
-void Dac::UpdatePixel(int index) {
+void Dac::UpdateLookup(int index) {
   const DacColor& c = entries_[index];
-  pixels_[index] = format_.Pack(Level8(c.red), Level8(c.green), Level8(c.blue));
+  palette_lookup_[index] = format_.Pack(Level8(c.red), Level8(c.green), Level8(c.blue));
 }
 
 uint32_t Dac::rgb(int index) const {
@@ -58,7 +58,7 @@ uint32_t Dac::rgb(int index) const {
 
 void Dac::SetPixelFormat(const PixelFormat& format) {
   format_ = format;
-  for (int i = 0; i < 256; ++i) UpdatePixel(i);
+  for (int i = 0; i < 256; ++i) UpdateLookup(i);
 }
 
 void Dac::WriteIndex(uint8_t index) {
@@ -73,7 +73,7 @@ void Dac::ReadIndex(uint8_t index) {
 
 void Dac::WriteData(uint8_t value) {
   Component(entries_[write_index_], write_component_) = value & 0x3F;
-  UpdatePixel(write_index_);
+  UpdateLookup(write_index_);
   if (++write_component_ == 3) {
     write_component_ = 0;
     ++write_index_;

@@ -30,9 +30,10 @@ class Dac {
   uint8_t ReadData();
 
   const DacColor& entry(int index) const { return entries_[index]; }
-  // The entry as scan-out shows it, eight bits a component in the front end's pixel format;
-  // kept up to date with every write, so composing a picture is one look-up a pixel.
-  const uint32_t* pixels() const { return pixels_.data(); }
+  // The look-up table from a colour index to the pixel scan-out writes for it: the entry at
+  // eight bits a component, in the front end's pixel format. Kept up to date with every
+  // write, so composing a picture is one look-up a pixel.
+  const uint32_t* palette_lookup() const { return palette_lookup_.data(); }
   // The entry as 0xRRGGBB.
   uint32_t rgb(int index) const;
   void SetPixelFormat(const PixelFormat& format);
@@ -40,11 +41,11 @@ class Dac {
 
  private:
   static uint8_t& Component(DacColor& color, int component);
-  void UpdatePixel(int index);
+  void UpdateLookup(int index);
 
   std::array<DacColor, 256> entries_{};
   PixelFormat format_;
-  std::array<uint32_t, 256> pixels_{};
+  std::array<uint32_t, 256> palette_lookup_{};
   uint8_t write_index_ = 0;
   uint8_t write_component_ = 0;
   uint8_t read_index_ = 0;

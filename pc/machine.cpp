@@ -89,13 +89,6 @@ void Machine::FinishFrame() {
   if (vga_.FinishFrame()) HandOverFrame();
 }
 
-void Machine::ScanWholeScreen() {
-  if (!host_) return;
-  vga_.ScanWhole();
-  host_->FrameScanned(vga_.finished_frame());
-  vga_.NextFrame();
-}
-
 bool Machine::IdleForKey(Nanoseconds duration) {
   if (!host_ || !host_->live()) return false;
   Spend(duration);

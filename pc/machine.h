@@ -76,8 +76,6 @@ class Machine {
   // Scans the rest of the frame begun at once, as it would look if nothing changed any more,
   // and hands it to the host.
   void FinishFrame();
-  // Scans the whole picture as it stands now, and hands it to the host.
-  void ScanWholeScreen();
   // The whole picture as memory and the DAC stand now, as 0xRRGGBB.
   Frame Picture() const { return vga_.Picture(); }
   uint8_t video_mode() const { return vga_.mode().number; }

@@ -7,9 +7,9 @@ namespace pc {
 
 namespace {
 // Whether all `count` values are the first one. It reads them all, with no early exit, so the
-// compiler can do it many at a time: a byte-by-byte memcmp (as in WebAssembly's C library)
-// cost more than the rest of a row's scan-out. The first is compared too: g++ -O2 vectorises
-// only a loop whose known count is a whole number of vectors (a row: 320).
+// compiler can do it many at a time, where a memcmp may go byte by byte (WebAssembly's C
+// library does). The first is compared too: g++ -O2 vectorises only a loop whose known count
+// is a whole number of vectors (a row: 320).
 template <typename T>
 bool AllSame(const T* values, int count) {
   T differing = 0;
@@ -114,7 +114,7 @@ void VgaCard::StartComposing() {
 }
 
 void VgaCard::ScanRow(int y) {
-  if (ComposeRow(y, buffer_ + size_t(y) * size_t(buffer_width_), dac_.pixels(),
+  if (ComposeRow(y, buffer_ + size_t(y) * size_t(buffer_width_), dac_.palette_lookup(),
                  &row_filled_with_[size_t(y)]) ||
       all_rows_changed_)
     changed_rows_.push_back(y);
@@ -137,13 +137,6 @@ bool VgaCard::ComposeRowsUntil(Nanoseconds now) {
 bool VgaCard::FinishFrame() {
   return host_ && !finished_ &&
          ComposeRowsUntil(frame_number_ * kFrameTime + kShownLines * kLineTime);
-}
-
-void VgaCard::ScanWhole() {
-  if (!host_) return;
-  StartComposing();
-  for (int y = 0; y < mode_->height; ++y) ScanRow(y);
-  finished_ = true;
 }
 
 ScannedFrame VgaCard::finished_frame() const {

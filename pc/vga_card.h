@@ -75,8 +75,6 @@ class VgaCard {
   // Scans the rest of the current frame at once, as it would look if nothing changed any
   // more; true when that finished it.
   bool FinishFrame();
-  // Composes the whole picture at once, as memory and the DAC stand now.
-  void ScanWhole();
   // The frame finished, as the host sees it; then the beam goes on to the next.
   ScannedFrame finished_frame() const;
   void NextFrame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pc/fault.h"
+#include "pc/host_attachment.h"
 #include "tester/pass_counter.h"
 
 namespace tester {
@@ -14,10 +15,47 @@ constexpr size_t kFrameBytes = size_t(pc::kGraphicsMode.width) * size_t(pc::kGra
 // and a last one that finds it empty.
 constexpr int kPollsToEmptyTheBuffer = int(pc::KeyboardBuffer::kCapacity) + 1;
 
-class ScenarioObserver : public pc::MachineObserver, public pc::Host {
+// The host of a scenario that wants pictures: the scan-out goes into one picture, which is
+// handed over, once a frame has been scanned, for each pass that awaits it.
+class PictureHost : public pc::Host {
  public:
-  ScenarioObserver(const Scenario& scenario, pc::Machine& machine, ScenarioResult& result)
-      : scenario_(scenario), machine_(machine), result_(result) {}
+  PictureHost(const Scenario& scenario, pc::Machine& machine)
+      : scenario_(scenario), machine_(machine) {}
+
+  // The picture scanned out next is that of `pass` too.
+  void Await(int pass) { passes_awaiting_picture_.push_back(pass); }
+
+  // Pictures still owed at the end are scanned as the frame would go on.
+  void FinishPictures() {
+    if (!passes_awaiting_picture_.empty()) machine_.FinishFrame();
+  }
+
+  uint32_t* ScreenBuffer(int width, int height) override {
+    picture_.width = width;
+    picture_.height = height;
+    picture_.rgb.resize(size_t(width) * size_t(height));
+    return picture_.rgb.data();
+  }
+
+  void FrameScanned(const pc::ScannedFrame&) override {
+    for (int pass : passes_awaiting_picture_) scenario_.picture_taken(pass, picture_);
+    passes_awaiting_picture_.clear();
+  }
+
+ private:
+  const Scenario& scenario_;
+  pc::Machine& machine_;
+  std::vector<int> passes_awaiting_picture_;
+  pc::Frame picture_;
+};
+
+// Follows the program's passes and does at each what the scenario asks: its keys, its
+// Ctrl-Break, its dumps, its pictures and the end of the run.
+class ScenarioObserver : public pc::MachineObserver {
+ public:
+  ScenarioObserver(const Scenario& scenario, pc::Machine& machine, ScenarioResult& result,
+                   PictureHost& pictures)
+      : scenario_(scenario), machine_(machine), result_(result), pictures_(pictures) {}
 
   void PortWritten(uint16_t port, uint8_t value) override {
     if (scenario_.trace) result_.trace.push_back({passes_.pass(), port, value});
@@ -53,8 +91,7 @@ class ScenarioObserver : public pc::MachineObserver, public pc::Host {
       }
     if (std::count(scenario_.dump_passes.begin(), scenario_.dump_passes.end(), pass))
       result_.dumps[pass] = TakeDump(machine_);
-    if (scenario_.wants_picture && scenario_.wants_picture(pass))
-      passes_awaiting_picture_.push_back(pass);
+    if (scenario_.wants_picture && scenario_.wants_picture(pass)) pictures_.Await(pass);
     result_.passes = pass;
     if (pass == scenario_.last_pass)
       machine_.RequestStop();
@@ -68,23 +105,6 @@ class ScenarioObserver : public pc::MachineObserver, public pc::Host {
     keys_after_break_.clear();
   }
 
-  uint32_t* ScreenBuffer(int width, int height) override {
-    picture_.width = width;
-    picture_.height = height;
-    picture_.rgb.resize(size_t(width) * size_t(height));
-    return picture_.rgb.data();
-  }
-
-  void FrameScanned(const pc::ScannedFrame&) override {
-    for (int pass : passes_awaiting_picture_) scenario_.picture_taken(pass, picture_);
-    passes_awaiting_picture_.clear();
-  }
-
-  // Pictures still owed at the end are scanned as the frame would go on.
-  void FinishPictures() {
-    if (!passes_awaiting_picture_.empty()) machine_.FinishFrame();
-  }
-
   bool key_taken() const { return passes_.key_taken(); }
   // A Ctrl-Break of the scenario's, or one that someone pressed (a front end's key).
   bool ctrl_break_seen() const { return break_delivered_ || ctrl_break_seen_; }
@@ -93,13 +113,12 @@ class ScenarioObserver : public pc::MachineObserver, public pc::Host {
   const Scenario& scenario_;
   pc::Machine& machine_;
   ScenarioResult& result_;
+  PictureHost& pictures_;
   PassCounter passes_;
   int polls_after_key_ = 0;
   bool break_delivered_ = false;
   bool ctrl_break_seen_ = false;
   std::vector<pc::KeyEntry> keys_after_break_;
-  std::vector<int> passes_awaiting_picture_;
-  pc::Frame picture_;
 };
 
 }  // namespace
@@ -107,22 +126,16 @@ class ScenarioObserver : public pc::MachineObserver, public pc::Host {
 ScenarioResult RunScenario(const Scenario& scenario, pc::Machine& machine,
                            const std::function<void()>& program) {
   ScenarioResult result;
-  ScenarioObserver observer(scenario, machine, result);
+  PictureHost pictures(scenario, machine);
+  ScenarioObserver observer(scenario, machine, result, pictures);
   for (const ScheduledKey& key : scenario.keys)
     if (key.pass == 0) machine.PressKey(key.entry);
-  struct Attachment {
-    pc::Machine& machine;
-    ~Attachment() {
-      machine.SetObserver(nullptr);
-      machine.AttachHost(nullptr);
-    }
-  } attachment{machine};
-  machine.SetObserver(&observer);
-  if (scenario.wants_picture) machine.AttachHost(&observer);
+  const pc::HostAttachment attachment(machine, scenario.wants_picture ? &pictures : nullptr,
+                                      &observer);
 
   program();
 
-  observer.FinishPictures();
+  pictures.FinishPictures();
   result.exit_code = machine.exit_code();
   result.ended = EndOf(result.exit_code, observer.key_taken(), observer.ctrl_break_seen());
   result.video_mode = machine.video_mode();

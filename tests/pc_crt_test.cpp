@@ -1,9 +1,11 @@
-// The CRT timing behind Input Status 1 and the scan-out.
+// The CRT timing behind Input Status 1 and the scan-out, and a front end attached to it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 
+#include "pc/fault.h"
+#include "pc/host_attachment.h"
 #include "pc/machine.h"
 
 namespace {
@@ -192,6 +194,33 @@ TEST(CrtTest, AModeSetDropsTheFrameBeingScanned) {
   ASSERT_EQ(recorder.frames.size(), 1u) << "frame 1 dropped, frame 2 whole, frame 3 begun";
   EXPECT_EQ(recorder.frames[0].width, 320);
   EXPECT_EQ(recorder.frames[0].at(0, 0), 0u) << "mode 13h's cleared memory";
+}
+
+// A front end is attached for a run and detached however the run ends: a machine that goes on
+// after a fault calls neither its host nor its observer.
+TEST(HostAttachmentTest, DetachesTheFrontEndWhenTheRunFaults) {
+  struct WriteCounter : pc::MachineObserver {
+    void PortWritten(uint16_t, uint8_t) override { ++writes; }
+    int writes = 0;
+  } observer;
+  Recorder recorder;
+  pc::Machine machine;
+  auto run = [&] {
+    machine.WritePort(0x3C8, 0);
+    machine.Spend(2 * pc::kFrameTime);
+  };
+  try {
+    const pc::HostAttachment attachment(machine, &recorder, &observer);
+    run();
+    throw pc::RunFault("the program faulted");
+  } catch (const pc::RunFault&) {
+  }
+  ASSERT_EQ(observer.writes, 1);
+  const size_t frames = recorder.frames.size();
+  ASSERT_GT(frames, 0u);
+  run();
+  EXPECT_EQ(observer.writes, 1);
+  EXPECT_EQ(recorder.frames.size(), frames);
 }
 
 }  // namespace

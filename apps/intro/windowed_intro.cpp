@@ -5,6 +5,7 @@
 
 #include "apps/intro/key_mapping.h"
 #include "pc/fault.h"
+#include "pc/host_attachment.h"
 #include "pc/keys.h"
 
 namespace intro_window {
@@ -84,7 +85,7 @@ class WindowHost : public pc::Host {
   void Close() {
     if (closing_) return;
     closing_ = true;
-    machine_.PressKey(*pc::KeyByName("Esc"));
+    machine_.PressKey(pc::key::kEsc.entry());
   }
 
   IntroWindow& window_;
@@ -100,11 +101,7 @@ class WindowHost : public pc::Host {
 int RunWindowedIntro(IntroWindow& window, pc::Machine& machine,
                      const std::function<void()>& program, const FrameShown& frame_shown) {
   WindowHost host(window, machine, frame_shown);
-  struct Attachment {
-    pc::Machine& machine;
-    ~Attachment() { machine.AttachHost(nullptr); }
-  } attachment{machine};
-  machine.AttachHost(&host);
+  const pc::HostAttachment attachment(machine, &host, nullptr);
   try {
     program();
   } catch (const pc::RunFault& fault) {

@@ -5,6 +5,7 @@
 #include "apps/web/dom_keys.h"
 #include "apps/web/page_bridge.h"
 #include "pc/fault.h"
+#include "pc/host_attachment.h"
 #include "pc/native_runner.h"
 
 namespace web {
@@ -43,17 +44,12 @@ void PageRun::Run() {
 }
 
 tester::ScenarioResult PageRun::RunLive() {
-  live_run_ = this;
-  struct Attachment {
-    pc::Machine& machine;
-    ~Attachment() {
-      machine.AttachHost(nullptr);
-      machine.SetObserver(nullptr);
-      live_run_ = nullptr;
-    }
-  } attachment{machine_};
-  machine_.SetObserver(this);
-  machine_.AttachHost(this);
+  const pc::HostAttachment attachment(machine_, this, this);
+  // The page's keys go to this run for as long as it runs.
+  struct LiveRun {
+    explicit LiveRun(PageRun* run) { live_run_ = run; }
+    ~LiveRun() { live_run_ = nullptr; }
+  } live_run{this};
   RunProgram();
   tester::ScenarioResult result;
   result.exit_code = machine_.exit_code();
