@@ -4,8 +4,8 @@
 
 namespace capture {
 
-pc::Frame Enlarged(const pc::Frame& frame, PixelSize size) {
-  pc::Frame big;
+pc::Picture Enlarged(const pc::Picture& frame, PixelSize size) {
+  pc::Picture big;
   big.width = frame.width * size.wide;
   big.height = frame.height * size.high;
   big.rgb.resize(size_t(big.width) * size_t(big.height));

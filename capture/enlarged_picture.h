@@ -2,7 +2,7 @@
 // `wide` × `high` pixels of its colour.
 #pragma once
 
-#include "pc/frame.h"
+#include "pc/picture.h"
 
 namespace capture {
 
@@ -15,6 +15,6 @@ struct PixelSize {
 // 320 × 200 shown on a 4:3 screen, as a VGA monitor shows mode 13h: 1600 × 1200.
 inline constexpr PixelSize kFourByThree{5, 6};
 
-pc::Frame Enlarged(const pc::Frame& frame, PixelSize size);
+pc::Picture Enlarged(const pc::Picture& frame, PixelSize size);
 
 }  // namespace capture

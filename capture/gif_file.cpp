@@ -68,7 +68,7 @@ void GifFile::Discard() {
   file_.Discard();
 }
 
-bool GifFile::Add(const pc::Frame& frame, int delay) {
+bool GifFile::Add(const pc::Picture& frame, int delay) {
   if (!gif_) return false;
   if (pictures_ == 0 && !WriteStart(frame.width, frame.height)) return false;
   if (frame.width != width_ || frame.height != height_)
@@ -98,7 +98,7 @@ bool GifFile::WriteStart(int width, int height) {
   return true;
 }
 
-bool GifFile::WritePicture(const pc::Frame& frame, int delay) {
+bool GifFile::WritePicture(const pc::Picture& frame, int delay) {
   const auto picture = IndexColours(frame);
   if (!picture)
     return Failed("picture " + std::to_string(pictures_ + 1) +

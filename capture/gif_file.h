@@ -10,7 +10,7 @@
 #include <string>
 
 #include "capture/enlarged_picture.h"
-#include "pc/frame.h"
+#include "pc/picture.h"
 #include "util/output_file.h"
 
 struct GifFileType;
@@ -28,7 +28,7 @@ class GifFile {
 
   // Adds a picture shown for `delay` hundredths of a second. Every picture must be of the
   // first one's size. Returns false, with error() set, on failure; later calls then do nothing.
-  bool Add(const pc::Frame& frame, int delay);
+  bool Add(const pc::Picture& frame, int delay);
   // Ends the GIF and closes the file, for its owner to commit. Returns false, with error()
   // set, when anything failed; the temporary file is then gone.
   bool Finish();
@@ -41,7 +41,7 @@ class GifFile {
 
  private:
   bool WriteStart(int width, int height);
-  bool WritePicture(const pc::Frame& frame, int delay);
+  bool WritePicture(const pc::Picture& frame, int delay);
   bool Failed(const std::string& what);
   bool GifFailed();
   void Discard();

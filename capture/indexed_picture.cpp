@@ -4,7 +4,7 @@
 
 namespace capture {
 
-std::optional<IndexedPicture> IndexColours(const pc::Frame& frame) {
+std::optional<IndexedPicture> IndexColours(const pc::Picture& frame) {
   IndexedPicture picture;
   picture.width = frame.width;
   picture.height = frame.height;

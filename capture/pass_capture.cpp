@@ -22,10 +22,10 @@ bool PassCapture::Wants(int pass) const {
 void PassCapture::AttachTo(tester::Scenario& scenario) {
   WatchPictures(
       scenario, [this](int pass) { return Wants(pass); },
-      [this](int, const pc::Frame& frame) { Take(frame); });
+      [this](int, const pc::Picture& frame) { Take(frame); });
 }
 
-void PassCapture::Take(const pc::Frame& frame) {
+void PassCapture::Take(const pc::Picture& frame) {
   // After a failure the run goes on; Finish reports it.
   if (!gif_.error().empty()) return;
   gif_.Add(frame, DelayOfPicture(gif_.pictures()));

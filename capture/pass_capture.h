@@ -27,7 +27,7 @@ class PassCapture {
 
  private:
   bool Wants(int pass) const;
-  void Take(const pc::Frame& frame);
+  void Take(const pc::Picture& frame);
   int PicturesWanted() const;
 
   GifFile gif_;

@@ -15,10 +15,10 @@ VideoCapture::VideoCapture(util::OutputFile& file, VideoFormat format, int from,
 void VideoCapture::AttachTo(tester::Scenario& scenario) {
   WatchPictures(
       scenario, [this](int pass) { return pass >= from_ && pass <= to_; },
-      [this](int pass, const pc::Frame& frame) { Take(pass, frame); });
+      [this](int pass, const pc::Picture& frame) { Take(pass, frame); });
 }
 
-void VideoCapture::Take(int pass, const pc::Frame& frame) {
+void VideoCapture::Take(int pass, const pc::Picture& frame) {
   // After a failure the run goes on; Finish reports it. At fewer frames a second than the
   // CRT's some passes show in no frame; at more, some in two.
   while (video_.error().empty() && video_.frames() < timing_.frames() &&

@@ -29,7 +29,7 @@ class VideoCapture {
   const std::string& error() const { return video_.error(); }
 
  private:
-  void Take(int pass, const pc::Frame& frame);
+  void Take(int pass, const pc::Picture& frame);
 
   VideoTiming timing_;
   VideoFile video_;

@@ -232,7 +232,7 @@ bool VideoFile::Encode(const AVFrame* frame) {
   }
 }
 
-bool VideoFile::Add(const pc::Frame& picture) {
+bool VideoFile::Add(const pc::Picture& picture) {
   if (!muxer_) return false;
   if (frames_ == 0 && !Start(picture.width, picture.height)) return false;
   if (picture.width != width_ || picture.height != height_)

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "capture/video_timing.h"
-#include "pc/frame.h"
+#include "pc/picture.h"
 #include "util/output_file.h"
 
 struct AVCodecContext;
@@ -43,7 +43,7 @@ class VideoFile {
   // Adds the next frame of the video, showing `picture` enlarged. Every picture must be of
   // the first one's size. Returns false, with error() set, on failure; later calls then do
   // nothing.
-  bool Add(const pc::Frame& picture);
+  bool Add(const pc::Picture& picture);
   // Ends the video, for the file's owner to commit. Returns false, with error() set, when
   // anything failed; the temporary file is then gone.
   bool Finish();

@@ -99,7 +99,7 @@ class ScenarioObserver : public pc::MachineObserver, public pc::Host {
   bool ctrl_break_seen_ = false;
   std::vector<pc::KeyEntry> keys_after_break_;
   std::vector<int> passes_awaiting_picture_;
-  pc::Frame picture_;
+  pc::Picture picture_;
 };
 
 }  // namespace

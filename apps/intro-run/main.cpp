@@ -33,7 +33,7 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-tester::Scenario ScenarioOf(const tester::Options& options, std::map<int, pc::Frame>& pictures) {
+tester::Scenario ScenarioOf(const tester::Options& options, std::map<int, pc::Picture>& pictures) {
   tester::Scenario scenario = tester::ScriptOf(options);
   for (const auto& dump : options.dumps) scenario.dump_passes.push_back(dump.pass);
   if (!options.pngs.empty()) {
@@ -42,7 +42,7 @@ tester::Scenario ScenarioOf(const tester::Options& options, std::map<int, pc::Fr
         if (png.pass == pass) return true;
       return false;
     };
-    scenario.picture_taken = [&pictures](int pass, const pc::Frame& frame) {
+    scenario.picture_taken = [&pictures](int pass, const pc::Picture& frame) {
       pictures[pass] = frame;
     };
   }
@@ -53,7 +53,7 @@ tester::Scenario ScenarioOf(const tester::Options& options, std::map<int, pc::Fr
 // to run instead of the native build. Status 0 with the summary in `summary`, or a failure.
 int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>>& com_image,
         intro_run::RunOutputs& outputs, std::string& summary) {
-  std::map<int, pc::Frame> pictures;
+  std::map<int, pc::Picture> pictures;
   tester::Scenario scenario = ScenarioOf(options, pictures);
   std::optional<intro_run::TraceStream> trace;
   if (outputs.trace()) {
@@ -101,7 +101,7 @@ int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>
     const auto found = pictures.find(png.pass);
     if (found == pictures.end())
       return Fail(png.path + ": the run ended before pass " + std::to_string(png.pass));
-    const pc::Frame& picture = found->second;
+    const pc::Picture& picture = found->second;
     const auto bytes = tester::EncodePng(
         options.four_by_three ? capture::Enlarged(picture, capture::kFourByThree) : picture);
     if (!outputs.png(i).WriteAndClose(bytes)) return Fail(outputs.png(i).error());
