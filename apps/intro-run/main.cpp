@@ -13,7 +13,7 @@
 #include "apps/intro-run/run_outputs.h"
 #include "apps/intro-run/trace_stream.h"
 #include "capture/enlarged_picture.h"
-#include "capture/pass_capture.h"
+#include "capture/gif_capture.h"
 #include "capture/video_capture.h"
 #include "intro/intro.h"
 #include "intro/native_message.h"
@@ -63,7 +63,7 @@ int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>
   const capture::PixelSize pixel = options.four_by_three
                                        ? capture::kFourByThree
                                        : capture::PixelSize{options.gif_scale, options.gif_scale};
-  std::optional<capture::PassCapture> gif;
+  std::optional<capture::GifCapture> gif;
   if (outputs.gif()) {
     gif.emplace(*outputs.gif(), options.capture_from, options.capture_to, pixel);
     if (!gif->error().empty()) return Fail(gif->error());

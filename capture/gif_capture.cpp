@@ -1,38 +1,38 @@
-#include "capture/pass_capture.h"
+#include "capture/gif_capture.h"
 
 #include "capture/gif_pacing.h"
 #include "capture/picture_watch.h"
 
 namespace capture {
 
-PassCapture::PassCapture(util::OutputFile& file, int from, int to, PixelSize pixel)
+GifCapture::GifCapture(util::OutputFile& file, int from, int to, PixelSize pixel)
     : gif_(file, pixel),
       from_(from),
       to_(to),
       progress_("writing " + file.path(), (to - from) / kFramesPerPicture + 1) {}
 
-int PassCapture::PicturesWanted() const {
+int GifCapture::PicturesWanted() const {
   return (to_ - from_) / kFramesPerPicture + 1;
 }
 
-bool PassCapture::Wants(int pass) const {
+bool GifCapture::Wants(int pass) const {
   return pass <= to_ && IsKeptPass(pass, from_);
 }
 
-void PassCapture::AttachTo(tester::Scenario& scenario) {
+void GifCapture::AttachTo(tester::Scenario& scenario) {
   WatchPictures(
       scenario, [this](int pass) { return Wants(pass); },
       [this](int, const pc::Picture& frame) { Take(frame); });
 }
 
-void PassCapture::Take(const pc::Picture& frame) {
+void GifCapture::Take(const pc::Picture& frame) {
   // After a failure the run goes on; Finish reports it.
   if (!gif_.error().empty()) return;
   gif_.Add(frame, DelayOfPicture(gif_.pictures()));
   progress_.Update(gif_.pictures());
 }
 
-std::string PassCapture::Finish() {
+std::string GifCapture::Finish() {
   progress_.Close();
   if (!gif_.error().empty()) return gif_.error();
   if (gif_.pictures() < PicturesWanted()) {

@@ -11,11 +11,11 @@
 
 namespace capture {
 
-class PassCapture {
+class GifCapture {
  public:
   // Writes the GIF into `file` (the caller's, committed by it once Finish succeeded); error()
   // tells when it could not be opened. `pixel`: the block each pixel becomes.
-  PassCapture(util::OutputFile& file, int from, int to, PixelSize pixel);
+  GifCapture(util::OutputFile& file, int from, int to, PixelSize pixel);
 
   // Asks `scenario` for the pictures of the kept passes, besides those it wants already.
   void AttachTo(tester::Scenario& scenario);
