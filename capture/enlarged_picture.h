@@ -9,7 +9,6 @@ namespace capture {
 struct PixelSize {
   int wide = 1;
   int high = 1;
-  bool operator==(const PixelSize&) const = default;
 };
 
 // 320 × 200 shown on a 4:3 screen, as a VGA monitor shows mode 13h: 1600 × 1200.
