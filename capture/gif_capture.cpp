@@ -9,7 +9,7 @@ GifCapture::GifCapture(util::OutputFile& file, int from, int to, PixelSize pixel
     : gif_(file, pixel),
       from_(from),
       to_(to),
-      progress_("writing " + file.path(), (to - from) / kFramesPerPicture + 1) {}
+      progress_("writing " + file.path(), PicturesWanted()) {}
 
 int GifCapture::PicturesWanted() const {
   return (to_ - from_) / kFramesPerPicture + 1;
@@ -28,20 +28,13 @@ void GifCapture::AttachTo(tester::Scenario& scenario) {
 void GifCapture::Take(const pc::Picture& frame) {
   // After a failure the run goes on; Finish reports it.
   if (!gif_.error().empty()) return;
-  gif_.Add(frame, DelayOfPicture(gif_.pictures()));
-  progress_.Update(gif_.pictures());
+  gif_.Add(frame);
+  progress_.Update(int(gif_.pictures()));
 }
 
 std::string GifCapture::Finish() {
   progress_.Close();
-  if (!gif_.error().empty()) return gif_.error();
-  if (gif_.pictures() < PicturesWanted()) {
-    const int last_wanted = from_ + (PicturesWanted() - 1) * kFramesPerPicture;
-    gif_.Abandon();
-    return gif_.path() + ": the run ended before pass " + std::to_string(last_wanted);
-  }
-  if (!gif_.Finish()) return gif_.error();
-  return {};
+  return FinishCapture(gif_, PicturesWanted(), from_ + (PicturesWanted() - 1) * kFramesPerPicture);
 }
 
 }  // namespace capture

@@ -13,8 +13,8 @@ namespace capture {
 
 class GifCapture {
  public:
-  // Writes the GIF into `file` (the caller's, committed by it once Finish succeeded); error()
-  // tells when it could not be opened. `pixel`: the block each pixel becomes.
+  // Writes the GIF into `file` (the caller's, committed by it once Finish succeeded).
+  // `pixel`: the block each pixel becomes.
   GifCapture(util::OutputFile& file, int from, int to, PixelSize pixel);
 
   // Asks `scenario` for the pictures of the kept passes, besides those it wants already.
@@ -22,8 +22,6 @@ class GifCapture {
   // After the run: completes the GIF. Returns an empty string, or what went wrong; then no
   // temporary file is left.
   std::string Finish();
-
-  const std::string& error() const { return gif_.error(); }
 
  private:
   bool Wants(int pass) const;

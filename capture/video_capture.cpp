@@ -21,20 +21,14 @@ void VideoCapture::AttachTo(tester::Scenario& scenario) {
 void VideoCapture::Take(int pass, const pc::Picture& frame) {
   // After a failure the run goes on; Finish reports it. At fewer frames a second than the
   // CRT's some passes show in no frame; at more, some in two.
-  while (video_.error().empty() && video_.frames() < timing_.frames() &&
-         timing_.PassOf(video_.frames()) == pass - from_)
-    if (video_.Add(frame)) progress_.Update(int(video_.frames()));
+  while (video_.error().empty() && video_.pictures() < timing_.frames() &&
+         timing_.PassOf(video_.pictures()) == pass - from_)
+    if (video_.Add(frame)) progress_.Update(int(video_.pictures()));
 }
 
 std::string VideoCapture::Finish() {
   progress_.Close();
-  if (!video_.error().empty()) return video_.error();
-  if (video_.frames() < timing_.frames()) {
-    video_.Abandon();
-    return video_.path() + ": the run ended before pass " + std::to_string(to_);
-  }
-  if (!video_.Finish()) return video_.error();
-  return {};
+  return FinishCapture(video_, timing_.frames(), to_);
 }
 
 }  // namespace capture

@@ -197,7 +197,7 @@ TEST_F(GifCaptureTest, PicturesAGifCannotHoldAsTheyAreFailTheWrite) {
     util::OutputFile file(In("x.gif"));
     capture::GifFile gif(file, {1, 1});
     bool written = true;
-    for (const pc::Picture& picture : c.pictures) written = written && gif.Add(picture, 3);
+    for (const pc::Picture& picture : c.pictures) written = written && gif.Add(picture);
     EXPECT_FALSE(written && gif.Finish()) << c.what;
     EXPECT_NE(gif.error().find(c.message), std::string::npos) << c.what << ": " << gif.error();
     EXPECT_TRUE(fs::is_empty(dir_)) << c.what;

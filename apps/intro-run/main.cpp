@@ -66,14 +66,12 @@ int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>
   std::optional<capture::GifCapture> gif;
   if (outputs.gif()) {
     gif.emplace(*outputs.gif(), options.capture_from, options.capture_to, pixel);
-    if (!gif->error().empty()) return Fail(gif->error());
     gif->AttachTo(scenario);
   }
   std::optional<capture::VideoCapture> video;
   if (outputs.video()) {
     video.emplace(*outputs.video(), *capture::VideoFormatOf(*options.video), options.capture_from,
                   options.capture_to, options.video_fps);
-    if (!video->error().empty()) return Fail(video->error());
     video->AttachTo(scenario);
   }
   pc::Machine machine;
