@@ -14,6 +14,6 @@ struct PixelSize {
 // 320 × 200 shown on a 4:3 screen, as a VGA monitor shows mode 13h: 1600 × 1200.
 inline constexpr PixelSize kFourByThree{5, 6};
 
-pc::Picture Enlarged(const pc::Picture& frame, PixelSize size);
+pc::Picture Enlarged(const pc::Picture& picture, PixelSize size);
 
 }  // namespace capture

@@ -22,13 +22,13 @@ bool GifCapture::Wants(int pass) const {
 void GifCapture::AttachTo(tester::Scenario& scenario) {
   WatchPictures(
       scenario, [this](int pass) { return Wants(pass); },
-      [this](int, const pc::Picture& frame) { Take(frame); });
+      [this](int, const pc::Picture& picture) { Take(picture); });
 }
 
-void GifCapture::Take(const pc::Picture& frame) {
+void GifCapture::Take(const pc::Picture& picture) {
   // After a failure the run goes on; Finish reports it.
   if (!gif_.error().empty()) return;
-  gif_.Add(frame);
+  gif_.Add(picture);
   progress_.Update(int(gif_.pictures()));
 }
 

@@ -25,7 +25,7 @@ class GifCapture {
 
  private:
   bool Wants(int pass) const;
-  void Take(const pc::Picture& frame);
+  void Take(const pc::Picture& picture);
   int PicturesWanted() const;
 
   GifFile gif_;

@@ -12,9 +12,9 @@ void WatchPictures(tester::Scenario& scenario, std::function<bool(int pass)> wan
     return wants(pass) || (wanted_before && wanted_before(pass));
   };
   scenario.picture_taken = [wants, take, wanted_before, taken_before](int pass,
-                                                                      const pc::Picture& frame) {
-    if (wants(pass)) take(pass, frame);
-    if (wanted_before && wanted_before(pass)) taken_before(pass, frame);
+                                                                      const pc::Picture& picture) {
+    if (wants(pass)) take(pass, picture);
+    if (wanted_before && wanted_before(pass)) taken_before(pass, picture);
   };
 }
 

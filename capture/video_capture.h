@@ -26,7 +26,7 @@ class VideoCapture {
   std::string Finish();
 
  private:
-  void Take(int pass, const pc::Picture& frame);
+  void Take(int pass, const pc::Picture& picture);
 
   VideoTiming timing_;
   VideoFile video_;

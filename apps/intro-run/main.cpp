@@ -42,8 +42,8 @@ tester::Scenario ScenarioOf(const tester::Options& options, std::map<int, pc::Pi
         if (png.pass == pass) return true;
       return false;
     };
-    scenario.picture_taken = [&pictures](int pass, const pc::Picture& frame) {
-      pictures[pass] = frame;
+    scenario.picture_taken = [&pictures](int pass, const pc::Picture& picture) {
+      pictures[pass] = picture;
     };
   }
   return scenario;
