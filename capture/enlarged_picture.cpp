@@ -4,15 +4,15 @@
 
 namespace capture {
 
-pc::Frame Enlarged(const pc::Frame& frame, PixelSize size) {
-  pc::Frame big;
-  big.width = frame.width * size.wide;
-  big.height = frame.height * size.high;
+pc::Picture Enlarged(const pc::Picture& picture, PixelSize size) {
+  pc::Picture big;
+  big.width = picture.width * size.wide;
+  big.height = picture.height * size.high;
   big.rgb.resize(size_t(big.width) * size_t(big.height));
-  for (int y = 0; y < frame.height; ++y) {
+  for (int y = 0; y < picture.height; ++y) {
     uint32_t* first_row = &big.rgb[size_t(y) * size_t(size.high) * size_t(big.width)];
-    for (int x = 0; x < frame.width; ++x)
-      std::fill_n(first_row + size_t(x) * size_t(size.wide), size.wide, frame.at(x, y));
+    for (int x = 0; x < picture.width; ++x)
+      std::fill_n(first_row + size_t(x) * size_t(size.wide), size.wide, picture.at(x, y));
     for (int copy = 1; copy < size.high; ++copy)
       std::copy_n(first_row, big.width, first_row + size_t(copy) * size_t(big.width));
   }

@@ -2,19 +2,18 @@
 // `wide` × `high` pixels of its colour.
 #pragma once
 
-#include "pc/frame.h"
+#include "pc/picture.h"
 
 namespace capture {
 
 struct PixelSize {
   int wide = 1;
   int high = 1;
-  bool operator==(const PixelSize&) const = default;
 };
 
 // 320 × 200 shown on a 4:3 screen, as a VGA monitor shows mode 13h: 1600 × 1200.
 inline constexpr PixelSize kFourByThree{5, 6};
 
-pc::Frame Enlarged(const pc::Frame& frame, PixelSize size);
+pc::Picture Enlarged(const pc::Picture& picture, PixelSize size);
 
 }  // namespace capture

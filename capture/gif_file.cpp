@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "capture/gif_pacing.h"
 #include "capture/indexed_picture.h"
 
 namespace capture {
@@ -30,59 +32,25 @@ std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> ColourTable(
 
 }  // namespace
 
-GifFile::GifFile(util::OutputFile& file, PixelSize pixel) : file_(file), pixel_(pixel) {
-  // Opened by OutputFile rather than by giflib, which would make the file readable by its
-  // owner only.
-  if (file_.descriptor() < 0) {
-    error_ = file_.error();
-    return;
-  }
-  int code = 0;
-  gif_ = EGifOpenFileHandle(file_.descriptor(), &code);
-  if (!gif_) Failed(std::string("cannot write: ") + GifErrorString(code));
-}
-
-GifFile::~GifFile() {
-  if (!finished_) Discard();
-}
-
-bool GifFile::Failed(const std::string& what) {
-  if (error_.empty()) error_ = path() + ": " + what;
-  Discard();
-  return false;
-}
-
 bool GifFile::GifFailed() {
   if (gif_ && gif_->Error == E_GIF_ERR_WRITE_FAILED)
     return Failed(std::string("cannot write: ") + std::strerror(errno));
   return Failed(std::string("cannot write: ") + GifErrorString(gif_ ? gif_->Error : 0));
 }
 
-void GifFile::Discard() {
-  if (gif_) {
-    int code = 0;
-    EGifCloseFile(gif_, &code);
-    gif_ = nullptr;
-    file_.Closed();
-  }
-  file_.Discard();
+void GifFile::Close() {
+  if (!gif_) return;
+  int code = 0;
+  EGifCloseFile(std::exchange(gif_, nullptr), &code);
+  file().Closed();
 }
 
-bool GifFile::Add(const pc::Frame& frame, int delay) {
-  if (!gif_) return false;
-  if (pictures_ == 0 && !WriteStart(frame.width, frame.height)) return false;
-  if (frame.width != width_ || frame.height != height_)
-    return Failed("picture " + std::to_string(pictures_ + 1) + " is " +
-                  std::to_string(frame.width) + " x " + std::to_string(frame.height) +
-                  ", the first was " + std::to_string(width_) + " x " + std::to_string(height_));
-  if (!WritePicture(frame, delay)) return false;
-  ++pictures_;
-  return true;
-}
-
-bool GifFile::WriteStart(int width, int height) {
-  width_ = width;
-  height_ = height;
+bool GifFile::Start(int width, int height) {
+  // Opened by OutputFile rather than by giflib, which would make the file readable by its
+  // owner only.
+  int code = 0;
+  gif_ = EGifOpenFileHandle(file().descriptor(), &code);
+  if (!gif_) return Failed(std::string("cannot write: ") + GifErrorString(code));
   EGifSetGifVersion(gif_, true);
   if (EGifPutScreenDesc(gif_, width * pixel_.wide, height * pixel_.high, 8, 0, nullptr) ==
       GIF_ERROR)
@@ -98,22 +66,23 @@ bool GifFile::WriteStart(int width, int height) {
   return true;
 }
 
-bool GifFile::WritePicture(const pc::Frame& frame, int delay) {
-  const auto picture = IndexColours(frame);
-  if (!picture)
-    return Failed("picture " + std::to_string(pictures_ + 1) +
+bool GifFile::Write(const pc::Picture& picture) {
+  const auto indexed = IndexColours(picture);
+  if (!indexed)
+    return Failed("picture " + std::to_string(pictures() + 1) +
                   " has more than 256 colours, which a GIF cannot hold undithered");
-  GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay, NO_TRANSPARENT_COLOR};
+  GraphicsControlBlock control{DISPOSE_DO_NOT, false, DelayOfPicture(int(pictures())),
+                               NO_TRANSPARENT_COLOR};
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);
-  const auto table = ColourTable(picture->colours);
+  const auto table = ColourTable(indexed->colours);
   if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
-      EGifPutImageDesc(gif_, 0, 0, width_ * pixel_.wide, height_ * pixel_.high, false,
+      EGifPutImageDesc(gif_, 0, 0, width() * pixel_.wide, height() * pixel_.high, false,
                        table.get()) == GIF_ERROR)
     return GifFailed();
-  std::vector<GifPixelType> line(size_t(width_ * pixel_.wide));
-  for (int y = 0; y < height_; ++y) {
-    const uint8_t* row = &picture->indices[size_t(y) * size_t(width_)];
+  std::vector<GifPixelType> line(size_t(width() * pixel_.wide));
+  for (int y = 0; y < height(); ++y) {
+    const uint8_t* row = &indexed->indices[size_t(y) * size_t(width())];
     for (size_t x = 0; x < line.size(); ++x) line[x] = row[x / size_t(pixel_.wide)];
     for (int copy = 0; copy < pixel_.high; ++copy)
       if (EGifPutLine(gif_, line.data(), int(line.size())) == GIF_ERROR) return GifFailed();
@@ -121,19 +90,15 @@ bool GifFile::WritePicture(const pc::Frame& frame, int delay) {
   return true;
 }
 
-bool GifFile::Finish() {
-  if (!gif_) return false;
-  if (pictures_ == 0) return Failed("no picture to write");
+bool GifFile::End() {
   int code = 0;
-  const int closed = EGifCloseFile(gif_, &code);
-  gif_ = nullptr;
-  file_.Closed();
+  const int closed = EGifCloseFile(std::exchange(gif_, nullptr), &code);
+  file().Closed();
   if (closed == GIF_ERROR)
     return Failed(std::string("cannot write: ") +
                   (code == E_GIF_ERR_CLOSE_FAILED || code == E_GIF_ERR_WRITE_FAILED
                        ? std::strerror(errno)
                        : GifErrorString(code)));
-  finished_ = true;
   return true;
 }
 

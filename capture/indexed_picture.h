@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "pc/frame.h"
+#include "pc/picture.h"
 
 namespace capture {
 
@@ -20,6 +20,6 @@ inline constexpr size_t kMostColours = 256;
 
 // The picture with exactly its own colours, or nothing when it has more than 256 (a GIF would
 // have to dither it).
-std::optional<IndexedPicture> IndexColours(const pc::Frame& frame);
+std::optional<IndexedPicture> IndexColours(const pc::Picture& picture);
 
 }  // namespace capture

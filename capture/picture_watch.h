@@ -9,6 +9,6 @@
 namespace capture {
 
 void WatchPictures(tester::Scenario& scenario, std::function<bool(int pass)> wants,
-                   std::function<void(int pass, const pc::Frame&)> take);
+                   std::function<void(int pass, const pc::Picture&)> take);
 
 }  // namespace capture

@@ -15,26 +15,20 @@ VideoCapture::VideoCapture(util::OutputFile& file, VideoFormat format, int from,
 void VideoCapture::AttachTo(tester::Scenario& scenario) {
   WatchPictures(
       scenario, [this](int pass) { return pass >= from_ && pass <= to_; },
-      [this](int pass, const pc::Frame& frame) { Take(pass, frame); });
+      [this](int pass, const pc::Picture& picture) { Take(pass, picture); });
 }
 
-void VideoCapture::Take(int pass, const pc::Frame& frame) {
+void VideoCapture::Take(int pass, const pc::Picture& picture) {
   // After a failure the run goes on; Finish reports it. At fewer frames a second than the
   // CRT's some passes show in no frame; at more, some in two.
-  while (video_.error().empty() && video_.frames() < timing_.frames() &&
-         timing_.PassOf(video_.frames()) == pass - from_)
-    if (video_.Add(frame)) progress_.Update(int(video_.frames()));
+  while (video_.error().empty() && video_.pictures() < timing_.frames() &&
+         timing_.PassOf(video_.pictures()) == pass - from_)
+    if (video_.Add(picture)) progress_.Update(int(video_.pictures()));
 }
 
 std::string VideoCapture::Finish() {
   progress_.Close();
-  if (!video_.error().empty()) return video_.error();
-  if (video_.frames() < timing_.frames()) {
-    video_.Abandon();
-    return video_.path() + ": the run ended before pass " + std::to_string(to_);
-  }
-  if (!video_.Finish()) return video_.error();
-  return {};
+  return FinishCapture(video_, timing_.frames(), to_);
 }
 
 }  // namespace capture

@@ -15,8 +15,7 @@ namespace capture {
 
 class VideoCapture {
  public:
-  // Writes the video into `file` (the caller's, committed by it once Finish succeeded);
-  // error() tells when it could not be opened.
+  // Writes the video into `file` (the caller's, committed by it once Finish succeeded).
   VideoCapture(util::OutputFile& file, VideoFormat format, int from, int to,
                std::optional<int> fps);
 
@@ -26,10 +25,8 @@ class VideoCapture {
   // temporary file is left.
   std::string Finish();
 
-  const std::string& error() const { return video_.error(); }
-
  private:
-  void Take(int pass, const pc::Frame& frame);
+  void Take(int pass, const pc::Picture& picture);
 
   VideoTiming timing_;
   VideoFile video_;

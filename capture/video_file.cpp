@@ -76,54 +76,27 @@ std::optional<VideoFormat> VideoFormatOf(const std::string& path) {
   return std::nullopt;
 }
 
-VideoFile::VideoFile(util::OutputFile& file, VideoFormat format, Rational frame_rate)
-    : format_(format), frame_rate_(frame_rate), file_(file) {
-  if (file_.descriptor() < 0) {
-    error_ = file_.error();
-    return;
-  }
+bool VideoFile::OpenMuxer() {
   av_log_set_level(AV_LOG_QUIET);  // failures are reported in one message of our own
   if (const int code =
           avformat_alloc_output_context2(&muxer_, nullptr, CodecOf(format_).container, nullptr);
-      code < 0) {
-    FfmpegFailed(code);
-    return;
-  }
+      code < 0)
+    return FfmpegFailed(code);
   // The muxer writes through the output's descriptor; its name is the one it reads the file
   // back by, to move an MP4's index to the front.
-  muxer_->pb = OpenDescriptorOutput(file_.descriptor());
-  if (!muxer_->pb) {
-    FfmpegFailed(AVERROR(ENOMEM));
-    return;
-  }
+  muxer_->pb = OpenDescriptorOutput(file().descriptor());
+  if (!muxer_->pb) return FfmpegFailed(AVERROR(ENOMEM));
   muxer_->flags |= AVFMT_FLAG_CUSTOM_IO;
   av_freep(&muxer_->url);
-  muxer_->url = av_strdup(NameForReading(file_.descriptor()).c_str());
-}
-
-VideoFile::~VideoFile() {
-  if (finished_)
-    FreeContexts();
-  else
-    Discard();
-}
-
-bool VideoFile::Failed(const std::string& what) {
-  if (error_.empty()) error_ = path() + ": " + what;
-  Discard();
-  return false;
+  muxer_->url = av_strdup(NameForReading(file().descriptor()).c_str());
+  return true;
 }
 
 bool VideoFile::FfmpegFailed(int code) {
   return Failed("cannot write: " + ErrorText(code));
 }
 
-void VideoFile::Discard() {
-  FreeContexts();
-  file_.Discard();
-}
-
-void VideoFile::FreeContexts() {
+void VideoFile::Close() {
   sws_freeContext(std::exchange(converter_, nullptr));
   av_packet_free(&packet_);
   av_frame_free(&frame_);
@@ -135,7 +108,7 @@ void VideoFile::FreeContexts() {
   stream_ = nullptr;
 }
 
-bool VideoFile::OpenEncoder(int width, int height) {
+bool VideoFile::OpenEncoder(int video_width, int video_height) {
   const Codec codec = CodecOf(format_);
   const AVCodec* found = avcodec_find_encoder_by_name(codec.encoder);
   if (!found) return Failed(std::string("this FFmpeg has no ") + codec.encoder + " encoder");
@@ -143,8 +116,8 @@ bool VideoFile::OpenEncoder(int width, int height) {
   frame_ = av_frame_alloc();
   packet_ = av_packet_alloc();
   if (!encoder_ || !frame_ || !packet_) return FfmpegFailed(AVERROR(ENOMEM));
-  encoder_->width = width;
-  encoder_->height = height;
+  encoder_->width = video_width;
+  encoder_->height = video_height;
   encoder_->pix_fmt = codec.pixels;
   encoder_->sample_aspect_ratio = {1, 1};
   // A frame counts one tick of the encoder's clock; the muxer's timestamps come from
@@ -154,7 +127,7 @@ bool VideoFile::OpenEncoder(int width, int height) {
   encoder_->thread_count = 0;  // as many as the machine has cores
   // A fragmented MP4 (for a pipe) cannot start its decoding times before zero, so the delay
   // of B-frames would shift every picture by two frames: there it does without them.
-  if (format_ == VideoFormat::kMp4 && !CanSeek(file_.descriptor())) encoder_->max_b_frames = 0;
+  if (format_ == VideoFormat::kMp4 && !CanSeek(file().descriptor())) encoder_->max_b_frames = 0;
   if (codec.pixels == AV_PIX_FMT_YUV420P) {
     // Tagged, for players take an untagged picture of this size for BT.709 anyway.
     encoder_->colorspace = AVCOL_SPC_BT709;
@@ -170,14 +143,14 @@ bool VideoFile::OpenEncoder(int width, int height) {
   if (opened < 0) return FfmpegFailed(opened);
 
   frame_->format = codec.pixels;
-  frame_->width = width;
-  frame_->height = height;
+  frame_->width = video_width;
+  frame_->height = video_height;
   if (const int code = av_frame_get_buffer(frame_, 0); code < 0) return FfmpegFailed(code);
   // Enlarged and converted in one step, from the picture as it is: nearest-neighbour scaling
   // by whole factors is exact (every pixel a block of 5 × 6), and converting the small picture
   // costs a twenty-fifth of converting the large one.
-  converter_ = sws_getContext(width_, height_, AV_PIX_FMT_0RGB32, width, height, codec.pixels,
-                              SWS_POINT, nullptr, nullptr, nullptr);
+  converter_ = sws_getContext(width(), height(), AV_PIX_FMT_0RGB32, video_width, video_height,
+                              codec.pixels, SWS_POINT, nullptr, nullptr, nullptr);
   if (!converter_) return Failed("cannot convert the pictures to " + std::string(codec.encoder));
   if (codec.pixels == AV_PIX_FMT_YUV420P)
     sws_setColorspaceDetails(converter_, sws_getCoefficients(SWS_CS_ITU709), 1,
@@ -186,8 +159,7 @@ bool VideoFile::OpenEncoder(int width, int height) {
 }
 
 bool VideoFile::Start(int width, int height) {
-  width_ = width;
-  height_ = height;
+  if (!OpenMuxer()) return false;
   const int video_width = width * kFourByThree.wide;
   const int video_height = height * kFourByThree.high;
   if (!OpenEncoder(video_width, video_height)) return false;
@@ -206,7 +178,7 @@ bool VideoFile::Start(int width, int height) {
   if (format_ == VideoFormat::kMp4)
     av_dict_set(
         &options, "movflags",
-        CanSeek(file_.descriptor()) ? "+faststart" : "+frag_keyframe+empty_moov+default_base_moof",
+        CanSeek(file().descriptor()) ? "+faststart" : "+frag_keyframe+empty_moov+default_base_moof",
         0);
   const int written = avformat_write_header(muxer_, &options);
   av_dict_free(&options);
@@ -232,31 +204,19 @@ bool VideoFile::Encode(const AVFrame* frame) {
   }
 }
 
-bool VideoFile::Add(const pc::Frame& picture) {
-  if (!muxer_) return false;
-  if (frames_ == 0 && !Start(picture.width, picture.height)) return false;
-  if (picture.width != width_ || picture.height != height_)
-    return Failed("picture " + std::to_string(frames_ + 1) + " is " +
-                  std::to_string(picture.width) + " x " + std::to_string(picture.height) +
-                  ", the first was " + std::to_string(width_) + " x " + std::to_string(height_));
+bool VideoFile::Write(const pc::Picture& picture) {
   if (const int code = av_frame_make_writable(frame_); code < 0) return FfmpegFailed(code);
   const uint8_t* rows[] = {reinterpret_cast<const uint8_t*>(picture.rgb.data())};
   const int row_bytes[] = {picture.width * int(sizeof(uint32_t))};
   sws_scale(converter_, rows, row_bytes, 0, picture.height, frame_->data, frame_->linesize);
-  frame_->pts = frames_;
-  if (!Encode(frame_)) return false;
-  ++frames_;
-  return true;
+  frame_->pts = pictures();
+  return Encode(frame_);
 }
 
-bool VideoFile::Finish() {
-  if (!muxer_) return false;
-  if (frames_ == 0) return Failed("no picture to write");
+bool VideoFile::End() {
   if (!Encode(nullptr)) return false;
   if (const int code = av_write_trailer(muxer_); code < 0) return FfmpegFailed(code);
   if (const int code = CloseDescriptorOutput(&muxer_->pb); code < 0) return FfmpegFailed(code);
-  FreeContexts();
-  finished_ = true;
   return true;
 }
 

@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pc/frame.h"
+#include "pc/picture.h"
 
 namespace pc {
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/frame.h"
+#include "pc/picture.h"
 #include "pc/timing.h"
 
 namespace pc {

@@ -77,7 +77,7 @@ class Machine {
   // and hands it to the host.
   void FinishFrame();
   // The whole picture as memory and the DAC stand now, as 0xRRGGBB.
-  Frame Picture() const { return vga_.Picture(); }
+  pc::Picture Picture() const { return vga_.Picture(); }
   uint8_t video_mode() const { return vga_.mode().number; }
   std::optional<uint8_t> exit_code() const { return dos_.exit_code(); }
   const std::string& teletype() const { return bios_.teletype(); }

@@ -195,8 +195,8 @@ bool VgaCard::ComposeRow(int y, uint32_t* __restrict out, const uint32_t* __rest
   return differing != 0;
 }
 
-Frame VgaCard::Picture() const {
-  Frame picture;
+Picture VgaCard::Picture() const {
+  pc::Picture picture;  // qualified: inside, Picture names this function
   picture.width = mode_->width;
   picture.height = mode_->height;
   picture.rgb.assign(size_t(picture.width) * size_t(picture.height), 0);

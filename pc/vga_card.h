@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "pc/dac.h"
-#include "pc/frame.h"
 #include "pc/host.h"
 #include "pc/memory.h"
+#include "pc/picture.h"
 #include "pc/timing.h"
 
 namespace pc {
@@ -80,7 +80,7 @@ class VgaCard {
   void NextFrame();
 
   // The whole picture from memory and the DAC as they stand now, as 0xRRGGBB.
-  Frame Picture() const;
+  pc::Picture Picture() const;
 
  private:
   bool ComposeRowsUntil(Nanoseconds now);

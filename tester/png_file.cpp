@@ -6,7 +6,7 @@
 
 namespace tester {
 
-std::vector<uint8_t> EncodePng(const pc::Frame& frame) {
+std::vector<uint8_t> EncodePng(const pc::Picture& frame) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -26,7 +26,7 @@ std::vector<uint8_t> EncodePng(const pc::Frame& frame) {
   return bytes;
 }
 
-bool DecodePng(const std::vector<uint8_t>& bytes, pc::Frame& frame) {
+bool DecodePng(const std::vector<uint8_t>& bytes, pc::Picture& frame) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;

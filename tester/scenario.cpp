@@ -46,7 +46,7 @@ class PictureHost : public pc::Host {
   const Scenario& scenario_;
   pc::Machine& machine_;
   std::vector<int> passes_awaiting_picture_;
-  pc::Frame picture_;
+  pc::Picture picture_;
 };
 
 // Follows the program's passes and does at each what the scenario asks: its keys, its

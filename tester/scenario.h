@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "pc/frame.h"
 #include "pc/keyboard_buffer.h"
 #include "pc/machine.h"
+#include "pc/picture.h"
 
 namespace tester {
 
@@ -43,7 +43,7 @@ struct Scenario {
   std::vector<int> dump_passes;  // frame memory and DAC after these passes
   // The picture scanned out right after each pass for which `wants_picture` is true.
   std::function<bool(int)> wants_picture;
-  std::function<void(int, const pc::Frame&)> picture_taken;
+  std::function<void(int, const pc::Picture&)> picture_taken;
   bool trace = false;  // each port write into ScenarioResult::trace
   // Each port write as it comes, for a trace that goes to a file as the run goes.
   std::function<void(const PortWrite&)> port_written;

@@ -28,14 +28,14 @@ Outcome RunTool(const std::string& arguments) {
   return testing_support::RunTool(INTRO_RUN, arguments);
 }
 
-pc::Frame ReadPng(const fs::path& path) {
-  pc::Frame frame;
+pc::Picture ReadPng(const fs::path& path) {
+  pc::Picture frame;
   EXPECT_TRUE(tester::DecodePng(testing_support::ReadAll(path), frame)) << path;
   return frame;
 }
 
 struct GifPicture {
-  pc::Frame frame;
+  pc::Picture frame;
   int delay = -1;
   std::vector<uint32_t> table;  // the colour table it was drawn with
 };
@@ -86,7 +86,7 @@ Gif ReadGif(const fs::path& path) {
   return gif;
 }
 
-std::set<uint32_t> ColoursOf(const pc::Frame& frame) {
+std::set<uint32_t> ColoursOf(const pc::Picture& frame) {
   return std::set<uint32_t>(frame.rgb.begin(), frame.rgb.end());
 }
 
@@ -138,7 +138,7 @@ TEST_F(GifCaptureTest, EachPictureIsThePngOfItsPassInExactlyItsOwnColours) {
 
 TEST_F(GifCaptureTest, ScaleMakesEachPixelASquareAndAspectABlockOf5By6) {
   ASSERT_EQ(RunTool("--frames 9 --png 9:" + In("9.png")).status, 0);
-  const pc::Frame small = ReadPng(In("9.png"));
+  const pc::Picture small = ReadPng(In("9.png"));
   struct Case {
     const char* option;
     int wide, high;
@@ -149,7 +149,7 @@ TEST_F(GifCaptureTest, ScaleMakesEachPixelASquareAndAspectABlockOf5By6) {
               0);
     const Gif gif = ReadGif(In("s.gif"));
     ASSERT_EQ(gif.pictures.size(), 1u);
-    const pc::Frame& big = gif.pictures[0].frame;
+    const pc::Picture& big = gif.pictures[0].frame;
     ASSERT_EQ(big.width, 320 * c.wide);
     ASSERT_EQ(big.height, 200 * c.high);
     for (int y = 0; y < big.height; ++y)
@@ -179,25 +179,25 @@ TEST_F(GifCaptureTest, AFailedCaptureSaysWhyAndLeavesNothing) {
 }
 
 TEST_F(GifCaptureTest, PicturesAGifCannotHoldAsTheyAreFailTheWrite) {
-  pc::Frame many_colours;
+  pc::Picture many_colours;
   for (size_t i = 0; i < many_colours.rgb.size(); ++i) many_colours.rgb[i] = uint32_t(i % 257);
-  pc::Frame text_mode;
+  pc::Picture text_mode;
   text_mode.width = 640;
   text_mode.rgb.assign(640 * 200, 0);
   struct Case {
     const char* what;
-    std::vector<pc::Frame> pictures;
+    std::vector<pc::Picture> pictures;
     std::string message;
   };
   const Case cases[] = {
       {"257 colours", {many_colours}, "more than 256 colours"},
-      {"a change of size", {pc::Frame{}, text_mode}, "picture 2 is 640 x 200"},
+      {"a change of size", {pc::Picture{}, text_mode}, "picture 2 is 640 x 200"},
   };
   for (const Case& c : cases) {
     util::OutputFile file(In("x.gif"));
     capture::GifFile gif(file, {1, 1});
     bool written = true;
-    for (const pc::Frame& picture : c.pictures) written = written && gif.Add(picture, 3);
+    for (const pc::Picture& picture : c.pictures) written = written && gif.Add(picture);
     EXPECT_FALSE(written && gif.Finish()) << c.what;
     EXPECT_NE(gif.error().find(c.message), std::string::npos) << c.what << ": " << gif.error();
     EXPECT_TRUE(fs::is_empty(dir_)) << c.what;

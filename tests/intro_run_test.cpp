@@ -193,7 +193,7 @@ TEST_F(IntroRunTest, DumpTraceAndPictureAgree) {
   ASSERT_EQ(run.status, 0) << run.out;
   const auto dump = ReadAll(In("d.bin"));
   ASSERT_EQ(dump.size(), 64000u + 768u);
-  pc::Frame picture;
+  pc::Picture picture;
   ASSERT_TRUE(tester::DecodePng(ReadAll(In("p.png")), picture));
   ASSERT_EQ(picture.width, 320);
   ASSERT_EQ(picture.height, 200);

@@ -44,7 +44,7 @@ class Recorder : public pc::Host {
     return buffer.data();
   }
   void FrameScanned(const pc::ScannedFrame& scanned) override {
-    pc::Frame frame;
+    pc::Picture frame;
     frame.width = scanned.width;
     frame.height = scanned.height;
     frame.rgb.assign(scanned.pixels, scanned.pixels + buffer.size());
@@ -52,7 +52,7 @@ class Recorder : public pc::Host {
     changed_rows.push_back(*scanned.changed_rows);
   }
   std::vector<uint32_t> buffer;
-  std::vector<pc::Frame> frames;
+  std::vector<pc::Picture> frames;
   std::vector<std::vector<int>> changed_rows;
 };
 
@@ -69,7 +69,7 @@ TEST(CrtTest, EachRowIsScannedWithTheDacAsItStandsWhenTheBeamReachesIt) {
   for (int i = 0; i < 3; ++i) machine.WritePort(0x3C9, 63);
   machine.Spend(2 * pc::kFrameTime);
   ASSERT_GE(recorder.frames.size(), 2u);
-  const pc::Frame& torn = recorder.frames[0];
+  const pc::Picture& torn = recorder.frames[0];
   EXPECT_NE(torn.at(0, 100), 0xFFFFFFu) << "row 100 was scanned before the write";
   EXPECT_EQ(torn.at(0, 101), 0xFFFFFFu);
   EXPECT_EQ(recorder.frames[1].at(0, 0), 0xFFFFFFu);
@@ -132,7 +132,7 @@ TEST(CrtTest, ARowIsDrawnAgainWhenWhatItShowsDiffersFromTheFrameBefore) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.change);
     step.make();
-    const pc::Frame expected = machine.Picture();
+    const pc::Picture expected = machine.Picture();
     recorder.changed_rows.clear();
     between_frames();
     ASSERT_FALSE(recorder.changed_rows.empty());
@@ -156,7 +156,7 @@ TEST(CrtTest, ANewBufferGetsTheWholePicture) {
   pc::Machine machine;
   machine.vga().SetMode(0x13, 0);
   std::fill_n(machine.memory().frame(), 320 * 200, 7);
-  const pc::Frame expected = machine.Picture();
+  const pc::Picture expected = machine.Picture();
   machine.AttachHost(&recorder);
   machine.Spend(4 * pc::kFrameTime);
   ASSERT_GE(recorder.frames.size(), 3u);

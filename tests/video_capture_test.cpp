@@ -36,8 +36,8 @@ Outcome RunTool(const std::string& arguments) {
 }
 
 // The picture enlarged with nearest-neighbour pixels, 5 wide and 6 high.
-pc::Frame FourByThree(const pc::Frame& small) {
-  pc::Frame big;
+pc::Picture FourByThree(const pc::Picture& small) {
+  pc::Picture big;
   big.width = small.width * 5;
   big.height = small.height * 6;
   big.rgb.resize(size_t(big.width) * size_t(big.height));
@@ -46,8 +46,8 @@ pc::Frame FourByThree(const pc::Frame& small) {
   return big;
 }
 
-pc::Frame ReadPng(const std::string& path) {
-  pc::Frame frame;
+pc::Picture ReadPng(const std::string& path) {
+  pc::Picture frame;
   EXPECT_TRUE(tester::DecodePng(testing_support::ReadAll(path), frame)) << path;
   return frame;
 }
@@ -118,8 +118,8 @@ DecodedVideo Decode(const std::string& path, const std::vector<size_t>& frames_k
 }
 
 // A decoded frame of 8-bit RGB as a picture.
-pc::Frame PictureOf(const AVFrame& frame) {
-  pc::Frame picture;
+pc::Picture PictureOf(const AVFrame& frame) {
+  pc::Picture picture;
   picture.width = frame.width;
   picture.height = frame.height;
   picture.rgb.resize(size_t(frame.width) * size_t(frame.height));
@@ -133,7 +133,7 @@ pc::Frame PictureOf(const AVFrame& frame) {
 // The PSNR of a decoded 4:2:0 frame against the picture, measured as video encoders are: the
 // picture converted to the frame's format and colour space (BT.709, video range), the squared
 // errors of all three planes' samples pooled.
-double Psnr(const AVFrame& decoded, const pc::Frame& picture) {
+double Psnr(const AVFrame& decoded, const pc::Picture& picture) {
   FramePointer expected = NewFrame();
   expected->format = decoded.format;
   expected->width = decoded.width;
@@ -232,7 +232,7 @@ TEST_P(VideoCaptureTest, OneRoundIsAFrameAPassAtTheCrtRateShowingThePngsAtFourBy
   }
   for (const int pass : kPassesCompared) {
     SCOPED_TRACE("pass " + std::to_string(pass));
-    const pc::Frame expected = FourByThree(ReadPng(In(std::to_string(pass) + ".png")));
+    const pc::Picture expected = FourByThree(ReadPng(In(std::to_string(pass) + ".png")));
     const AVFrame& decoded = *video.kept.at(size_t(pass - 1));
     if (std::isinf(container.least_psnr))
       EXPECT_TRUE(PictureOf(decoded) == expected) << "the lossless picture differs";
@@ -277,10 +277,10 @@ TEST_F(VideoOptionsTest, AspectMakesEachPngPixel5WideAnd6High) {
                 .status,
             0);
   ASSERT_EQ(RunTool("--frames 9 --png 9:" + In("plain.png")).status, 0);
-  const pc::Frame plain = ReadPng(In("plain.png"));
+  const pc::Picture plain = ReadPng(In("plain.png"));
   EXPECT_EQ(plain.width, 320) << "without --aspect, --png stays 320 x 200";
   EXPECT_EQ(plain.height, 200);
-  const pc::Frame big = ReadPng(In("big.png"));
+  const pc::Picture big = ReadPng(In("big.png"));
   EXPECT_EQ(big.width, 1600);
   EXPECT_EQ(big.height, 1200);
   EXPECT_TRUE(big == FourByThree(plain));

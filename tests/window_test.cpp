@@ -176,8 +176,8 @@ TEST(IntroProgramTest, WithNoDisplayItSaysWhatToDoInsteadInOneLineAndExitsWith1)
 }
 
 // A 320 × 200 picture whose four quadrants have colours of their own.
-pc::Frame Quadrants() {
-  pc::Frame frame;
+pc::Picture Quadrants() {
+  pc::Picture frame;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x)
       frame.rgb[size_t(y * 320 + x)] = (y < 100 ? 0x100000 : 0x200000) | (x < 160 ? 0x01 : 0x02);
@@ -186,7 +186,7 @@ pc::Frame Quadrants() {
 
 // Draws `frame` as the scan-out hands it over, with `changed` as its changed rows (all of
 // them when none are given), and puts it on the screen.
-void Present(intro_window::FramePresenter& presenter, const pc::Frame& frame,
+void Present(intro_window::FramePresenter& presenter, const pc::Picture& frame,
              std::vector<int> changed = {}) {
   if (changed.empty())
     for (int y = 0; y < frame.height; ++y) changed.push_back(y);
@@ -195,7 +195,7 @@ void Present(intro_window::FramePresenter& presenter, const pc::Frame& frame,
 }
 
 // The rows in which two pictures differ.
-std::vector<int> RowsChanged(const pc::Frame& before, const pc::Frame& after) {
+std::vector<int> RowsChanged(const pc::Picture& before, const pc::Picture& after) {
   std::vector<int> rows;
   for (int y = 0; y < after.height; ++y)
     for (int x = 0; x < after.width; ++x)
@@ -218,7 +218,7 @@ TEST_F(WindowTest, PicturesAreShownAtFourToThreeCentredWithBlackBars) {
       {640, 600, {0, 60, 640, 480}},
       {321, 241, {0, 0, 321, 240}},
   };
-  const pc::Frame frame = Quadrants();
+  const pc::Picture frame = Quadrants();
   for (const PlacementCase& c : cases) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, c.width, c.height, 0);
@@ -251,15 +251,15 @@ TEST_F(WindowTest, RedrawingChangedRowsOnlyGivesTheWholePicture) {
   SDL_Window* shown_often = SDL_CreateWindow("often", 0, 0, 640, 480, 0);
   SDL_Window* shown_once = SDL_CreateWindow("once", 0, 0, 640, 480, 0);
   intro_window::FramePresenter often(shown_often), once(shown_once);
-  const pc::Frame first = Quadrants();
-  pc::Frame second = first;
+  const pc::Picture first = Quadrants();
+  pc::Picture second = first;
   for (int y : {0, 57, 199}) second.rgb[size_t(y * 320 + 300)] = 0xABCDEF;     // single pixels
   for (int x = 0; x < 320; ++x) second.rgb[size_t(120 * 320 + x)] = 0x445566;  // a whole row
-  pc::Frame third = second;  // that row in another colour of its own
+  pc::Picture third = second;  // that row in another colour of its own
   for (int x = 0; x < 320; ++x) third.rgb[size_t(120 * 320 + x)] = 0x778899;
-  const pc::Frame* before = nullptr;
-  for (const pc::Frame* frame :
-       std::vector<const pc::Frame*>{&first, &second, &first, &second, &third, &second}) {
+  const pc::Picture* before = nullptr;
+  for (const pc::Picture* frame :
+       std::vector<const pc::Picture*>{&first, &second, &first, &second, &third, &second}) {
     Present(often, *frame, before ? RowsChanged(*before, *frame) : std::vector<int>{});
     before = frame;
     once.RedrawAll();

@@ -407,7 +407,7 @@ TEST(IntroComTest, MatchesTheNativeBuildByteForByte) {
 TEST(IntroComTest, SlowWorkOfTheHostIsNotTheProgramsTime) {
   tester::Scenario scenario = testing_support::RunFor(3);
   scenario.wants_picture = [](int pass) { return pass == 2; };
-  scenario.picture_taken = [](int, const pc::Frame&) {
+  scenario.picture_taken = [](int, const pc::Picture&) {
     std::this_thread::sleep_for(pc::PollWatch::kWallTimeBudget * 3 / 2);
   };
   pc::Machine machine;

@@ -13,7 +13,7 @@
 #include "apps/intro-run/run_outputs.h"
 #include "apps/intro-run/trace_stream.h"
 #include "capture/enlarged_picture.h"
-#include "capture/pass_capture.h"
+#include "capture/gif_capture.h"
 #include "capture/video_capture.h"
 #include "intro/intro.h"
 #include "intro/native_message.h"
@@ -33,7 +33,7 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-tester::Scenario ScenarioOf(const tester::Options& options, std::map<int, pc::Frame>& pictures) {
+tester::Scenario ScenarioOf(const tester::Options& options, std::map<int, pc::Picture>& pictures) {
   tester::Scenario scenario = tester::ScriptOf(options);
   for (const auto& dump : options.dumps) scenario.dump_passes.push_back(dump.pass);
   if (!options.pngs.empty()) {
@@ -42,8 +42,8 @@ tester::Scenario ScenarioOf(const tester::Options& options, std::map<int, pc::Fr
         if (png.pass == pass) return true;
       return false;
     };
-    scenario.picture_taken = [&pictures](int pass, const pc::Frame& frame) {
-      pictures[pass] = frame;
+    scenario.picture_taken = [&pictures](int pass, const pc::Picture& picture) {
+      pictures[pass] = picture;
     };
   }
   return scenario;
@@ -53,7 +53,7 @@ tester::Scenario ScenarioOf(const tester::Options& options, std::map<int, pc::Fr
 // to run instead of the native build. Status 0 with the summary in `summary`, or a failure.
 int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>>& com_image,
         intro_run::RunOutputs& outputs, std::string& summary) {
-  std::map<int, pc::Frame> pictures;
+  std::map<int, pc::Picture> pictures;
   tester::Scenario scenario = ScenarioOf(options, pictures);
   std::optional<intro_run::TraceStream> trace;
   if (outputs.trace()) {
@@ -63,17 +63,15 @@ int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>
   const capture::PixelSize pixel = options.four_by_three
                                        ? capture::kFourByThree
                                        : capture::PixelSize{options.gif_scale, options.gif_scale};
-  std::optional<capture::PassCapture> gif;
+  std::optional<capture::GifCapture> gif;
   if (outputs.gif()) {
     gif.emplace(*outputs.gif(), options.capture_from, options.capture_to, pixel);
-    if (!gif->error().empty()) return Fail(gif->error());
     gif->AttachTo(scenario);
   }
   std::optional<capture::VideoCapture> video;
   if (outputs.video()) {
     video.emplace(*outputs.video(), *capture::VideoFormatOf(*options.video), options.capture_from,
                   options.capture_to, options.video_fps);
-    if (!video->error().empty()) return Fail(video->error());
     video->AttachTo(scenario);
   }
   pc::Machine machine;
@@ -101,7 +99,7 @@ int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>
     const auto found = pictures.find(png.pass);
     if (found == pictures.end())
       return Fail(png.path + ": the run ended before pass " + std::to_string(png.pass));
-    const pc::Frame& picture = found->second;
+    const pc::Picture& picture = found->second;
     const auto bytes = tester::EncodePng(
         options.four_by_three ? capture::Enlarged(picture, capture::kFourByThree) : picture);
     if (!outputs.png(i).WriteAndClose(bytes)) return Fail(outputs.png(i).error());

@@ -63,7 +63,9 @@ tester::ScenarioResult PageRun::RunLive() {
 tester::ScenarioResult PageRun::RunScripted() {
   tester::Scenario scenario = *script_;
   scenario.wants_picture = [](int) { return true; };
-  scenario.picture_taken = [this](int pass, const pc::Frame& frame) { PictureTaken(pass, frame); };
+  scenario.picture_taken = [this](int pass, const pc::Picture& frame) {
+    PictureTaken(pass, frame);
+  };
   last_yield_ = WallMilliseconds();
   return tester::RunScenario(scenario, machine_, [this] { RunProgram(); });
 }
@@ -100,7 +102,7 @@ void PageRun::WaitForWall(pc::Nanoseconds) {
   AwaitAnimationFrame();
 }
 
-void PageRun::PictureTaken(int pass, const pc::Frame& frame) {
+void PageRun::PictureTaken(int pass, const pc::Picture& frame) {
   passes_ = pass;
   // A scripted run goes as fast as it can: it shows a picture now and then, and its last.
   if (pass == script_->last_pass) return Keep(frame);
@@ -112,7 +114,7 @@ void PageRun::PictureTaken(int pass, const pc::Frame& frame) {
   last_yield_ = WallMilliseconds();
 }
 
-void PageRun::Keep(const pc::Frame& frame) {
+void PageRun::Keep(const pc::Picture& frame) {
   ScreenBuffer(frame.width, frame.height);
   std::transform(frame.rgb.begin(), frame.rgb.end(), rgba_.begin(),
                  [](uint32_t rgb) { return pc::kRgbaBytes.FromRgb(rgb); });

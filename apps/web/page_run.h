@@ -56,9 +56,9 @@ class PageRun : public pc::Host, public pc::MachineObserver {
  private:
   tester::ScenarioResult RunLive();
   tester::ScenarioResult RunScripted();
-  void PictureTaken(int pass, const pc::Frame& frame);
+  void PictureTaken(int pass, const pc::Picture& frame);
   // Makes the page's picture `frame`, all of it to be shown again.
-  void Keep(const pc::Frame& frame);
+  void Keep(const pc::Picture& frame);
   void ShowLatest();
   void ReportRunning();
   void TakeKey(const keyboard::KeyAction& action);

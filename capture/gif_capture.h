@@ -11,11 +11,11 @@
 
 namespace capture {
 
-class PassCapture {
+class GifCapture {
  public:
-  // Writes the GIF into `file` (the caller's, committed by it once Finish succeeded); error()
-  // tells when it could not be opened. `pixel`: the block each pixel becomes.
-  PassCapture(util::OutputFile& file, int from, int to, PixelSize pixel);
+  // Writes the GIF into `file` (the caller's, committed by it once Finish succeeded).
+  // `pixel`: the block each pixel becomes.
+  GifCapture(util::OutputFile& file, int from, int to, PixelSize pixel);
 
   // Asks `scenario` for the pictures of the kept passes, besides those it wants already.
   void AttachTo(tester::Scenario& scenario);
@@ -23,11 +23,9 @@ class PassCapture {
   // temporary file is left.
   std::string Finish();
 
-  const std::string& error() const { return gif_.error(); }
-
  private:
   bool Wants(int pass) const;
-  void Take(const pc::Frame& frame);
+  void Take(const pc::Picture& picture);
   int PicturesWanted() const;
 
   GifFile gif_;

@@ -7,14 +7,14 @@
 
 namespace pc {
 
-struct Frame {
+struct Picture {
   int width = 320;
   int height = 200;
   // 0xRRGGBB, eight bits a component, row by row from the top.
   std::vector<uint32_t> rgb = std::vector<uint32_t>(320 * 200, 0);
 
   uint32_t at(int x, int y) const { return rgb[size_t(y) * size_t(width) + size_t(x)]; }
-  bool operator==(const Frame&) const = default;
+  bool operator==(const Picture&) const = default;
 };
 
 // A six-bit DAC level as an eight-bit one (63 -> 255).
@@ -40,7 +40,7 @@ struct PixelFormat {
   bool operator==(const PixelFormat&) const = default;
 };
 
-// 0xRRGGBB in a word: pc::Frame's pixels, and SDL's RGB888.
+// 0xRRGGBB in a word: pc::Picture's pixels, and SDL's RGB888.
 inline constexpr PixelFormat kRgbWord{};
 // The bytes red, green, blue, 255 in memory order on a little-endian host: a canvas's pixels.
 inline constexpr PixelFormat kRgbaBytes{0, 8, 16, 0xFF000000u};
