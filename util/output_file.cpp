@@ -131,6 +131,14 @@ void OutputFile::Discard() {
   }
 }
 
+std::string CommitTogether(std::span<OutputFile* const> files) {
+  // A signal now would leave some outputs written and not the others.
+  const SignalsHeld held;
+  for (OutputFile* file : files)
+    if (!file->Commit()) return file->error();
+  return {};
+}
+
 std::string WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
   OutputFile file(path);
   if (file.WriteAndClose(bytes)) file.Commit();
