@@ -1,36 +1,10 @@
 #include "maker/intro_page.h"
 
+#include "util/json_string.h"
+
 namespace maker {
 
 namespace {
-
-// A JSON string that no HTML parser ends early: <, > and & written as escapes, so that neither
-// "</script" nor "<!--" can stand in the element.
-std::string JsonString(std::string_view text) {
-  std::string json = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        json += "\\\"";
-        break;
-      case '\\':
-        json += "\\\\";
-        break;
-      case '<':
-        json += "\\u003c";
-        break;
-      case '>':
-        json += "\\u003e";
-        break;
-      case '&':
-        json += "\\u0026";
-        break;
-      default:
-        json += c;
-    }
-  }
-  return json + "\"";
-}
 
 // Text for HTML: no character of it can start or end markup.
 std::string HtmlText(std::string_view text) {
@@ -74,7 +48,10 @@ std::optional<std::string> Replace(std::string page, std::string_view start, std
 
 std::optional<std::string> IntroPageFor(std::string_view page, const com_image::IntroParts& parts,
                                         std::string_view message, std::string_view board_name) {
-  const std::string json = message == com_image::OwnMessage(parts) ? "null" : JsonString(message);
+  // In the page's own element, where no HTML parser may end it early.
+  const std::string json = message == com_image::OwnMessage(parts)
+                               ? "null"
+                               : util::JsonString(message, {.above_ascii = false, .markup = true});
   auto made = Replace(std::string(page), MessageElementStart, "</script>", json);
   if (made) made = Replace(std::move(*made), "<title>", "</title>", HtmlText(board_name));
   return made;

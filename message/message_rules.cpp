@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "util/hex.h"
+
 namespace message {
 
 namespace {
@@ -34,19 +36,12 @@ Decoded DecodeAt(std::string_view text, std::size_t at) {
   return {code_point, length};
 }
 
-// `value` in upper-case hex, at least `digits` long.
-std::string Hex(unsigned value, int digits) {
-  std::string text;
-  for (; digits > 0 || value != 0; --digits, value >>= 4)
-    text.insert(0, 1, "0123456789ABCDEF"[value & 15]);
-  return text;
-}
-
 // How a character the scroller cannot show is named in a message.
 std::string NameOf(std::string_view text, std::size_t at, const Decoded& decoded) {
-  if (!decoded.code_point) return "the byte " + Hex(uint8_t(text[at]), 2) + "h, which is not UTF-8";
+  if (!decoded.code_point)
+    return "the byte " + util::Hex(uint8_t(text[at]), 2) + "h, which is not UTF-8";
   const char32_t c = *decoded.code_point;
-  const std::string code = "U+" + Hex(unsigned(c), 4);
+  const std::string code = "U+" + util::Hex(unsigned(c), 4);
   if (c < FirstPrintable || c == 0x7F || (c >= 0x80 && c < 0xA0))
     return code + ", a control character";
   return "\"" + std::string(text.substr(at, decoded.bytes)) + "\" (" + code + ")";

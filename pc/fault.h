@@ -12,7 +12,8 @@ class RunFault : public std::runtime_error {
   explicit RunFault(const std::string& what) : std::runtime_error(what) {}
 };
 
-// `value` in `digits` upper-case hex digits and an "h", as messages name ports and numbers.
+// `value` in at least `digits` upper-case hex digits and an "h", as messages name ports and
+// numbers: Hex(0x3DA, 4) is "03DAh".
 std::string Hex(unsigned value, int digits);
 
 }  // namespace pc

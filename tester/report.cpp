@@ -2,31 +2,14 @@
 
 #include <cstdio>
 
-namespace tester {
+#include "util/json_string.h"
 
-namespace {
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += char(c);
-    } else if (c < 0x20 || c >= 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", c);
-      out += escape;
-    } else {
-      out += char(c);
-    }
-  }
-  return out + "\"";
-}
-}  // namespace
+namespace tester {
 
 std::string SummaryJson(const ScenarioResult& result) {
   std::string json = "{\"exit_code\": ";
   json += result.exit_code ? std::to_string(*result.exit_code) : "null";
-  json += ", \"ended\": " + JsonString(result.ended);
+  json += ", \"ended\": " + util::JsonString(result.ended);
   json += ", \"passes\": " + std::to_string(result.passes);
   json += ", \"video_mode\": " + std::to_string(result.video_mode);
   json += ", \"keys_left\": [";
@@ -35,7 +18,7 @@ std::string SummaryJson(const ScenarioResult& result) {
     json += "[" + std::to_string(result.keys_left[i].character) + ", " +
             std::to_string(result.keys_left[i].scan_code) + "]";
   }
-  json += "], \"teletype\": " + JsonString(result.teletype) + "}";
+  json += "], \"teletype\": " + util::JsonString(result.teletype) + "}";
   return json;
 }
 

@@ -1,10 +1,8 @@
 #include "tester/run_options.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "message/message_rules.h"
 #include "pc/keys.h"
+#include "util/option_table.h"
 
 namespace tester {
 
@@ -13,17 +11,6 @@ namespace option_table {
 
 constexpr int kLargestNumber = 100'000'000;
 constexpr int kMostFramesASecond = 240;
-
-// A whole number 0..kLargestNumber, or what is wrong with the text.
-std::variant<int, std::string> Number(const std::string& text) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
-    return "\"" + text + "\" is not a whole number";
-  const std::string digits = text.substr(std::min(text.find_first_not_of('0'), text.size() - 1));
-  const int value = digits.size() > 9 ? kLargestNumber + 1 : std::stoi(digits);
-  if (value > kLargestNumber)
-    return text + " is too large (at most " + std::to_string(kLargestNumber) + ")";
-  return value;
-}
 
 // An option's value as it is read: the option's name for messages, and the text.
 struct Value {
@@ -34,13 +21,9 @@ struct Value {
   // A whole number lowest..highest into `out`; or what is wrong.
   std::string NumberInto(const std::string& digits, int& out, int lowest,
                          int highest = kLargestNumber) const {
-    const auto parsed = Number(digits);
-    if (const auto* message = std::get_if<std::string>(&parsed))
-      return std::string(option) + ": " + *message;
-    out = std::get<int>(parsed);
-    if (out < lowest || out > highest)
-      return std::string(option) + ": " + digits + " is out of range (" + std::to_string(lowest) +
-             ".." + std::to_string(highest) + ")";
+    const auto parsed = util::WholeNumber(option, digits, lowest, highest, kLargestNumber);
+    if (const auto* message = std::get_if<std::string>(&parsed)) return *message;
+    out = int(std::get<uint64_t>(parsed));
     return "";
   }
   // "F:REST" with REST not empty: F into `pass` (at least lowest) and REST into `rest`.
@@ -142,17 +125,22 @@ std::string ReadMessage(const Value& value, Options& options) {
   return "";
 }
 
-struct OptionEntry {
-  const char* name;
-  const char* form;  // of its value; none for a switch
-  // Its lines of --help; continuation lines begin with a line feed; KEYS stands for the key
-  // names.
-  const char* help;
-  bool repeatable;
-  bool in_address;  // the web page takes it from its address
-  std::string (*read)(const Value& value, Options& options);
+// An option (its help's KEYS stands for the key names), and how intro-run reads it.
+struct OptionEntry : util::Option {
+  using Reader = std::string (*)(const Value& value, Options& options);
   // Appends its arguments for `options`.
-  void (*write)(const char* name, const Options& options, Words& out);
+  using Writer = void (*)(const char* name, const Options& options, Words& out);
+
+  constexpr OptionEntry(const char* name, const char* form, const char* help, bool repeatable,
+                        bool in_address, Reader read, Writer write)
+      : util::Option{name, form, help, repeatable},
+        in_address(in_address),
+        read(read),
+        write(write) {}
+
+  bool in_address;  // the web page takes it from its address
+  Reader read;
+  Writer write;
 };
 
 // intro-run's options, in the order of its --help and of written command lines.
@@ -204,30 +192,28 @@ const OptionEntry kOptions[] = {
      WriteSwitch<&Options::version>},
 };
 
-const OptionEntry* Find(const std::string& name) {
+const OptionEntry* Find(std::string_view name) {
   for (const OptionEntry& entry : kOptions)
     if (name == entry.name) return &entry;
   return nullptr;
 }
 
-// Reads one option's value into `options`, minding that one taking a single value is given
-// once; `seen` holds the options read so far.
-std::string Read(const OptionEntry& entry, const std::string& text, Options& options,
-                 std::vector<const OptionEntry*>& seen) {
-  if (!entry.repeatable && std::count(seen.begin(), seen.end(), &entry))
-    return std::string(entry.name) + " is given twice; it takes one value";
-  seen.push_back(&entry);
+// Reads one option's value into `options`.
+std::string ReadValue(const OptionEntry& entry, const std::string& text, Options& options) {
   return entry.read({entry.name, entry.form ? entry.form : "", text}, options);
+}
+// The same, once `given` has taken it (an option that takes one value is given once).
+std::string Read(const OptionEntry& entry, const std::string& text, Options& options,
+                 util::GivenOptions& given) {
+  if (std::string error = given.Note(entry); !error.empty()) return error;
+  return ReadValue(entry, text, options);
 }
 
 // The rules between options, once all are read.
-std::variant<Options, std::string> Checked(Options options,
-                                           const std::vector<const OptionEntry*>& seen) {
+std::variant<Options, std::string> Checked(Options options, const util::GivenOptions& given) {
   if (options.capture_from > options.capture_to) return "--from must not come after --to";
-  const bool scale_given = std::any_of(seen.begin(), seen.end(), [](const OptionEntry* entry) {
-    return std::string(entry->name) == "--scale";
-  });
-  if (options.four_by_three && scale_given) return "--aspect and --scale exclude each other";
+  if (options.four_by_three && given.Has("--scale"))
+    return "--aspect and --scale exclude each other";
   if (options.video_fps && !options.video) return "--fps is for --video";
   if (options.message && options.com)
     return "--message is for the native intro; a DOS program has its own (intro-maker makes one)";
@@ -251,63 +237,38 @@ std::string Usage() {
       "usage: intro-run [options]\n"
       "Runs the intro headless on the emulated PC, on virtual time, and prints a JSON summary.\n";
   constexpr size_t kHelpColumn = 20;
-  constexpr size_t kWidth = 96;
-  for (const OptionEntry& entry : kOptions) {
-    std::string line = std::string("  ") + entry.name;
-    if (entry.form) line += std::string(" ") + entry.form;
-    line.resize(std::max(kHelpColumn, line.size() + 2), ' ');
-    // Words of the help, wrapped at kWidth and at its own line feeds.
-    const std::string help = HelpOf(entry);
-    size_t start = 0;
-    bool first_word = true;
-    while (start <= help.size()) {
-      const size_t end = std::min(help.find_first_of(" \n", start), help.size());
-      const std::string word = help.substr(start, end - start);
-      if (!first_word && line.size() + 1 + word.size() > kWidth) {
-        usage += line + "\n";
-        line = std::string(kHelpColumn, ' ') + word;
-      } else {
-        line += (first_word ? "" : " ") + word;
-      }
-      first_word = false;
-      if (end < help.size() && help[end] == '\n') {
-        usage += line + "\n";
-        line = std::string(kHelpColumn, ' ');
-        first_word = true;
-      }
-      start = end + 1;
-    }
-    usage += line + "\n";
-  }
+  for (const OptionEntry& entry : kOptions)
+    usage += util::OptionHelp(entry, HelpOf(entry), kHelpColumn);
   return usage;
 }
 
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& arguments) {
   Options options;
-  std::vector<const OptionEntry*> seen;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& name = arguments[i] == "-h" ? "--help" : arguments[i];
-    if (name.rfind("--", 0) != 0) return "unexpected argument \"" + name + "\"";
-    const OptionEntry* entry = Find(name);
-    if (!entry) return "unknown option " + name;
-    if (entry->form && i + 1 == arguments.size()) return name + " needs a value";
-    const std::string& value = entry->form ? arguments[++i] : name;
-    if (std::string error = Read(*entry, value, options, seen); !error.empty()) return error;
-  }
-  return Checked(options, seen);
+  util::GivenOptions given;
+  const auto take = [&](const util::Option& option, const std::string& value) {
+    return ReadValue(static_cast<const OptionEntry&>(option), value, options);
+  };
+  // -h, the one short option, is --help.
+  const auto argument = [&](const std::string& word) {
+    return word == "-h" ? Read(*Find("--help"), "--help", options, given)
+                        : util::UnexpectedArgument(word);
+  };
+  if (std::string error = util::ReadWords(arguments, Find, given, take, argument); !error.empty())
+    return error;
+  return Checked(options, given);
 }
 
 std::variant<std::optional<Options>, std::string> ParseAddressOptions(
     const std::vector<std::pair<std::string, std::string>>& parameters) {
   Options options;
-  std::vector<const OptionEntry*> seen;
+  util::GivenOptions given;
   for (const auto& [name, value] : parameters) {
     const OptionEntry* entry = Find("--" + name);
     if (!entry || !entry->in_address) continue;
-    if (std::string error = Read(*entry, value, options, seen); !error.empty()) return error;
+    if (std::string error = Read(*entry, value, options, given); !error.empty()) return error;
   }
-  if (seen.empty()) return std::nullopt;
-  auto checked = Checked(options, seen);
+  if (given.empty()) return std::nullopt;
+  auto checked = Checked(options, given);
   if (const auto* message = std::get_if<std::string>(&checked)) return *message;
   return std::get<Options>(checked);
 }

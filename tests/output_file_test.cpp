@@ -173,14 +173,16 @@ TEST_F(OutputFileTest, DashIsStandardOutputInOrder) {
   EXPECT_EQ(NamesIn(dir_), std::set<std::string>{"stdout"});
 }
 
-TEST_F(OutputFileTest, AFolderOrAMissingFolderIsAnErrorNamingThePath) {
+TEST_F(OutputFileTest, AFolderAMissingFolderOrALoopIsAnErrorNamingThePath) {
   const std::pair<std::string, const char*> cases[] = {
       {dir_.string(), ": cannot write: Is a directory"},
       {In("no/such/out"), ": cannot write: No such file or directory"},
+      {In("loop"), ": cannot write: Too many levels of symbolic links"},
   };
+  fs::create_symlink("loop", In("loop"));
   for (const auto& [path, message] : cases)
     EXPECT_EQ(util::WriteFileWhole(path, kContent), path + message);
-  EXPECT_TRUE(fs::is_empty(dir_));
+  EXPECT_EQ(NamesIn(dir_), std::set<std::string>{"loop"});
 }
 
 }  // namespace

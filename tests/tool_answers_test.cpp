@@ -1,7 +1,7 @@
 // Every program of the project answers as a Unix tool does: --help with its usage on standard
 // output, --version with "NAME VERSION", both with status 0; a bad option with one line naming
 // it and a hint to --help, on standard error, with status 2; an option that takes one value
-// is such an error when given twice.
+// is such an error when given twice, in the same words in every program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,9 +94,9 @@ TEST(ToolAnswersTest, AnOptionTakingOneValueGivenTwiceIsAUsageError) {
     const auto twice = RunWith(*program, {c.option, c.first, c.option, c.second});
     EXPECT_EQ(twice.exit_status, 2);
     EXPECT_EQ(twice.out, "");
-    const std::string first_line = twice.err.substr(0, twice.err.find('\n'));
-    EXPECT_EQ(first_line.rfind(c.program + ": ", 0), 0u) << twice.err;
-    EXPECT_NE(first_line.find(c.option + " is given twice"), std::string::npos) << twice.err;
+    EXPECT_EQ(twice.err, c.program + ": " + c.option +
+                             " is given twice; it takes one value\nTry '" + c.program +
+                             " --help' for more information.\n");
   }
 }
 

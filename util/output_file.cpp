@@ -1,7 +1,6 @@
 #include "util/output_file.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,29 +10,14 @@
 #include <optional>
 #include <utility>
 
+#include "util/file_identity.h"
 #include "util/signal_cleanup.h"
 
 namespace util {
 
 namespace {
 
-constexpr int kMaxLinks = 40;  // as the kernel's own limit on a path's links
 constexpr int kMaxTemporaryTries = 100;
-
-// The file that `path` names once its symbolic links are followed (it may not exist yet), or
-// an empty string with errno set.
-std::string LinkTarget(std::string path) {
-  for (int links = 0; links <= kMaxLinks; ++links) {
-    char target[PATH_MAX];
-    const ssize_t size = readlink(path.c_str(), target, sizeof target - 1);
-    if (size < 0) return errno == EINVAL || errno == ENOENT ? path : std::string();
-    const std::string link(target, size_t(size));
-    const size_t slash = path.rfind('/');
-    path = link[0] == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
-  }
-  errno = ELOOP;
-  return {};
-}
 
 std::string TemporaryName(const std::string& target, int pid, int attempt) {
   std::string name = target + ".part" + std::to_string(pid);
@@ -44,7 +28,7 @@ std::string TemporaryName(const std::string& target, int pid, int attempt) {
 }  // namespace
 
 std::string OutputFile::TemporaryPath(const std::string& path, int pid) {
-  const std::string target = LinkTarget(path);
+  const std::string target = FollowLinks(path);
   return TemporaryName(target.empty() ? path : target, pid, 0);
 }
 
@@ -58,7 +42,7 @@ void OutputFile::Open() {
     OpenStraightThrough(fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
     return;
   }
-  target_ = LinkTarget(path_);
+  target_ = FollowLinks(path_);
   struct stat status;
   if (target_.empty()) {
     Failed();
@@ -145,6 +129,14 @@ void OutputFile::Discard() {
     temporary_.clear();
     ForgetTemporary(std::exchange(temporary_slot_, -1));
   }
+}
+
+std::string CommitTogether(std::span<OutputFile* const> files) {
+  // A signal now would leave some outputs written and not the others.
+  const SignalsHeld held;
+  for (OutputFile* file : files)
+    if (!file->Commit()) return file->error();
+  return {};
 }
 
 std::string WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ class OutputFile {
   int descriptor_ = -1;
   std::string error_;
 };
+
+// Commits `files` in their order, with the signals of signal_cleanup.h held, so that none can
+// end the tool between two of them. Returns an empty string, or what the first that failed
+// says; the ones after it are not committed (their temporary files go with them).
+std::string CommitTogether(std::span<OutputFile* const> files);
 
 // Writes `bytes` to `path` as OutputFile does. Returns an empty string on success, else a
 // message that names the file.

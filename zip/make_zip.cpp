@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "util/option_table.h"
 #include "util/read_file.h"
 #include "util/signal_cleanup.h"
 #include "util/tool_answers.h"
@@ -27,14 +28,18 @@
 
 namespace {
 
-constexpr char kUsage[] =
+const util::Option kOptions[] = {
+    {"--date-from", "DATE_FILE", "the file that holds the moment"},
+    {"--output", "ARCHIVE", "the archive to write, whole or not at all"},
+    {"--help", nullptr, "this text"},
+    {"--version", nullptr, "the version of make_zip"},
+};
+
+const std::string kUsage =
     "usage: make_zip --date-from DATE_FILE --output ARCHIVE FILE...\n"
     "Packs each FILE (a plain file with an upper-case 8.3 DOS name) into ARCHIVE, a ZIP for\n"
-    "MS-DOS, every entry dated with the moment in DATE_FILE (seconds since 1970, UTC).\n"
-    "  --date-from DATE_FILE  the file that holds the moment\n"
-    "  --output ARCHIVE       the archive to write, whole or not at all\n"
-    "  --help                 this text\n"
-    "  --version              the version of make_zip\n";
+    "MS-DOS, every entry dated with the moment in DATE_FILE (seconds since 1970, UTC).\n" +
+    util::OptionsHelp(kOptions, 25);
 
 // A date file holds a figure and a line end; more than this cannot be one.
 constexpr size_t kMaxDateFileSize = 64;
@@ -95,21 +100,22 @@ struct Options {
 // The options, or a usage error's message; "--help" or "--version" when one was asked for.
 std::variant<Options, std::string> Parse(int argc, char** argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == util::kHelpAsked || argument == util::kVersionAsked) return argument;
-    if (argument == "--date-from" || argument == "--output") {
-      std::string& value = argument == "--output" ? options.archive : options.date_file;
-      if (i + 1 == argc) return "option " + argument + " needs a value";
-      if (!value.empty()) return "option " + argument + " is given twice";
-      value = argv[++i];
-      if (value.empty()) return "option " + argument + " needs a value";
-    } else if (argument.starts_with("-") && argument != "-") {
-      return "unknown option " + argument;
-    } else {
-      options.files.push_back(argument);
-    }
-  }
+  const auto take = [&](const util::Option& option, const std::string& value) -> std::string {
+    const std::string_view name = option.name;
+    if (!option.form) return std::string(name);  // --help or --version, answered at once
+    if (value.empty()) return util::NeedsValue(name);
+    (name == "--output" ? options.archive : options.date_file) = value;
+    return "";
+  };
+  // Every other word is a file to pack; one like "-x" is an option this tool does not have.
+  const auto file = [&](const std::string& word) -> std::string {
+    if (word.starts_with("-") && word != "-") return util::UnknownOption(word);
+    options.files.push_back(word);
+    return "";
+  };
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  if (std::string error = util::ReadOptions(words, kOptions, take, file); !error.empty())
+    return error;
   if (options.date_file.empty() || options.archive.empty() || options.files.empty())
     return std::string("needs --date-from, --output and at least one file");
   return options;

@@ -8,7 +8,6 @@
 #include "maker/intro_page.h"
 #include "maker/release_files.h"
 #include "util/output_file.h"
-#include "util/signal_cleanup.h"
 
 namespace intro_maker {
 
@@ -39,15 +38,14 @@ std::string WriteAll(const std::string& folder, const MadeFiles& made) {
   // Each file goes to its temporary file first; none takes its name until all are written, so
   // a failure or a signal leaves the folder as it was.
   std::vector<std::unique_ptr<util::OutputFile>> outputs;
+  std::vector<util::OutputFile*> written;
   for (const MadeFile& file : made.files) {
     outputs.push_back(
         std::make_unique<util::OutputFile>((std::filesystem::path(folder) / file.name).string()));
     if (!outputs.back()->WriteAndClose(file.bytes)) return outputs.back()->error();
+    written.push_back(outputs.back().get());
   }
-  const util::SignalsHeld held;
-  for (const auto& output : outputs)
-    if (!output->Commit()) return output->error();
-  return "";
+  return util::CommitTogether(written);
 }
 
 }  // namespace intro_maker

@@ -16,23 +16,28 @@
 
 #include "apps/intro-maker/made_files.h"
 #include "message/message_rules.h"
+#include "util/option_table.h"
 #include "util/project_identity.h"
 #include "util/signal_cleanup.h"
 #include "util/tool_answers.h"
 
 namespace {
 
-constexpr char kUsage[] =
+const util::Option kOptions[] = {
+    {"--message", "TEXT", "1 to 255 characters, printable ASCII (space to ~)"},
+    {"--board", "NAME",
+     "the board's name, 1 to 30 such characters, for FILE_ID.DIZ's first\nline and the page's "
+     "title (default: " INTRO_BOARD_NAME ")"},
+    {"--output", "DIR", "the folder to write into, made if missing; each file whole or not"},
+    {"--help", nullptr, "this text"},
+    {"--version", nullptr, "the version of intro-maker"},
+};
+
+const std::string kUsage =
     "usage: intro-maker --message TEXT [--board NAME] --output DIR\n"
     "Makes the intro with TEXT as its scroller's message: DIR/INTRO.COM, DIR/FILE_ID.DIZ,\n"
-    "DIR/INTRO.ZIP (the two packed for boards and DOS) and DIR/intro.html (the web page).\n"
-    "  --message TEXT  1 to 255 characters, printable ASCII (space to ~)\n"
-    "  --board NAME    the board's name, 1 to 30 such characters, for FILE_ID.DIZ's first\n"
-    "                  line and the page's title (default: " INTRO_BOARD_NAME
-    ")\n"
-    "  --output DIR    the folder to write into, made if missing; each file whole or not\n"
-    "  --help          this text\n"
-    "  --version       the version of intro-maker\n"
+    "DIR/INTRO.ZIP (the two packed for boards and DOS) and DIR/intro.html (the web page).\n" +
+    util::OptionsHelp(kOptions, 18) +
     "The ZIP's entries are dated SOURCE_DATE_EPOCH (seconds since 1970) when it is set, else\n"
     "now.\n";
 
@@ -45,20 +50,18 @@ const util::ToolAnswers kAnswers("intro-maker", kUsage);
 // The options, or a usage error's message; "--help" or "--version" when one was asked for.
 std::variant<Options, std::string> Parse(int argc, char** argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == util::kHelpAsked || argument == util::kVersionAsked) return argument;
-    std::optional<std::string>* value = argument == "--message"  ? &options.message
-                                        : argument == "--board"  ? &options.board
-                                        : argument == "--output" ? &options.output
-                                                                 : nullptr;
-    if (value == nullptr) return "unknown option " + argument;
-    if (i + 1 == argc) return "option " + argument + " needs a value";
-    if (value->has_value()) return "option " + argument + " is given twice";
-    *value = argv[++i];
-  }
+  const auto take = [&](const util::Option& option, const std::string& value) -> std::string {
+    const std::string_view name = option.name;
+    if (!option.form) return std::string(name);  // --help or --version, answered at once
+    (name == "--message" ? options.message
+     : name == "--board" ? options.board
+                         : options.output) = value;
+    return "";
+  };
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  if (std::string error = util::ReadOptions(words, kOptions, take); !error.empty()) return error;
   if (!options.message || !options.output) return std::string("needs --message and --output");
-  if (options.output->empty()) return std::string("option --output needs a value");
+  if (options.output->empty()) return util::NeedsValue("--output");
   if (std::string error = message::MessageError(*options.message); !error.empty())
     return "--message: " + error;
   if (!options.board) options.board = message::DefaultBoardName;

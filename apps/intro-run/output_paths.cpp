@@ -1,60 +1,18 @@
 #include "apps/intro-run/output_paths.h"
 
-#include <limits.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <optional>
 #include <vector>
+
+#include "util/file_identity.h"
 
 namespace intro_run {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kMaxLinks = 40;  // as the kernel's own limit on a path's links
-
 struct NamedFile {
   std::string option;  // as the user wrote it: "--png 5:x"
   std::string path;
 };
-
-struct Identity {
-  std::string key;
-  bool shared = false;  // a character device, which may take several outputs
-};
-
-std::string KeyOf(const struct stat& status) {
-  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
-}
-
-// The file a name not yet there will be: links followed, then its folder's real path.
-std::string NewFileKey(fs::path path) {
-  for (int links = 0; links < kMaxLinks; ++links) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error))) break;
-    const fs::path target = fs::read_symlink(path, error);
-    if (error) break;
-    path = target.is_absolute() ? target : path.parent_path() / target;
-  }
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  char real[PATH_MAX];
-  if (realpath(folder.c_str(), real)) return (fs::path(real) / path.filename()).string();
-  std::error_code error;
-  return fs::absolute(path, error).lexically_normal().string();
-}
-
-Identity IdentityOf(const std::string& path) {
-  struct stat status;
-  if (path == "-")
-    return fstat(STDOUT_FILENO, &status) == 0 ? Identity{KeyOf(status), S_ISCHR(status.st_mode)}
-                                              : Identity{"-", false};
-  if (stat(path.c_str(), &status) == 0) return {KeyOf(status), S_ISCHR(status.st_mode)};
-  return {NewFileKey(path), false};
-}
 
 std::vector<NamedFile> OutputsOf(const tester::Options& options) {
   std::vector<NamedFile> outputs;
@@ -72,17 +30,18 @@ std::vector<NamedFile> OutputsOf(const tester::Options& options) {
 
 std::string OutputClash(const tester::Options& options) {
   const std::vector<NamedFile> outputs = OutputsOf(options);
-  std::vector<Identity> identities;
-  for (const NamedFile& output : outputs) identities.push_back(IdentityOf(output.path));
-  const std::optional<Identity> program =
-      options.com ? std::optional(IdentityOf(*options.com)) : std::nullopt;
+  std::vector<util::FileIdentity> identities;
+  for (const NamedFile& output : outputs) identities.push_back(util::IdentityOf(output.path));
+  const std::optional<util::FileIdentity> program =
+      options.com ? std::optional(util::IdentityOf(*options.com)) : std::nullopt;
   for (size_t i = 0; i < outputs.size(); ++i) {
-    if (program && program->key == identities[i].key && !(program->shared && identities[i].shared))
+    if (program && program->key == identities[i].key &&
+        !(program->character_device && identities[i].character_device))
       return outputs[i].option + " would overwrite the program that --com " + *options.com +
              " runs";
     for (size_t j = 0; j < i; ++j)
       if (identities[j].key == identities[i].key &&
-          (!(identities[j].shared && identities[i].shared) ||
+          (!(identities[j].character_device && identities[i].character_device) ||
            (outputs[j].path == "-" && outputs[i].path == "-")))
         return outputs[j].option + " and " + outputs[i].option +
                " name the same file; each output needs one of its own";

@@ -1,7 +1,5 @@
 #include "apps/intro-run/run_outputs.h"
 
-#include "util/signal_cleanup.h"
-
 namespace intro_run {
 
 RunOutputs::RunOutputs(const tester::Options& options) {
@@ -28,11 +26,7 @@ std::vector<util::OutputFile*> RunOutputs::All() {
 }
 
 std::string RunOutputs::CommitAll() {
-  // A signal now would leave some outputs written and not the others.
-  const util::SignalsHeld held;
-  for (util::OutputFile* file : All())
-    if (!file->Commit()) return file->error();
-  return {};
+  return util::CommitTogether(All());
 }
 
 }  // namespace intro_run

@@ -14,26 +14,12 @@
 #include "intro/native_message.h"
 #include "message/message_rules.h"
 #include "tester/run_options.h"
+#include "util/json_string.h"
 
 namespace {
 
 // The page writes a key's `code` and `key`, each ended by a zero byte, here.
 char key_text[64];
-
-// `text` with the characters that would not show (a zero byte, a line feed...) written as
-// \u0000, \u000a..., so that the message shows the value as the address gave it.
-std::string Visible(const std::string& text) {
-  std::string visible;
-  for (const char c : text) {
-    if (uint8_t(c) >= 0x20 && c != 0x7f) {
-      visible += c;
-      continue;
-    }
-    constexpr char kHex[] = "0123456789abcdef";
-    visible += std::string("\\u00") + kHex[uint8_t(c) >> 4] + kHex[c & 15];
-  }
-  return visible;
-}
 
 }  // namespace
 
@@ -78,7 +64,11 @@ int main() {
   }
   const auto parsed = tester::ParseAddressOptions(parameters);
   if (const auto* message = std::get_if<std::string>(&parsed)) {
-    web::ReportError(("The address asks for a run the page cannot make: " + Visible(*message) +
+    // The characters that would not show (a zero byte, a line feed...) as \u0000, \u000a...,
+    // so that the message shows the value as the address gave it.
+    const std::string visible =
+        util::Escaped(*message, {.quote_and_backslash = false, .above_ascii = false});
+    web::ReportError(("The address asks for a run the page cannot make: " + visible +
                       ". It takes " + tester::AddressOptionsHelp() + ", as intro-run's options.")
                          .c_str(),
                      false);

@@ -141,9 +141,10 @@ TEST_F(IntroMakerTest, RefusesWithOneMessageAndWritesNothing) {
       {"--message x --board ''", "--board: the board's name is empty"},
       {"--message x --board " + std::string(31, 'B'), "the board's name is 31 characters"},
       {"", "intro-maker: needs --message and --output"},
-      {"--message x --message y", "option --message is given twice"},
-      {"--message", "option --message needs a value"},
+      {"--message x --message y", "--message is given twice; it takes one value"},
+      {"--message", "intro-maker: --message needs a value"},
       {"--message x --level 9", "unknown option --level"},
+      {"--message x stray", "unexpected argument \"stray\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

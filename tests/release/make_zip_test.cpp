@@ -87,9 +87,12 @@ TEST_F(MakeZipTest, RefusesWhatItCannotPackWithOneMessageAndLeavesNoArchive) {
        "/dev/zero does not hold a count of seconds since 1970"},
       {dated, 2, "needs --date-from, --output and at least one file"},
       {dated + "--level 9 " + In("A.TXT"), 2, "unknown option --level"},
-      {dated + In("A.TXT") + " --output", 2, "option --output needs a value"},
-      {dated + dated + In("A.TXT"), 2, "option --date-from is given twice"},
-      {dated + "--output " + In("U.ZIP") + " " + In("A.TXT"), 2, "option --output is given twice"},
+      {dated + "-l " + In("A.TXT"), 2, "unknown option -l"},
+      {dated + In("A.TXT") + " --output", 2, "--output needs a value"},
+      {"--date-from '' " + In("A.TXT"), 2, "--date-from needs a value"},
+      {dated + dated + In("A.TXT"), 2, "--date-from is given twice; it takes one value"},
+      {dated + "--output " + In("U.ZIP") + " " + In("A.TXT"), 2,
+       "--output is given twice; it takes one value"},
   };
   // DOS opens a device for these names, with any extension.
   for (const char* device :

@@ -9,26 +9,23 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <set>
+#include <limits>
 #include <string_view>
 #include <vector>
 
-#include "util/tool_answers.h"
+#include "util/option_table.h"
 
 namespace testing_support {
 
 namespace {
 
-std::optional<uint64_t> Number(const char* text) {
-  if (!*text || std::strlen(text) > 18) return std::nullopt;
-  uint64_t value = 0;
-  for (const char* c = text; *c; ++c) {
-    if (*c < '0' || *c > '9') return std::nullopt;
-    value = value * 10 + uint64_t(*c - '0');
-  }
-  return value;
-}
+constexpr int kMostJobs = 1024;
+
+// The usage of each tool tells of them in its own words.
+const util::Option kSeriesOptions[] = {
+    {"--seed", "S", nullptr},     {"--count", "N", nullptr},       {"--jobs", "J", nullptr},
+    {"--help", nullptr, nullptr}, {"--version", nullptr, nullptr},
+};
 
 void WriteAll(int fd, const std::string& text) {
   for (size_t written = 0; written < text.size();) {
@@ -63,24 +60,24 @@ struct Worker {
 std::variant<SeriesOptions, std::string> ParseSeriesOptions(int argc, char** argv) {
   SeriesOptions options;
   options.jobs = int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
-  std::set<std::string_view> given;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    if (option == util::kHelpAsked || option == util::kVersionAsked) return std::string(option);
-    if (option != "--seed" && option != "--count" && option != "--jobs")
-      return "unknown option " + std::string(option);
-    if (!given.insert(option).second)
-      return std::string(option) + " is given twice; it takes one value";
-    if (i + 1 == argc) return std::string(option) + " needs a value";
-    const auto value = Number(argv[++i]);
-    if (!value) return std::string(option) + " takes a whole number, not \"" + argv[i] + "\"";
-    if (option == "--seed") options.seed = *value;
-    if (option == "--count") options.count = *value;
-    if (option == "--jobs") {
-      if (*value < 1 || *value > 1024) return "--jobs takes 1 to 1024, not " + std::string(argv[i]);
-      options.jobs = int(*value);
-    }
-  }
+  const auto take = [&](const util::Option& option, const std::string& value) -> std::string {
+    const std::string_view name = option.name;
+    if (!option.form) return std::string(name);  // --help or --version, answered at once
+    constexpr uint64_t kLargest = std::numeric_limits<uint64_t>::max();
+    const bool jobs = name == "--jobs";
+    const auto number =
+        util::WholeNumber(name, value, jobs ? 1 : 0, jobs ? kMostJobs : kLargest, kLargest);
+    if (const auto* error = std::get_if<std::string>(&number)) return *error;
+    const uint64_t given = std::get<uint64_t>(number);
+    if (jobs)
+      options.jobs = int(given);
+    else
+      (name == "--seed" ? options.seed : options.count) = given;
+    return "";
+  };
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  if (std::string error = util::ReadOptions(words, kSeriesOptions, take); !error.empty())
+    return error;
   return options;
 }
 

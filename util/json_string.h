@@ -1,0 +1,27 @@
+// Text as a JSON string, or shown with the same escapes. The control characters (00h..1Fh and
+// 7Fh) are always written as \u0000..\u007f; what else is escaped each caller chooses, for what
+// reads the text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace util {
+
+struct Escapes {
+  // " and \ as \" and \\: off for a text that is shown, not read back.
+  bool quote_and_backslash = true;
+  // Each byte 80h..FFh as \u0080..\u00ff, so that the JSON keeps bytes that may not be UTF-8
+  // (a DOS program's teletype output): off for a text that shows its UTF-8 as it is.
+  bool above_ascii = true;
+  // <, > and & as \u003c, \u003e and \u0026, so that the string can stand in an HTML <script>
+  // element: neither "</script" nor "<!--" can appear in it.
+  bool markup = false;
+};
+
+// `text` with the escapes chosen, unquoted.
+std::string Escaped(std::string_view text, const Escapes& escapes = {});
+// `text` as a JSON string, in its quotes.
+std::string JsonString(std::string_view text, const Escapes& escapes = {});
+
+}  // namespace util
