@@ -1,15 +1,20 @@
 #include "util/read_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace util {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 FileRead Failed(FileRead::Problem problem, int error = 0) {
   FileRead read;
@@ -17,6 +22,48 @@ FileRead Failed(FileRead::Problem problem, int error = 0) {
   read.error = error;
   return read;
 }
+
+FileRead FailedWithSize(FileRead::Problem problem, std::optional<uint64_t> size) {
+  FileRead read = Failed(problem);
+  read.size = size;
+  return read;
+}
+
+// What keeps a file of this kind and size from being read, before a byte of it is; none when
+// nothing does.
+std::optional<FileRead> ProblemBeforeReading(const struct stat& status, size_t limit,
+                                             bool plain_only) {
+  if (S_ISDIR(status.st_mode)) return Failed(FileRead::Problem::kDirectory);
+  if (plain_only && !S_ISREG(status.st_mode)) return Failed(FileRead::Problem::kNotPlain);
+  if (S_ISREG(status.st_mode) && uint64_t(status.st_size) > limit)
+    return FailedWithSize(FileRead::Problem::kTooLarge, uint64_t(status.st_size));
+  return std::nullopt;
+}
+
+// Waits until `file` has bytes to give or has come to its end; false when `deadline` comes
+// first.
+bool AwaitBytes(int file, Clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd polled{file, POLLIN, 0};
+    const int ready = poll(&polled, 1, int(left.count()));
+    if (ready == 0) return false;
+    if (ready > 0 || errno != EINTR) return true;  // a failure: the read says what it is
+  }
+}
+
+// "3", "0.25": a time in seconds as a person writes it.
+std::string SecondsOf(std::chrono::milliseconds time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", double(time.count()) / 1000);
+  return text;
+}
+
+struct ClosedAtEnd {
+  int file;
+  ~ClosedAtEnd() { close(file); }
+};
 
 }  // namespace
 
@@ -35,39 +82,53 @@ std::string FileRead::Message() const {
                   : std::string("is too large");
     case Problem::kUnreadable:
       return std::string("cannot be read: ") + std::strerror(error);
+    case Problem::kNoEnd:
+      return "did not come to its end within " + SecondsOf(waited) +
+             " s (a FIFO that no program writes to?)";
+    case Problem::kNoMemory:
+      return (size ? "of " + std::to_string(*size) + " bytes " : std::string()) +
+             "is too large to hold in memory";
   }
   return {};
 }
 
-FileRead ReadFileWhole(const std::string& path, size_t limit, bool plain_only) {
+FileRead ReadFileWhole(const std::string& path, size_t limit, bool plain_only,
+                       std::chrono::milliseconds wait) {
   struct stat status;
   if (stat(path.c_str(), &status) != 0)
     return Failed(errno == ENOENT ? FileRead::Problem::kMissing : FileRead::Problem::kUnreadable,
                   errno);
-  if (S_ISDIR(status.st_mode)) return Failed(FileRead::Problem::kDirectory);
-  if (plain_only && !S_ISREG(status.st_mode)) return Failed(FileRead::Problem::kNotPlain);
-  if (S_ISREG(status.st_mode) && uint64_t(status.st_size) > limit) {
-    FileRead read = Failed(FileRead::Problem::kTooLarge);
-    read.size = uint64_t(status.st_size);
-    return read;
-  }
-  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (auto problem = ProblemBeforeReading(status, limit, plain_only)) return std::move(*problem);
+  // Without O_NONBLOCK, opening a FIFO would wait for a program to open it for writing.
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (file < 0) return Failed(FileRead::Problem::kUnreadable, errno);
+  const ClosedAtEnd closed{file};
+  // The file opened, which may not be the one seen a moment ago.
+  if (fstat(file, &status) != 0) return Failed(FileRead::Problem::kUnreadable, errno);
+  if (auto problem = ProblemBeforeReading(status, limit, plain_only)) return std::move(*problem);
+  const bool stream = !S_ISREG(status.st_mode);
+  const auto deadline = Clock::now() + wait;
   FileRead read;
-  uint8_t buffer[65536];
-  while (read.bytes.size() <= limit) {
-    const size_t room = limit - read.bytes.size();
-    const ssize_t n = ::read(file, buffer, room < sizeof buffer ? room + 1 : sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      close(file);
-      return Failed(FileRead::Problem::kUnreadable, error);
+  try {
+    if (!stream) read.bytes.reserve(size_t(status.st_size));
+    uint8_t buffer[65536];
+    while (read.bytes.size() <= limit) {
+      if (stream && !AwaitBytes(file, deadline)) {
+        FileRead failed = Failed(FileRead::Problem::kNoEnd);
+        failed.waited = wait;
+        return failed;
+      }
+      const size_t room = limit - read.bytes.size();
+      const ssize_t n = ::read(file, buffer, room < sizeof buffer ? room + 1 : sizeof buffer);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n < 0) return Failed(FileRead::Problem::kUnreadable, errno);
+      if (n == 0) break;
+      read.bytes.insert(read.bytes.end(), buffer, buffer + n);
     }
-    if (n == 0) break;
-    read.bytes.insert(read.bytes.end(), buffer, buffer + n);
+  } catch (const std::bad_alloc&) {
+    return FailedWithSize(FileRead::Problem::kNoMemory,
+                          stream ? std::nullopt : std::optional<uint64_t>(status.st_size));
   }
-  close(file);
   if (read.bytes.size() > limit) return Failed(FileRead::Problem::kTooLarge);
   return read;
 }

@@ -1,8 +1,11 @@
 // Reading a file whole with a bound on its size, so that neither an endless device nor a huge
 // (or sparse) file is ever read into memory: a plain file's size is checked before a byte is
-// read, and anything else (a pipe, a device) is read only to one byte past the bound.
+// read, and anything else (a pipe, a device) is read only to one byte past the bound. Nor does
+// a FIFO that no program writes to hold the reader for ever: a stream that has not come to its
+// end within a few seconds is given up.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,20 +15,38 @@
 namespace util {
 
 struct FileRead {
-  enum class Problem { kNone, kMissing, kDirectory, kNotPlain, kTooLarge, kUnreadable };
+  enum class Problem {
+    kNone,
+    kMissing,
+    kDirectory,
+    kNotPlain,
+    kTooLarge,
+    kUnreadable,
+    kNoEnd,     // a stream that did not come to its end in time
+    kNoMemory,  // a plain file within the bound that memory cannot hold
+  };
   Problem problem = Problem::kNone;
   std::vector<uint8_t> bytes;  // the file, when there is no problem
-  // With kTooLarge: the plain file's size, or none for a stream that went on past the bound.
+  // With kTooLarge and kNoMemory: the plain file's size, or none for a stream that went on
+  // past the bound.
   std::optional<uint64_t> size;
-  int error = 0;  // errno, with kMissing and kUnreadable
+  int error = 0;                        // errno, with kMissing and kUnreadable
+  std::chrono::milliseconds waited{0};  // with kNoEnd: how long the stream was waited for
 
   explicit operator bool() const { return problem == Problem::kNone; }
   // What went wrong, for a message after the file's name: "no such file", "is a directory",
-  // "is not a plain file", "is too large (more than N bytes)", "cannot be read: ...".
+  // "is not a plain file", "is too large (more than N bytes)", "cannot be read: ...",
+  // "did not come to its end within N s (...)", "of N bytes is too large to hold in memory".
   std::string Message() const;
 };
 
+// How long a stream may take to come to its end: far longer than any program that writes a
+// small file into a FIFO needs.
+inline constexpr std::chrono::milliseconds kStreamWait{3000};
+
 // Reads `path` whole when it holds at most `limit` bytes; only a plain file when `plain_only`.
-FileRead ReadFileWhole(const std::string& path, size_t limit, bool plain_only = false);
+// A stream that has not come to its end within `wait` is given up (kNoEnd).
+FileRead ReadFileWhole(const std::string& path, size_t limit, bool plain_only = false,
+                       std::chrono::milliseconds wait = kStreamWait);
 
 }  // namespace util

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <limits>
 #include <map>
 #include <optional>
 #include <regex>
@@ -57,6 +56,9 @@ std::string ReasonOf(const util::FileRead& read) {
     case Problem::kMissing:
     case Problem::kUnreadable:
       return std::strerror(read.error);
+    case Problem::kNoMemory:
+      return "it is too large to hold in memory (" + std::to_string(read.size.value_or(0)) +
+             " bytes)";
     default:
       return read.Message();
   }
@@ -158,7 +160,10 @@ int main(int argc, char** argv) {
                            " is the name of a DOS device, which no DOS can extract as a file");
     if (const auto [other, fresh] = file_of_entry.emplace(name, file); !fresh)
       return kAnswers.Fail(name + " would be packed twice, from " + other->second + " and " + file);
-    util::FileRead read = util::ReadFileWhole(file, std::numeric_limits<size_t>::max(), true);
+    // Its size is looked at before a byte of it is read.
+    util::FileRead read = util::ReadFileWhole(file, zip::MaxEntrySize, true);
+    if (read.problem == util::FileRead::Problem::kTooLarge)
+      return kAnswers.Fail(zip::EntryTooLarge(name));
     if (!read) return kAnswers.Fail("cannot read " + file + ": " + ReasonOf(read));
     entries.push_back({name, std::move(read.bytes)});
   }

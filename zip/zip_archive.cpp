@@ -88,6 +88,10 @@ void SharedFields(LittleEndian& out, const Packed& packed, DosDateTime modified)
 
 }  // namespace
 
+std::string EntryTooLarge(const std::string& name) {
+  return name + " is 4 GiB or more, too large for a ZIP archive without ZIP64";
+}
+
 std::string ZipLimitProblem(const std::vector<ZipEntry>& entries) {
   constexpr uint64_t MaxEntries = 0xFFFF;
   constexpr uint64_t MaxOffset = 0xFFFFFFFF;
@@ -101,8 +105,7 @@ std::string ZipLimitProblem(const std::vector<ZipEntry>& entries) {
   // An entry is stored where deflating does not make it smaller: its own size bounds it.
   uint64_t size = EndSize;
   for (const ZipEntry& entry : entries) {
-    if (entry.bytes.size() > MaxOffset)
-      return entry.name + " is 4 GiB or more, too large for a ZIP archive without ZIP64";
+    if (entry.bytes.size() > MaxEntrySize) return EntryTooLarge(entry.name);
     size += LocalHeaderSize + CentralHeaderSize + 2 * entry.name.size() + entry.bytes.size();
   }
   if (size > MaxOffset)

@@ -17,6 +17,11 @@ struct ZipEntry {
   std::vector<uint8_t> bytes;
 };
 
+// The largest entry such an archive holds: its sizes are 32-bit.
+inline constexpr uint64_t MaxEntrySize = 0xFFFFFFFF;
+// What an entry of more than MaxEntrySize bytes is told.
+std::string EntryTooLarge(const std::string& name);
+
 // What keeps `entries` from fitting such an archive, which has no ZIP64: more entries than
 // its directory counts (65,535), or more bytes than its 32-bit sizes and offsets reach. Empty
 // when they fit.
