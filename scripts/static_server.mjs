@@ -7,14 +7,16 @@
 // Tests import startStaticServer() instead.
 //
 // It answers GET and HEAD (405 for any other method) with the plain files inside the folder
-// only, once links are resolved: 404 for what is not there, 403 for what lies outside the
-// folder or is not a plain file (a FIFO, a socket, a device), 500 for a file that cannot be
-// opened for another reason. A failure answers its own request and never ends the server; a client that goes away
+// only, once links are resolved: 404 for what is not there (a link in a loop, a name too long
+// for any file), 403 for what lies outside the folder or is not a plain file (a FIFO, a
+// socket, a device), 500 for a file that cannot be opened for another reason. A folder is its
+// index.html, at its address with a slash at the end: without it, 301 to that address. A
+// failure answers its own request and never ends the server; a client that goes away
 // mid-download releases the file at once.
 import { constants, existsSync, readFileSync, statSync } from 'node:fs';
 import { open, realpath } from 'node:fs/promises';
 import { createServer } from 'node:http';
-import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
+import { dirname, extname, join, normalize, relative, resolve, sep } from 'node:path';
 import { pipeline } from 'node:stream';
 import { fileURLToPath } from 'node:url';
 
@@ -61,14 +63,17 @@ async function serve(root, request, response) {
     response.writeHead(405, { ...commonHeaders, Allow: 'GET, HEAD' });
     return response.end();
   }
-  let path;
-  try {
-    path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-  } catch {
-    throw new Refusal(400, 'bad address');
+  const { path, query } = requestedPath(request.url);
+  const requested = normalize(join(root, path));
+  const { handle, file, size, folder } = await openInside(root, requested);
+  // A folder's page loads what lies beside it by relative addresses, which resolve inside the
+  // folder only when its address ends in a slash.
+  if (folder && !path.endsWith('/')) {
+    await handle.close();
+    const inside = relative(root, requested).split(sep).map(encodeURIComponent).join('/');
+    response.writeHead(301, { ...commonHeaders, Location: `/${inside}${inside && '/'}${query}` });
+    return response.end();
   }
-  if (path.includes('\0')) throw new Refusal(400, 'bad address');
-  const { handle, file, size } = await openInside(root, normalize(join(root, path)));
   if (request.method === 'HEAD') {
     await handle.close();
     response.writeHead(200, headersFor(file, size));
@@ -80,7 +85,24 @@ async function serve(root, request, response) {
   pipeline(handle.createReadStream(), response, () => {});
 }
 
-// The open plain file that `file` names inside `root` (its index.html for a folder).
+// The decoded path of a request's address, its dots resolved, and its query as it came (''
+// or '?...'). The address is a path (as browsers send it) or a whole URL; a path is read after
+// a host of its own, so that the first segment of '//maker.html' is never taken for one.
+function requestedPath(address) {
+  let path, query;
+  try {
+    const url = new URL(address.startsWith('/') ? `http://localhost${address}` : address);
+    path = decodeURIComponent(url.pathname);
+    query = url.search;
+  } catch {
+    throw new Refusal(400, 'bad address');
+  }
+  if (path.includes('\0')) throw new Refusal(400, 'bad address');
+  return { path, query };
+}
+
+// The open plain file that `file` names inside `root` (its index.html for a folder, with
+// `folder` true).
 async function openInside(root, file, followedIndex = false) {
   const inside = (path) => path === root || path.startsWith(root + sep);
   if (!inside(file)) throw new Refusal(403, 'forbidden');
@@ -88,7 +110,10 @@ async function openInside(root, file, followedIndex = false) {
   try {
     real = await realpath(file);
   } catch (error) {
-    if (error.code === 'ENOENT' || error.code === 'ENOTDIR') throw new Refusal(404, 'not found');
+    // A link that leads round in a loop leads to no file, and no file has a name too long.
+    if (['ENOENT', 'ENOTDIR', 'ELOOP', 'ENAMETOOLONG'].includes(error.code))
+      throw new Refusal(404, 'not found');
+    if (error.code === 'EACCES') throw new Refusal(403, 'forbidden');
     throw error;
   }
   if (!inside(real)) throw new Refusal(403, 'forbidden');
@@ -106,7 +131,7 @@ async function openInside(root, file, followedIndex = false) {
     await handle.close();
     throw error;
   });
-  if (status.isFile()) return { handle, file: real, size: status.size };
+  if (status.isFile()) return { handle, file: real, size: status.size, folder: followedIndex };
   await handle.close();
   if (status.isDirectory() && !followedIndex) return openInside(root, join(real, 'index.html'), true);
   throw new Refusal(403, 'forbidden');

@@ -31,6 +31,9 @@ before(async () => {
   symlinkSync(join(scratch, 'secret.txt'), join(site, 'out-link.txt'));
   symlinkSync(join(scratch, 'elsewhere'), join(site, 'out-folder'));
   symlinkSync('sub/intro.js', join(site, 'in-link.js'));
+  symlinkSync('loop', join(site, 'loop'));
+  mkdirSync(join(site, 'web'));
+  writeFileSync(join(site, 'web', 'index.html'), '<p>the web page</p>\n');
   writeFileSync(join(site, 'locked.txt'), 'no one may read this\n');
   chmodSync(join(site, 'locked.txt'), 0o000);
   execFileSync('mkfifo', [join(site, 'fifo')]);
@@ -82,6 +85,19 @@ describe('what the server answers', () => {
     { path: '/out-folder/file.txt', status: 403, what: 'a link to a folder outside' },
     { path: '/fifo', status: 403, what: 'a FIFO, which must not block the server' },
     { path: '/socket', status: 403, what: 'a socket, which cannot be opened' },
+    // A folder's page loads what lies beside it by relative addresses: its own address ends in
+    // a slash.
+    { path: '/web', status: 301, location: '/web/', what: 'a folder without its slash' },
+    { path: '/web?frames=5', status: 301, location: '/web/?frames=5', what: 'and a query' },
+    { path: '/web', method: 'HEAD', status: 301, location: '/web/' },
+    { path: '/web/', status: 200, body: '<p>the web page</p>\n' },
+    // A path, however many slashes it starts with, is never read as a host.
+    { path: '//web/', status: 200, body: '<p>the web page</p>\n', what: 'two slashes' },
+    { path: '//sub/intro.js', status: 200, body: 'intro();\n', type: 'text/javascript; charset=utf-8' },
+    { path: '//web', status: 301, location: '/web/', what: 'not //web/, another host' },
+    { path: 'http://127.0.0.1/sub/intro.js', status: 200, body: 'intro();\n', what: 'a whole URL' },
+    { path: '/loop', status: 404, what: 'a link that leads to itself' },
+    { path: `/${'n'.repeat(300)}`, status: 404, what: 'a name too long for any file' },
     { path: '/bad%00name', status: 400 },
     { path: '/bad%zzname', status: 400 },
     ...['POST', 'DELETE', 'TRACE', 'PUT', 'OPTIONS'].map(
@@ -91,7 +107,8 @@ describe('what the server answers', () => {
   if (process.getuid?.() !== 0) cases.push({ path: '/locked.txt', status: 403, what: 'mode 000' });
 
   for (const c of cases) {
-    test(`${c.method ?? 'GET'} ${c.path}${c.what ? ` (${c.what})` : ''}: ${c.status}`, async () => {
+    const shown = c.path.length > 60 ? `${c.path.slice(0, 20)}...` : c.path;
+    test(`${c.method ?? 'GET'} ${shown}${c.what ? ` (${c.what})` : ''}: ${c.status}`, async () => {
       const answer = await request(c.method ?? 'GET', c.path);
       assert.equal(answer.status, c.status);
       assert.equal(answer.headers['x-content-type-options'], 'nosniff');
@@ -99,6 +116,7 @@ describe('what the server answers', () => {
       if (c.type) assert.equal(answer.headers['content-type'], c.type);
       if (c.length) assert.equal(answer.headers['content-length'], c.length);
       if (c.allow) assert.equal(answer.headers.allow, c.allow);
+      if (c.location) assert.equal(answer.headers.location, c.location);
       if (c.status >= 400) assert.doesNotMatch(answer.body, /outside|the page/);
     });
   }
