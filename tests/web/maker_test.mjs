@@ -37,14 +37,24 @@ after(async () => {
   if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
-async function openMaker() {
+// `prepare` sets up the new page before it loads (routes, say).
+async function openMaker(prepare = async () => {}) {
   const page = await browser.context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  await prepare(page);
   await page.goto(`${site}maker.html`);
   await page.waitForFunction(() => window.intro.passes >= 5 &&
                                    !document.getElementById('message').disabled);
   return { page, errors };
+}
+
+// The first line intro-maker writes for these fields, without its "intro-maker: OPTION: ".
+function introMakerSays(fields) {
+  const cli = spawnSync(INTRO_MAKER, [...Object.entries(fields).flat(), '--output',
+                                      join(scratch, 'never')], { encoding: 'utf8' });
+  assert.equal(cli.status, 2);
+  return cli.stderr.split('\n')[0].replace(/^intro-maker: --[a-z]+: /, '');
 }
 
 // What intro-maker writes for `message` and `board`, by file name.
@@ -118,6 +128,77 @@ test('a wrong field gets the message intro-maker gives, and nothing to download'
   }
   await page.fill('#board', 'Fine');
   await page.fill('#message', 'fine');
+  assert.equal(await page.locator('#error').innerText(), '');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// The maker's script may run before the intro's runtime is up or after it: here it is held
+// back until the intro has shown its first frames.
+test('the fields come on however late the maker\'s script runs', async () => {
+  const { page, errors } = await openMaker((page) => page.route('**/maker.html', async (route) => {
+    const response = await route.fetch();
+    const html = await response.text();
+    const start = html.indexOf('<script>\n// The maker page');
+    const end = html.indexOf('</script>', start);
+    assert.ok(start > 0 && end > start, 'maker.html holds the maker\'s script');
+    const held = `<script>\nconst makerScript = () => {${html.slice(start + 8, end)}};\n` +
+      'const waiting = setInterval(() => {\n' +
+      '  if (window.intro.passes < 3) return;\n' +
+      '  clearInterval(waiting);\n' +
+      '  makerScript();\n' +
+      '}, 10);\n';
+    await route.fulfill({ response, body: html.slice(0, start) + held + html.slice(end) });
+  }));
+  assert.equal((await page.inputValue('#message')).length, 147);
+  const runs = await page.evaluate(() => window.intro.runs);
+  await page.fill('#message', 'A NEW TEXT');
+  await page.waitForFunction((n) => window.intro.runs === n + 1, runs);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// A pasted text is cut at the field's own limit; a longer one set by a script never reaches
+// the wasm, whose memory it would exhaust, and gets intro-maker's message all the same.
+test('a text far too long gets intro-maker\'s message, and the intro runs on', async () => {
+  const { page, errors } = await openMaker();
+  // `set`: the field's text made by a script in the page, as [character, times].
+  const cases = [
+    { what: 'pasted', field: '#message', paste: 'p'.repeat(5000) },
+    { what: 'set', field: '#message', set: ['x', 100000] },
+    { what: 'set', field: '#board', set: ['B', 100000] },
+    // More than a command line holds: the page's own count, in intro-maker's words.
+    { what: '20 MB, set', field: '#message', set: ['x', 20e6],
+      says: 'the message is 20000000 characters long: it takes 1 to 255 characters' },
+    { what: 'characters of two UTF-16 units each, set', field: '#message',
+      set: ['\u{1F600}', 1000],
+      says: 'the message is 1000 characters long: it takes 1 to 255 characters' },
+  ];
+  for (const c of cases) {
+    await page.fill('#message', 'fine');
+    await page.fill('#board', 'Fine');
+    if (c.paste) {
+      await page.fill(c.field, c.paste);
+      assert.ok((await page.inputValue(c.field)).length < c.paste.length, 'the field cuts it');
+    } else {
+      await page.evaluate(([field, [character, times]]) => {
+        const input = document.querySelector(field);
+        input.value = character.repeat(times);
+        input.dispatchEvent(new Event('input'));
+      }, [c.field, c.set]);
+    }
+    const option = c.field === '#message' ? '--message' : '--board';
+    const says = c.says ?? introMakerSays({ '--message': 'fine', '--board': 'Fine',
+                                            [option]: await page.inputValue(c.field) });
+    assert.equal(await page.locator('#error').innerText(), says, c.what);
+    assert.ok(await page.locator('#download-zip').isDisabled(), c.what);
+    assert.ok(await page.locator('#download-html').isDisabled(), c.what);
+    assert.equal(await page.evaluate(() => window.intro.error), null, c.what);
+  }
+  // Put right, the field runs the intro with its text.
+  const runs = await page.evaluate(() => window.intro.runs);
+  await page.fill('#message', 'PUT RIGHT');
+  await page.waitForFunction((n) => window.intro.runs === n + 1 && window.intro.passes >= 5, runs);
   assert.equal(await page.locator('#error').innerText(), '');
   assert.deepEqual(errors, []);
   await page.close();

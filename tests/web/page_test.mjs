@@ -106,18 +106,22 @@ describe('the web page', () => {
 
   // The page shows every frame the VGA scans, whatever the program does: this one waits on
   // the retrace for a second, brightening the screen each frame, and never polls the keyboard.
+  // The page itself notes the colour of each picture it puts on the canvas, so that the count
+  // does not hang on how often the test gets to look.
   test('a program that never polls the keyboard shows its frames', async () => {
     const { server: waiterServer, url } = await startStaticServer(WEB_RETRACE_WAITER_DIR);
     try {
-      const { page, errors } = await open(url);
-      const centre = () => page.evaluate(() => [...document.getElementById('screen')
-        .getContext('2d').getImageData(160, 100, 1, 1).data].join());
-      const colours = new Set();
-      while ((await state(page)).ended === null) {
-        colours.add(await centre());
-        await page.waitForTimeout(10);
-      }
-      assert.ok(colours.size >= 10, `${colours.size} pictures seen in a second`);
+      const { page, errors } = await open(url, (page) => page.addInitScript(() => {
+        window.coloursShown = new Set();
+        const put = CanvasRenderingContext2D.prototype.putImageData;
+        CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+          put.apply(this, args);
+          window.coloursShown.add([...this.getImageData(160, 100, 1, 1).data].join());
+        };
+      }));
+      await ended(page);
+      const colours = await page.evaluate(() => window.coloursShown.size);
+      assert.ok(colours >= 10, `${colours} pictures shown in a second`);
       const outcome = await state(page);
       assert.deepEqual([outcome.exitCode, outcome.ended, outcome.videoMode], [0, 'exit', 19]);
       assert.deepEqual(errors, []);

@@ -33,10 +33,23 @@
   // The bytes the last call made; none when it made nothing.
   const resultAt = (pointer) => Module.HEAPU8.slice(pointer, pointer + Module._web_result_size());
 
+  // A field holds at most its maxlength when typed or pasted into, a few times what the rules
+  // take; a longer text (set by a script) never reaches the wasm, whose memory a pasted
+  // megabyte would exhaust, and gets intro-maker's words for a text too long
+  // (message/message_rules.cpp) from here.
+  function tooLong(field, what, most) {
+    const text = field.value;
+    if (text.length <= field.maxLength) return '';
+    const characters = text.length - (text.match(/[\uD800-\uDBFF][\uDC00-\uDFFF]/g)?.length ?? 0);
+    return `${what} is ${characters} characters long: it takes 1 to ${most} characters`;
+  }
+
   let shownMessage = null;
   function fieldsChanged() {
     const message = messageField.value;
-    const problem = textAt(withTexts([message, boardField.value], Module._web_maker_error));
+    const problem = tooLong(messageField, 'the message', 255) ||
+                    tooLong(boardField, 'the board\'s name', 30) ||
+                    textAt(withTexts([message, boardField.value], Module._web_maker_error));
     error.textContent = problem;
     zipButton.disabled = htmlButton.disabled = problem !== '';
     if (problem || message === shownMessage) return;
@@ -82,15 +95,14 @@
     if (bytes.length) download(bytes, 'intro.html', 'text/html');
   });
 
-  // The fields start with the intro's own text and name, once the C++ side is there.
-  const pageReady = Module.onRuntimeInitialized;
-  Module.onRuntimeInitialized = () => {
-    pageReady();
+  // The fields start with the intro's own text and name, once the C++ side is there: before
+  // this script runs or after.
+  window.introRuntime.then(() => {
     messageField.value = textAt(Module._web_own_message());
     shownMessage = messageField.value;
     boardField.value = textAt(Module._web_own_board());
     for (const field of [messageField, boardField, zipButton, htmlButton]) field.disabled = false;
     messageField.addEventListener('input', fieldsChanged);
     boardField.addEventListener('input', fieldsChanged);
-  };
+  });
 })();

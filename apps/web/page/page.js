@@ -10,6 +10,8 @@
 //   intro.runs       how many runs have begun; intro.runFirstFrameAt, when the first picture
 //                    of the latest reached the canvas (null until it has)
 //   intro.restart()  runs the intro again once it has ended
+// and window.introRuntime, a promise that the C++ side is there, for scripts of the page that
+// call it (maker.js): it keeps, however late they ask.
 // ?frames=N, ?key=F:KEY and ?break=F in the address are intro-run's options of those names
 // (the C++ side knows which): with any of them the run is scripted, on virtual time.
 'use strict';
@@ -38,6 +40,8 @@
   });
 
   let ready = false;
+  let runtimeIsUp;
+  window.introRuntime = new Promise((resolve) => { runtimeIsUp = resolve; });
   let restartWaiter = null;
   // A page made by the maker holds its own message (a JSON string; null: the intro's own).
   const message = JSON.parse(document.getElementById('intro-message')?.textContent || 'null');
@@ -47,7 +51,10 @@
     // address's, of which it takes those that are intro-run's options and leaves the others.
     parameters: [...(typeof message === 'string' ? [['--message', message]] : []),
                  ...new URLSearchParams(location.search)],
-    onRuntimeInitialized: () => { ready = true; },
+    onRuntimeInitialized: () => {
+      ready = true;
+      runtimeIsUp();
+    },
     instantiateWasm(imports, receive) {
       wasmModule.then((module) => module && WebAssembly.instantiate(module, imports)
         .then((instance) => receive(instance, module), cannotRun));
