@@ -34,8 +34,7 @@ TEST_F(BoundedInputsTest, AnInputThatWouldHangOrExhaustAToolIsRefusedInBoundedTi
     std::string message;
   };
   const std::string zip = In("T.ZIP");
-  const std::string no_end =
-      "did not come to its end within 3 s (a FIFO that no program writes to?)";
+  const std::string no_end = "gave nothing to read for 3 s (a FIFO that no program writes to?)";
   const Case cases[] = {
       {"intro-run --com a FIFO",
        {INTRO_RUN, "--com", In("FIFO")},

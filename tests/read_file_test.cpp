@@ -1,6 +1,6 @@
-// Reading a file whole from a stream: a FIFO is read to its end, and one that does not come to
-// its end (no program writes to it, or its writer stops) is given up after the wait instead of
-// holding the reader for ever.
+// Reading a file whole from a stream: a FIFO is read to its end, however slowly it comes, and
+// one that gives nothing for the wait (no program writes to it, or its writer stops) is given
+// up instead of holding the reader for ever.
 #include "util/read_file.h"
 
 #include <fcntl.h>
@@ -12,6 +12,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/scratch_dir.h"
 
@@ -21,20 +22,24 @@ using namespace std::chrono_literals;
 
 class ReadFileTest : public testing_support::ScratchDirTest {};
 
-TEST_F(ReadFileTest, AStreamThatDoesNotComeToItsEndIsGivenUpAfterTheWait) {
+TEST_F(ReadFileTest, AStreamThatGivesNothingForTheWaitIsGivenUp) {
   struct Case {
     const char* what;
-    bool writer;         // a program opens the FIFO for writing
-    const char* writes;  // what it writes
-    bool closes;         // and then it closes the FIFO, which ends the stream
+    bool writer;                      // a program opens the FIFO for writing
+    std::vector<std::string> writes;  // what it writes, a part every quarter of the wait
+    bool closes;                      // and then it closes the FIFO, which ends the stream
   };
   const Case cases[] = {
-      {"no program writes to it", false, "", false},
-      {"its writer holds it open and writes nothing", true, "", false},
-      {"its writer writes a part and stops", true, "1797", false},
-      {"its writer writes it whole and closes it", true, "1797847435\n", true},
+      {"no program writes to it", false, {}, false},
+      {"its writer holds it open and writes nothing", true, {}, false},
+      {"its writer writes a part and stops", true, {"1797"}, false},
+      {"its writer writes it whole and closes it", true, {"1797847435\n"}, true},
+      {"its writer writes it in parts, longer than the wait in all",
+       true,
+       {"17", "97", "84", "74", "35", "\n"},
+       true},
   };
-  constexpr auto kWait = 300ms;
+  constexpr std::chrono::milliseconds kWait = 1s;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string fifo = In("fifo");
@@ -45,8 +50,10 @@ TEST_F(ReadFileTest, AStreamThatDoesNotComeToItsEndIsGivenUpAfterTheWait) {
       writer = std::thread([&, done = read_done.get_future()] {
         const int file = open(fifo.c_str(), O_WRONLY);  // once the reader has opened it
         ASSERT_GE(file, 0);
-        const std::string text = c.writes;
-        ASSERT_EQ(write(file, text.data(), text.size()), ssize_t(text.size()));
+        for (const std::string& part : c.writes) {
+          ASSERT_EQ(write(file, part.data(), part.size()), ssize_t(part.size()));
+          std::this_thread::sleep_for(kWait / 4);
+        }
         if (!c.closes) done.wait();
         close(file);
       });
@@ -57,14 +64,14 @@ TEST_F(ReadFileTest, AStreamThatDoesNotComeToItsEndIsGivenUpAfterTheWait) {
     if (writer.joinable()) writer.join();
     if (c.closes) {
       ASSERT_TRUE(read) << read.Message();
-      EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), c.writes);
-      EXPECT_LT(took, kWait);
+      std::string whole;
+      for (const std::string& part : c.writes) whole += part;
+      EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), whole);
     } else {
-      EXPECT_EQ(read.problem, util::FileRead::Problem::kNoEnd);
-      EXPECT_EQ(read.Message(),
-                "did not come to its end within 0.3 s (a FIFO that no program writes to?)");
+      EXPECT_EQ(read.problem, util::FileRead::Problem::kStalled);
+      EXPECT_EQ(read.Message(), "gave nothing to read for 1 s (a FIFO that no program writes to?)");
       EXPECT_GE(took, kWait);
-      EXPECT_LT(took, kWait + 1s);
+      EXPECT_LT(took, kWait + 2s);
     }
     unlink(fifo.c_str());
   }

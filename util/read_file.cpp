@@ -82,8 +82,8 @@ std::string FileRead::Message() const {
                   : std::string("is too large");
     case Problem::kUnreadable:
       return std::string("cannot be read: ") + std::strerror(error);
-    case Problem::kNoEnd:
-      return "did not come to its end within " + SecondsOf(waited) +
+    case Problem::kStalled:
+      return "gave nothing to read for " + SecondsOf(waited) +
              " s (a FIFO that no program writes to?)";
     case Problem::kNoMemory:
       return (size ? "of " + std::to_string(*size) + " bytes " : std::string()) +
@@ -107,14 +107,14 @@ FileRead ReadFileWhole(const std::string& path, size_t limit, bool plain_only,
   if (fstat(file, &status) != 0) return Failed(FileRead::Problem::kUnreadable, errno);
   if (auto problem = ProblemBeforeReading(status, limit, plain_only)) return std::move(*problem);
   const bool stream = !S_ISREG(status.st_mode);
-  const auto deadline = Clock::now() + wait;
+  auto deadline = Clock::now() + wait;
   FileRead read;
   try {
     if (!stream) read.bytes.reserve(size_t(status.st_size));
     uint8_t buffer[65536];
     while (read.bytes.size() <= limit) {
       if (stream && !AwaitBytes(file, deadline)) {
-        FileRead failed = Failed(FileRead::Problem::kNoEnd);
+        FileRead failed = Failed(FileRead::Problem::kStalled);
         failed.waited = wait;
         return failed;
       }
@@ -124,6 +124,7 @@ FileRead ReadFileWhole(const std::string& path, size_t limit, bool plain_only,
       if (n < 0) return Failed(FileRead::Problem::kUnreadable, errno);
       if (n == 0) break;
       read.bytes.insert(read.bytes.end(), buffer, buffer + n);
+      deadline = Clock::now() + wait;
     }
   } catch (const std::bad_alloc&) {
     return FailedWithSize(FileRead::Problem::kNoMemory,

@@ -1,8 +1,8 @@
 // Reading a file whole with a bound on its size, so that neither an endless device nor a huge
 // (or sparse) file is ever read into memory: a plain file's size is checked before a byte is
 // read, and anything else (a pipe, a device) is read only to one byte past the bound. Nor does
-// a FIFO that no program writes to hold the reader for ever: a stream that has not come to its
-// end within a few seconds is given up.
+// a FIFO that no program writes to hold the reader for ever: a stream that gives nothing for a
+// few seconds is given up.
 #pragma once
 
 #include <chrono>
@@ -22,7 +22,7 @@ struct FileRead {
     kNotPlain,
     kTooLarge,
     kUnreadable,
-    kNoEnd,     // a stream that did not come to its end in time
+    kStalled,   // a stream that gave nothing for the wait
     kNoMemory,  // a plain file within the bound that memory cannot hold
   };
   Problem problem = Problem::kNone;
@@ -31,21 +31,21 @@ struct FileRead {
   // past the bound.
   std::optional<uint64_t> size;
   int error = 0;                        // errno, with kMissing and kUnreadable
-  std::chrono::milliseconds waited{0};  // with kNoEnd: how long the stream was waited for
+  std::chrono::milliseconds waited{0};  // with kStalled: how long it gave nothing for
 
   explicit operator bool() const { return problem == Problem::kNone; }
   // What went wrong, for a message after the file's name: "no such file", "is a directory",
   // "is not a plain file", "is too large (more than N bytes)", "cannot be read: ...",
-  // "did not come to its end within N s (...)", "of N bytes is too large to hold in memory".
+  // "gave nothing to read for N s (...)", "of N bytes is too large to hold in memory".
   std::string Message() const;
 };
 
-// How long a stream may take to come to its end: far longer than any program that writes a
-// small file into a FIFO needs.
+// How long a stream may give nothing: far longer than a program that writes a small file into
+// a FIFO takes to start.
 inline constexpr std::chrono::milliseconds kStreamWait{3000};
 
 // Reads `path` whole when it holds at most `limit` bytes; only a plain file when `plain_only`.
-// A stream that has not come to its end within `wait` is given up (kNoEnd).
+// A stream that gives nothing (no byte, nor its end) for `wait` is given up (kStalled).
 FileRead ReadFileWhole(const std::string& path, size_t limit, bool plain_only = false,
                        std::chrono::milliseconds wait = kStreamWait);
 

@@ -28,9 +28,11 @@ class ScratchDirTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-// The file's bytes, or none when it cannot be read (at most 1 GiB: no test writes more).
+// The file's bytes, or none when it cannot be read (at most 1 GiB: no test writes more). A
+// FIFO is waited on as long as the tool that writes into it may take between two writes.
 inline std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
-  return util::ReadFileWhole(path.string(), size_t(1) << 30).bytes;
+  using namespace std::chrono_literals;
+  return util::ReadFileWhole(path.string(), size_t(1) << 30, false, 60s).bytes;
 }
 
 }  // namespace testing_support
