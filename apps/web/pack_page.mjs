@@ -40,7 +40,8 @@ const htmlText = (text) => text.replace(/[&<>"']/g, (c) =>
 const inlineScript = (code) => `<script>\n${code.replace(/<\/script/gi, '<\\/script')}</script>`;
 
 // The self-contained page inflates its wasm, for the page's script to compile as it comes, and
-// then its script; it runs before the page's script, which looks for introWasmResponse.
+// then its script once the page has been read (after the page's script, which looks for
+// introWasmResponse and sets up what intro.js calls).
 const unpacker = `(() => {
   // The browser's own base64 decoder where it has one: a loop in script takes milliseconds.
   const decode = (text) => {
@@ -52,10 +53,16 @@ const unpacker = `(() => {
   };
   const inflate = (id) => new Blob([decode(document.getElementById(id).textContent)]).stream()
     .pipeThrough(new DecompressionStream('gzip'));
+  // intro.js runs once the page's own scripts have set up what it calls: the page may come in
+  // parts, and the browser runs the scripts of one before the next has arrived.
+  const parsed = new Promise((resolve) => {
+    if (document.readyState === 'loading') addEventListener('DOMContentLoaded', resolve);
+    else resolve();
+  });
   try {
     window.introWasmResponse =
       new Response(inflate('intro-wasm'), { headers: { 'Content-Type': 'application/wasm' } });
-    new Response(inflate('intro-js')).text().then((code) => {
+    Promise.all([new Response(inflate('intro-js')).text(), parsed]).then(([code]) => {
       const script = document.createElement('script');
       script.textContent = code;
       document.body.append(script);

@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
@@ -196,6 +197,32 @@ describe('the web page', () => {
       await page.close();
     } finally {
       rmSync(alone, { recursive: true, force: true });
+    }
+  });
+
+  // A page comes in parts, and the browser runs the scripts of the first before the next has
+  // come: here the self-contained page stops for a second just before page.js, long enough
+  // for its intro.js to be unpacked.
+  test('the self-contained intro.html runs however its parts arrive', async () => {
+    const html = readFileSync(WEB_INTRO_HTML, 'utf8');
+    const pageScript = html.indexOf('<script>\n// The page around the intro');
+    assert.ok(pageScript > 0, 'intro.html holds page.js');
+    const slowServer = createServer((request, response) => {
+      response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+      response.write(html.slice(0, pageScript));
+      setTimeout(() => response.end(html.slice(pageScript)), 1000);
+    });
+    await new Promise((resolve) => slowServer.listen(0, '127.0.0.1', resolve));
+    try {
+      const { page, errors } =
+        await open(`http://127.0.0.1:${slowServer.address().port}/intro.html?frames=200`);
+      await ended(page);
+      assert.equal((await state(page)).ended, 'frames');
+      assertSamePicture(await canvasPicture(page), expectedPictures.get(200), 'pass 200');
+      assert.deepEqual(errors, []);
+      await page.close();
+    } finally {
+      slowServer.close();
     }
   });
 
