@@ -44,6 +44,21 @@ std::optional<std::string> Replace(std::string page, std::string_view start, std
   return page.replace(from, to - from, content);
 }
 
+// Where the page's head names the board, for link previews too: each place as its start and
+// the end after it. A description names the board before its dash, which no name written as
+// HTML text can hold (its every & starts an entity of its own). apps/web/pack_page.mjs fills
+// the same places in the build's page.
+struct NamePlace {
+  std::string_view start;
+  std::string_view end;
+};
+constexpr NamePlace kNamePlaces[] = {
+    {"<title>", "</title>"},
+    {"<meta property=\"og:title\" content=\"", "\">"},
+    {"<meta name=\"description\" content=\"", " &#8212; "},
+    {"<meta property=\"og:description\" content=\"", " &#8212; "},
+};
+
 }  // namespace
 
 std::optional<std::string> IntroPageFor(std::string_view page, const com_image::IntroParts& parts,
@@ -53,7 +68,8 @@ std::optional<std::string> IntroPageFor(std::string_view page, const com_image::
                                ? "null"
                                : util::JsonString(message, {.above_ascii = false, .markup = true});
   auto made = Replace(std::string(page), MessageElementStart, "</script>", json);
-  if (made) made = Replace(std::move(*made), "<title>", "</title>", HtmlText(board_name));
+  for (const NamePlace& place : kNamePlaces)
+    if (made) made = Replace(std::move(*made), place.start, place.end, HtmlText(board_name));
   return made;
 }
 

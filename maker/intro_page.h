@@ -1,5 +1,6 @@
 // The intro's self-contained web page (intro.html) with a sysop's own text: the page takes its
-// message from a JSON element of its own and its title from the board's name.
+// message from a JSON element of its own, and its title and the description of link previews
+// (Open Graph's too) from the board's name.
 #pragma once
 
 #include <optional>
@@ -15,7 +16,7 @@ namespace maker {
 inline constexpr char MessageElementStart[] =
     "<script id=\"intro-message\" type=\"application/json\">";
 
-// `page` (the build's intro.html) made to scroll `message` and titled `board_name`, both of
+// `page` (the build's intro.html) made to scroll `message` and named for `board_name`, both of
 // which the rules in message/message_rules.h take; nothing when `page` has no single place for
 // them (a page of another kind). The intro's own text (that of `parts`) is written as null, as
 // the build's page holds it: the intro's own text and name give the build's page, byte for byte.

@@ -1,5 +1,7 @@
 #include "tester/run_options.h"
 
+#include <algorithm>
+
 #include "message/message_rules.h"
 #include "pc/keys.h"
 #include "util/option_table.h"
@@ -145,8 +147,10 @@ struct OptionEntry : util::Option {
 
 // intro-run's options, in the order of its --help and of written command lines.
 const OptionEntry kOptions[] = {
-    {"--frames", "N", "end the run at the keyboard poll of pass N (default 1176)", false, true,
-     ReadNumber<&Options::last_pass, 1>, WriteNumber<&Options::last_pass>},
+    {"--frames", "N",
+     "end the run at the keyboard poll of pass N (default 1176, or the last pass of the GIF or the "
+     "video when that is later)",
+     false, true, ReadNumber<&Options::last_pass, 1>, WriteNumber<&Options::last_pass>},
     {"--key", "F:KEY",
      "KEY enters the BIOS buffer just before the poll of pass F (0: before\nthe start); KEY is "
      "KEYS; repeatable",
@@ -163,8 +167,11 @@ const OptionEntry kOptions[] = {
      false, ReadText<&Options::gif>, WriteText<&Options::gif>},
     {"--from", "A", "the first pass of the GIF or the video (default 1)", false, false,
      ReadNumber<&Options::capture_from, 1>, WriteNumber<&Options::capture_from, 1>},
-    {"--to", "B", "the last pass of the GIF or the video (default 1176)", false, false,
-     ReadNumber<&Options::capture_to, 1>, WriteNumber<&Options::capture_to, kDefaultPasses>},
+    {"--to", "B",
+     "the last pass of the GIF or the video (default: one round of the text, 8 passes a "
+     "character; 1176 for the intro's own)",
+     false, false, ReadOptionalNumber<&Options::capture_to, 1>,
+     WriteOptionalNumber<&Options::capture_to>},
     {"--scale", "K", "the GIF enlarged K times, 1..16 (default 1)", false, false,
      ReadNumber<&Options::gif_scale, 1, 16>, WriteNumber<&Options::gif_scale, 1>},
     {"--aspect", "4:3",
@@ -209,14 +216,45 @@ std::string Read(const OptionEntry& entry, const std::string& text, Options& opt
   return ReadValue(entry, text, options);
 }
 
-// The rules between options, once all are read.
-std::variant<Options, std::string> Checked(Options options, const util::GivenOptions& given) {
-  if (options.capture_from > options.capture_to) return "--from must not come after --to";
-  if (options.four_by_three && given.Has("--scale"))
-    return "--aspect and --scale exclude each other";
+// An option that shapes an output given without it; empty when there is none.
+std::string ShapingWithoutItsOutput(const Options& options,
+                                    const util::GivenOptions& given) {
+  const bool capture = options.gif || options.video;
+  if (!capture && given.Has("--from")) return "--from is for --gif and --video";
+  if (!capture && given.Has("--to")) return "--to is for --gif and --video";
+  if (!options.gif && given.Has("--scale")) return "--scale is for --gif";
+  if (options.four_by_three && !options.gif && options.pngs.empty())
+    return "--aspect is for --png and --gif (a video is 4:3 already)";
   if (options.video_fps && !options.video) return "--fps is for --video";
+  return "";
+}
+
+// The rules between options, once all are read. Without --frames the run lasts as long as the
+// capture needs; a --frames that would end it before the capture's last pass is refused here,
+// before anything runs, rather than after a run that cannot give the capture.
+std::variant<Options, std::string> Checked(Options options,
+                                           const util::GivenOptions& given) {
   if (options.message && options.com)
     return "--message is for the native intro; a DOS program has its own (intro-maker makes one)";
+  if (options.four_by_three && given.Has("--scale"))
+    return "--aspect and --scale exclude each other";
+  if (std::string error = ShapingWithoutItsOutput(options, given); !error.empty()) return error;
+  if (!options.gif && !options.video) return options;
+  const int last = CaptureLastPass(options);
+  // The capture's last pass, as a message names it.
+  const std::string last_named =
+      options.capture_to
+          ? "--to " + std::to_string(last)
+          : "the capture's last pass, " + std::to_string(last) + " (one round of the text)";
+  if (options.capture_from > last)
+    return "--from must not come after " + last_named + (options.capture_to ? "" : "; give --to");
+  if (!given.Has("--frames")) {
+    options.last_pass = std::max(options.last_pass, last);
+  } else if (options.last_pass < last) {
+    return "--frames " + std::to_string(options.last_pass) + " ends the run before " + last_named +
+           (options.capture_to ? "; without --frames the run lasts to it"
+                               : "; give --to, or leave --frames out");
+  }
   return options;
 }
 
@@ -281,6 +319,13 @@ std::string AddressOptionsHelp() {
   for (size_t i = 0; i < forms.size(); ++i)
     help += (i == 0 ? "" : i + 1 == forms.size() ? " and " : ", ") + forms[i];
   return help;
+}
+
+int CaptureLastPass(const Options& options) {
+  constexpr int kPassesACharacter = 8;  // the scroller moves a column a pass
+  if (options.capture_to) return *options.capture_to;
+  if (options.message) return kPassesACharacter * int(options.message->size());
+  return kDefaultPasses;
 }
 
 Scenario ScriptOf(const Options& options) {

@@ -19,7 +19,8 @@ struct PassFile {
 };
 
 struct Options {
-  int last_pass = kDefaultPasses;  // --frames
+  // --frames; without it, the later of kDefaultPasses and the capture's last pass.
+  int last_pass = kDefaultPasses;
   std::vector<ScheduledKey> keys;
   std::optional<int> break_pass;
   std::vector<PassFile> dumps;
@@ -29,8 +30,8 @@ struct Options {
   std::optional<std::string> message;  // the native intro's message instead of its own
   std::optional<std::string> gif;
   std::optional<std::string> video;
-  int capture_from = 1;  // the passes the GIF and the video hold
-  int capture_to = kDefaultPasses;
+  int capture_from = 1;           // the passes the GIF and the video hold
+  std::optional<int> capture_to;  // none: one round of the text (CaptureLastPass)
   int gif_scale = 1;
   bool four_by_three = false;    // --aspect 4:3: --png and the GIF at 5 x 6 pixels a pixel
   std::optional<int> video_fps;  // none: the CRT's own rate, a frame a pass
@@ -51,6 +52,10 @@ std::string AddressOptionsHelp();
 
 // intro-run's --help.
 std::string Usage();
+
+// The last pass that the GIF and the video hold: --to, or one round of the scroller's text, 8
+// passes a character (1176 for the intro's own text and for --com's program).
+int CaptureLastPass(const Options& options);
 
 // The run that the options script: its last pass, its keys and its Ctrl-Break. What to keep
 // of it (dumps, pictures, a trace) is left to the caller.

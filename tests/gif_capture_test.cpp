@@ -136,6 +136,29 @@ TEST_F(GifCaptureTest, EachPictureIsThePngOfItsPassInExactlyItsOwnColours) {
   EXPECT_NE(gif.pictures[0].frame, gif.pictures[1].frame) << "the intro moves";
 }
 
+// Without --to a GIF holds one round of the text, 8 passes a character, and without --frames
+// the run lasts as long as the GIF needs.
+TEST_F(GifCaptureTest, ByDefaultAGifIsOneRoundOfItsTextAndTheRunLastsToItsEnd) {
+  const Outcome short_text = RunTool("--message 'Hi there' --gif " + In("short.gif"));
+  ASSERT_EQ(short_text.status, 0) << short_text.out;
+  EXPECT_EQ(ReadGif(In("short.gif")).pictures.size(), 32u) << "passes 1, 3, .., 63";
+  EXPECT_NE(short_text.out.find("\"passes\": 1176"), std::string::npos) << short_text.out;
+  struct Case {
+    std::string arguments;
+    int passes;
+  };
+  const Case longer_runs[] = {
+      {"--message " + std::string(150, 'x') + " --gif /dev/null", 1200},
+      {"--gif /dev/null --from 1300 --to 1301", 1301},
+  };
+  for (const Case& c : longer_runs) {
+    const Outcome run = RunTool(c.arguments);
+    EXPECT_EQ(run.status, 0) << c.arguments << ": " << run.out;
+    EXPECT_NE(run.out.find("\"passes\": " + std::to_string(c.passes) + ","), std::string::npos)
+        << c.arguments << ": " << run.out;
+  }
+}
+
 TEST_F(GifCaptureTest, ScaleMakesEachPixelASquareAndAspectABlockOf5By6) {
   ASSERT_EQ(RunTool("--frames 9 --png 9:" + In("9.png")).status, 0);
   const pc::Picture small = ReadPng(In("9.png"));
@@ -165,7 +188,7 @@ TEST_F(GifCaptureTest, AFailedCaptureSaysWhyAndLeavesNothing) {
     std::string message;
   };
   const Case cases[] = {
-      {"a folder that is not there", "--frames 4 --gif " + In("no/such/dir/x.gif"),
+      {"a folder that is not there", "--frames 4 --to 4 --gif " + In("no/such/dir/x.gif"),
        In("no/such/dir/x.gif") + ": cannot write"},
       {"a run that ends before the last pass", "--key 6:a --gif " + In("x.gif") + " --to 11",
        In("x.gif") + ": the run ended before pass 11"},

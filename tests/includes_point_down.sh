@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every include of the project's own headers points down the layers: a folder includes only
-# from itself and the folders listed before it here (the README's map of the tree).
+# from itself and the folders listed before it here (the map of the tree in docs/reference.md).
 #   tests/includes_point_down.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"

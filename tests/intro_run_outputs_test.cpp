@@ -48,11 +48,11 @@ TEST_F(IntroRunOutputsTest, OutputsOfOneFileOrOverTheProgramAreOptionErrors) {
   };
   const Case cases[] = {
       {"--png 5:x --gif x --to 9", "--png 5:x and --gif x name the same file"},
-      {"--trace x --gif ./x", "--trace x and --gif ./x name the same file"},
+      {"--trace x --gif ./x --to 9", "--trace x and --gif ./x name the same file"},
       {"--png 2:x --png 3:x", "--png 2:x and --png 3:x name the same file"},
       {"--dump 2:x --dump 3:sub/../x", "--dump 2:x and --dump 3:sub/../x name the same file"},
       {"--png 2:old.png --trace link.png", "--trace link.png and --png 2:old.png name the same"},
-      {"--video x.mkv --trace x.mkv", "--trace x.mkv and --video x.mkv name the same file"},
+      {"--video x.mkv --to 9 --trace x.mkv", "--trace x.mkv and --video x.mkv name the same file"},
       {"--trace - --png 2:-", "--trace - and --png 2:- name the same file"},
       {"--com I.COM --png 5:I.COM", "--png 5:I.COM would overwrite the program that --com"},
       {"--com LINK.COM --trace ./I.COM", "--trace ./I.COM would overwrite the program"},
@@ -84,7 +84,7 @@ TEST_F(IntroRunOutputsTest, AFailedRunWritesNoneOfItsOutputs) {
   };
   for (const char* build : kBuilds)
     for (const Case& c : cases) {
-      const Outcome run = Run(std::string("--frames 10 ") + build + c.arguments);
+      const Outcome run = Run(std::string("--break 10 ") + build + c.arguments);
       EXPECT_EQ(run.status, 1) << build << c.arguments;
       EXPECT_NE(run.out.find(c.message), std::string::npos) << build << c.arguments << run.out;
       EXPECT_EQ(Files(), kBefore) << build << c.arguments << ": nothing written";

@@ -73,6 +73,23 @@ TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenWhereToFindHelpAndStatus2) {
       {"--video x.avi", "--video: x.avi does not end in .mp4, .webm or .mkv"},
       {"--video x.mkv --fps 0", "--fps: 0 is out of range (1..240)"},
       {"--gif x.gif --fps 60", "--fps is for --video"},
+      // An option that shapes a capture or a picture, without that output.
+      {"--scale 3", "--scale is for --gif"},
+      {"--video x.mp4 --scale 2", "--scale is for --gif"},
+      {"--from 5 --to 9", "--from is for --gif and --video"},
+      {"--png 3:p.png --to 9", "--to is for --gif and --video"},
+      {"--aspect 4:3", "--aspect is for --png and --gif"},
+      {"--video x.mp4 --aspect 4:3", "--aspect is for --png and --gif (a video is 4:3 already)"},
+      {"--fps 60", "--fps is for --video"},
+      // A capture that the run would end before: refused before anything runs.
+      {"--frames 8 --video x.webm --to 11",
+       "--frames 8 ends the run before --to 11; without --frames the run lasts to it"},
+      {"--frames 8 --gif x.gif", "--frames 8 ends the run before the capture's last pass, 1176"},
+      {"--message Hi --gif x.gif --frames 15",
+       "--frames 15 ends the run before the capture's last pass, 16 (one round of the text)"},
+      {"--gif x.gif --from 9 --to 3", "--from must not come after --to 3"},
+      {"--message Hi --gif x.gif --from 17",
+       "--from must not come after the capture's last pass, 16 (one round of the text); give --to"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunTool(c.arguments);

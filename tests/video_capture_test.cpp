@@ -271,6 +271,15 @@ TEST_F(VideoOptionsTest, At60FramesASecondEachFrameShowsThePassOnTheScreenAtItsS
   }
 }
 
+TEST_F(VideoOptionsTest, WithAMessageTheVideoIsOneRoundOfItsText) {
+  const std::string video_path = In("round.mkv");
+  ASSERT_EQ(RunTool("--message 'Hi there' --video " + video_path).status, 0);
+  ASSERT_EQ(RunTool("--message 'Hi there' --png 64:" + In("64.png")).status, 0);
+  const DecodedVideo video = Decode(video_path, {63});
+  ASSERT_EQ(video.starts.size(), 64u) << "8 passes a character";
+  EXPECT_TRUE(PictureOf(*video.kept.at(63)) == FourByThree(ReadPng(In("64.png"))));
+}
+
 TEST_F(VideoOptionsTest, AspectMakesEachPngPixel5WideAnd6High) {
   ASSERT_EQ(RunTool("--frames 9 --png 9:" + In("small.png") + " --png 9:" + In("big.png") +
                     " --aspect 4:3")
@@ -314,7 +323,7 @@ TEST_F(VideoOptionsTest, AFailedVideoSaysWhyAndLeavesNothing) {
   const Case cases[] = {
       {"a folder that is not there", "--frames 4 --to 4 --video " + In("no/such/dir/x.mp4"),
        In("no/such/dir/x.mp4") + ": cannot write"},
-      {"a run that ends before the last pass", "--frames 8 --video " + In("x.webm") + " --to 11",
+      {"a run that ends before the last pass", "--break 8 --video " + In("x.webm") + " --to 11",
        In("x.webm") + ": the run ended before pass 11"},
   };
   for (const Case& c : cases) {

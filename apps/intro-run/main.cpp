@@ -65,13 +65,13 @@ int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>
                                        : capture::PixelSize{options.gif_scale, options.gif_scale};
   std::optional<capture::GifCapture> gif;
   if (outputs.gif()) {
-    gif.emplace(*outputs.gif(), options.capture_from, options.capture_to, pixel);
+    gif.emplace(*outputs.gif(), options.capture_from, tester::CaptureLastPass(options), pixel);
     gif->AttachTo(scenario);
   }
   std::optional<capture::VideoCapture> video;
   if (outputs.video()) {
     video.emplace(*outputs.video(), *capture::VideoFormatOf(*options.video), options.capture_from,
-                  options.capture_to, options.video_fps);
+                  tester::CaptureLastPass(options), options.video_fps);
     video->AttachTo(scenario);
   }
   pc::Machine machine;

@@ -90,9 +90,30 @@ function copyWhole(from, to) {
   renameSync(partial, to);
 }
 
+// Where a page's head names the board, for link previews too: each place as its start and the
+// end after it, empty in index.html. A description names the board before its dash, which
+// no name written as HTML text can hold. The maker fills the same places (maker/intro_page.cpp).
+const namePlaces = [
+  ['<title>', '</title>'],
+  ['<meta property="og:title" content="', '">'],
+  ['<meta name="description" content="', ' &#8212; '],
+  ['<meta property="og:description" content="', ' &#8212; '],
+];
+const named = (html, name) => namePlaces.reduce(
+  (made, [start, end]) => put(made, start + end, start + htmlText(name) + end), html);
+
+// The maker page's own title and description.
+const makerTitle = 'The intro maker';
+const makerDescription = "Make the BBS intro your board's own: its text and name, and the " +
+  'INTRO.ZIP and intro.html to hand out, made in the browser.';
+const makerHead = (html) => html
+  .replace(/<title>[^<]*<\/title>/, `<title>${makerTitle}</title>`)
+  .replace(/(<meta property="og:title" content=")[^"]*/, `$1${makerTitle}`)
+  .replace(/(<meta (?:name="description"|property="og:description") content=")[^"]*/g,
+           `$1${makerDescription}`);
+
 try {
-  let page = put(read(join(pageDir, 'index.html')), '<title></title>',
-                 `<title>${htmlText(boardName)}</title>`);
+  let page = named(read(join(pageDir, 'index.html')), boardName);
   page = put(page, '<link rel="stylesheet" href="page.css">',
              `<style>\n${read(join(pageDir, 'page.css'))}</style>`);
   const wasmScript = '<script src="wasm.js"></script>';
@@ -132,7 +153,7 @@ try {
   // itself) to make intro.html from. One file, in the static folder too.
   if (makerHtml) {
     const shell = selfContainedOf(page, packedText('intro-wasm', '') + packedText('intro-js', ''));
-    let maker = page.replace(/<title>[^<]*<\/title>/, '<title>The intro maker</title>');
+    let maker = makerHead(page);
     maker = put(maker, '<div id="stage">',
                 read(join(pageDir, 'maker-form.html')) + '<div id="stage">');
     maker = selfContainedOf(maker,

@@ -108,8 +108,13 @@ TEST_F(IntroMakerTest, PacksTheTextIntoIntroComAndNamesTheBoardInFileIdDizAndThe
     EXPECT_NE(
         page.find("<script id=\"intro-message\" type=\"application/json\">" + json + "\"</script>"),
         std::string::npos);
-    EXPECT_NE(page.find("<title>&lt;Dark &amp; Stormy&gt; 30 characters!</title>"),
-              std::string::npos);
+    // The title and what link previews show name the board.
+    const std::string name = "&lt;Dark &amp; Stormy&gt; 30 characters!";
+    for (const std::string& place :
+         {"<title>" + name + "</title>", "<meta property=\"og:title\" content=\"" + name + "\">",
+          "<meta name=\"description\" content=\"" + name + " &#8212; ",
+          "<meta property=\"og:description\" content=\"" + name + " &#8212; "})
+      EXPECT_NE(page.find(place), std::string::npos) << place;
   }
 }
 

@@ -22,8 +22,8 @@ std::string TextOf(const std::vector<uint8_t>& bytes) {
   return {bytes.begin(), bytes.end()};
 }
 
-// The date the release should carry, found the way the README says: SOURCE_DATE_EPOCH, else
-// the committer date of HEAD when the source is a git checkout, else 1980-01-01 00:00:00.
+// The date the release should carry, found the way docs/reference.md says: SOURCE_DATE_EPOCH,
+// else the committer date of HEAD when the source is a git checkout, else 1980-01-01 00:00:00.
 int64_t ExpectedReleaseSeconds() {
   if (const char* epoch = getenv("SOURCE_DATE_EPOCH")) return std::stoll(epoch);
   const std::string source = "'" SOURCE_DIR "'";

@@ -212,11 +212,14 @@ test('a new text starts the intro again at once, live', async () => {
                                     window.intro.runFirstFrameAt !== null, runs);
   await page.waitForFunction(() => window.intro.passes >= 5);
   assert.equal(await page.evaluate(() => window.intro.ended), null);
-  // After the intro has ended, a new text starts it too.
+  // After the intro has ended, a new text starts it too. The end names the board of the field.
+  await page.fill('#board', 'The Rusty Anchor');
   await page.keyboard.press('Tab');  // out of the field
   await page.focus('#screen');
   await page.keyboard.press('x');
   await page.waitForFunction(() => window.intro.ended === 'key');
+  assert.equal(await page.locator('#outcome').innerText(),
+               'That was the ad of The Rusty Anchor. Thanks for watching!');
   await page.fill('#message', 'AND ANOTHER');
   await page.waitForFunction((n) => window.intro.runs === n + 2 && window.intro.passes >= 5, runs);
   assert.deepEqual(errors, []);
@@ -269,7 +272,20 @@ test('INTRO.ZIP and intro.html made in the browser hold what intro-maker makes',
   await shown.waitForFunction(() => window.intro.ended !== null || window.intro.error);
   assert.equal(await shown.evaluate(() => window.intro.ended), 'frames');
   assert.equal(await shown.title(), board);
+  assert.equal(await shown.locator('meta[property="og:title"]').getAttribute('content'), board);
+  assert.match(await shown.locator('meta[name="description"]').getAttribute('content'),
+               new RegExp(`^${board} \u2014 `));
   assertSamePicture(await canvasPicture(shown), PNG.sync.read(readFileSync(join(scratch, '400.png'))),
                     'the made page, pass 400');
   await shown.close();
+
+  // Live, its end screen names the board.
+  const live = await browser.context.newPage();
+  await live.goto(pathToFileURL(join(alone, 'intro.html')).href);
+  await live.waitForFunction(() => window.intro.passes >= 3);
+  await live.keyboard.press('a');
+  await live.waitForFunction(() => window.intro.ended !== null);
+  assert.equal(await live.locator('#outcome').innerText(),
+               `That was the ad of ${board}. Thanks for watching!`);
+  await live.close();
 });

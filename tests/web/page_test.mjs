@@ -1,5 +1,6 @@
 // The web page in a real browser (headless Chromium): its canvas against intro-run's pictures
-// pixel for pixel, the ways the intro ends as a PC keyboard ends it, scripted runs against
+// pixel for pixel, the ways the intro ends as a PC keyboard ends it and the end screen that
+// names the board, its head for link previews, scripted runs against
 // intro-run's outcome, full screen, the self-contained file from a file with nothing beside
 // it, a web space that gives the wasm another type or none at all, and a bad address.
 //
@@ -62,6 +63,7 @@ const ended = (page) => page.waitForFunction(() => window.intro.ended !== null |
 const passesReach = (page, passes) =>
   page.waitForFunction((n) => window.intro.passes >= n, passes);
 const endText = (page) => page.locator('#end').innerText();
+const teletype = (page) => page.evaluate(() => window.intro.teletype);
 
 describe('the web page', () => {
   test('the canvas after passes 1, 2, 200 and 1176 is the picture intro-run --png gives', async () => {
@@ -94,9 +96,14 @@ describe('the web page', () => {
       assert.equal(outcome.exitCode, c.exitCode, c.press);
       assert.equal(outcome.videoMode, c.videoMode, c.press);
       assert.equal(outcome.ended, c.exitCode === 255 ? 'break' : 'key', c.press);
-      const text = await endText(page);
-      assert.match(text, new RegExp(`exit code ${c.exitCode}`), c.press);
-      assert.equal(text.includes('The teletype wrote: ^C'), c.teletype === '^C', c.press);
+      // The end screen speaks to a visitor, naming the board (the page's title).
+      const board = await page.title();
+      assert.equal(await page.locator('#outcome').innerText(),
+                   c.exitCode === 255 ? `Ctrl-Break stopped the ad of ${board}.`
+                                      : `That was the ad of ${board}. Thanks for watching!`,
+                   c.press);
+      assert.equal(await teletype(page), c.teletype && `${c.teletype}\r\n`, c.press);
+      assert.ok(await page.getByRole('button', { name: 'Watch it again' }).isVisible(), c.press);
       // The end shows the screen as the program left it: 80 x 25 text, or mode 13h.
       assert.equal(await page.evaluate(() => document.getElementById('screen').width),
                    c.videoMode === 3 ? 640 : 320, c.press);
@@ -137,7 +144,7 @@ describe('the web page', () => {
     await passesReach(page, 2);
     await page.keyboard.press('Enter');
     await ended(page);
-    await page.getByRole('button', { name: 'Run again' }).click();
+    await page.getByRole('button', { name: 'Watch it again' }).click();
     await passesReach(page, 3);
     const running = await state(page);
     assert.deepEqual([running.exitCode, running.ended, running.videoMode], [null, null, 19]);
@@ -162,7 +169,7 @@ describe('the web page', () => {
           ended: outcome.ended },
         { passes: expected.passes, videoMode: expected.video_mode, exitCode: expected.exit_code,
           ended: expected.ended }, script);
-      if (expected.teletype) assert.match(await endText(page), /The teletype wrote: \^C/, script);
+      if (expected.exit_code !== null) assert.equal(await teletype(page), expected.teletype, script);
       assert.deepEqual(errors, [], script);
       await page.close();
     }
@@ -181,6 +188,24 @@ describe('the web page', () => {
     await page.waitForFunction(() => document.fullscreenElement !== null);
     assert.equal((await state(page)).exitCode, null);
     await page.close();
+  });
+
+  // Title, description and their Open Graph forms, for the preview a link to the page gets.
+  test('both pages name the board in their head, for link previews', async () => {
+    const heads = [['index.html', readFileSync(join(WEB_SITE_DIR, 'index.html'), 'utf8')],
+                   ['intro.html', readFileSync(WEB_INTRO_HTML, 'utf8')]];
+    for (const [name, html] of heads) {
+      const { page } = await open('about:blank');
+      await page.setContent(html.replace(/<script[^]*?<\/script>/g, ''));
+      const meta = (selector) => page.locator(`meta[${selector}]`).getAttribute('content');
+      const board = await page.title();
+      assert.ok(board.length > 0, name);
+      assert.equal(await meta('property="og:title"'), board, name);
+      for (const description of ['name="description"', 'property="og:description"'])
+        assert.match(await meta(description), new RegExp(`^${board} \u2014 the board's ad as a DOS intro`),
+                     `${name}: ${description}`);
+      await page.close();
+    }
   });
 
   test('the self-contained intro.html runs from a file with nothing beside it', async () => {
@@ -267,7 +292,8 @@ describe('the web page', () => {
       assert.ok(error?.includes(quoted), `${query}: ${error}`);
       assert.equal(passes, 0, query);
       assert.ok((await endText(page)).includes(quoted), query);
-      assert.equal(await page.getByRole('button', { name: 'Run again' }).isVisible(), false, query);
+      assert.equal(await page.getByRole('button', { name: 'Watch it again' }).isVisible(), false,
+                   query);
       await page.close();
     }
   });

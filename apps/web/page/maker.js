@@ -13,6 +13,8 @@
   const maker = { inputAt: null };
   window.maker = maker;
   for (const field of [messageField, boardField, zipButton, htmlButton]) field.disabled = true;
+  // The end screen names the board of the fields, not the maker.
+  Module.boardName = () => boardField.value;
 
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();

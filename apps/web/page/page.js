@@ -1,11 +1,13 @@
 // The page around the intro: the canvas and what the C++ side shows on it, the keyboard, full
-// screen, the end, and the `intro` object that tests and scripts read:
+// screen, the end screen for visitors, and the `intro` object that tests and scripts read:
 //   intro.passes     passes of the frame loop so far, as intro-run counts them
 //   intro.videoMode  19 (mode 13h) or 3 (text)
 //   intro.exitCode   null while running (or stopped by ?frames), then 0 or 255
 //   intro.ended      null while running, then "key", "break", "exit" or "frames", as intro-run
 //                    says
 //   intro.error      null, or the message the page shows when it cannot run the intro
+//   intro.teletype   what the program wrote through the BIOS teletype ("^C\r\n" after
+//                    Ctrl-Break), as intro-run's summary gives it; set at the end
 //   intro.firstFrameAt  when the first picture reached the canvas (ms after navigation)
 //   intro.runs       how many runs have begun; intro.runFirstFrameAt, when the first picture
 //                    of the latest reached the canvas (null until it has)
@@ -22,13 +24,12 @@
   const hint = document.getElementById('hint');
   const end = document.getElementById('end');
   const outcome = document.getElementById('outcome');
-  const teletype = document.getElementById('teletype');
   const again = document.getElementById('again');
   const fullScreenButton = document.getElementById('full-screen');
 
   const intro = {
-    passes: 0, videoMode: 3, exitCode: null, ended: null, error: null, firstFrameAt: null,
-    runs: 0, runFirstFrameAt: null, restart,
+    passes: 0, videoMode: 3, exitCode: null, ended: null, error: null, teletype: '',
+    firstFrameAt: null, runs: 0, runFirstFrameAt: null, restart,
   };
   window.intro = intro;
 
@@ -70,20 +71,22 @@
     reportState(passes, videoMode, exitCode, ended) {
       Object.assign(intro, { passes, videoMode, exitCode, ended });
     },
+    // The end, for a visitor: whose ad it was; the screen as the program left it stays on the
+    // canvas (with the "^C" of a Ctrl-Break).
     reportEnd(exitCode, written) {
-      outcome.textContent = exitCode === 255 ? 'Ctrl-Break ended the intro: exit code 255.'
-                                             : `The intro ended: exit code ${exitCode}.`;
-      const text = written.replace(/\r/g, '').trimEnd();
-      teletype.textContent = text && `The teletype wrote: ${text}`;
-      teletype.hidden = !text;
+      intro.teletype = written;
+      const board = Module.boardName();
+      outcome.textContent = exitCode === 255 ? `Ctrl-Break stopped the ad of ${board}.`
+                                             : `That was the ad of ${board}. Thanks for watching!`;
       showEnd(true);
     },
     reportError(message, canRunAgain) {
       intro.error = message;
       outcome.textContent = message;
-      teletype.hidden = true;
       showEnd(canRunAgain);
     },
+    // The board that the page advertises, as its head names it for link previews.
+    boardName: () => document.querySelector('meta[property="og:title"]')?.content ?? '',
     awaitRestart: (resolve) => { restartWaiter = resolve; },
   };
 
@@ -115,7 +118,8 @@
   }
 
   function forgetLastRun() {
-    Object.assign(intro, { passes: 0, videoMode: 3, exitCode: null, ended: null, error: null });
+    Object.assign(intro,
+                  { passes: 0, videoMode: 3, exitCode: null, ended: null, error: null, teletype: '' });
     end.hidden = true;
     hint.hidden = false;
   }
