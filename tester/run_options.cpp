@@ -217,8 +217,7 @@ std::string Read(const OptionEntry& entry, const std::string& text, Options& opt
 }
 
 // An option that shapes an output given without it; empty when there is none.
-std::string ShapingWithoutItsOutput(const Options& options,
-                                    const util::GivenOptions& given) {
+std::string ShapingWithoutItsOutput(const Options& options, const util::GivenOptions& given) {
   const bool capture = options.gif || options.video;
   if (!capture && given.Has("--from")) return "--from is for --gif and --video";
   if (!capture && given.Has("--to")) return "--to is for --gif and --video";
@@ -232,8 +231,7 @@ std::string ShapingWithoutItsOutput(const Options& options,
 // The rules between options, once all are read. Without --frames the run lasts as long as the
 // capture needs; a --frames that would end it before the capture's last pass is refused here,
 // before anything runs, rather than after a run that cannot give the capture.
-std::variant<Options, std::string> Checked(Options options,
-                                           const util::GivenOptions& given) {
+std::variant<Options, std::string> Checked(Options options, const util::GivenOptions& given) {
   if (options.message && options.com)
     return "--message is for the native intro; a DOS program has its own (intro-maker makes one)";
   if (options.four_by_three && given.Has("--scale"))
