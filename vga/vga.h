@@ -23,6 +23,10 @@ constexpr uint16_t ScreenWidth = 320;
 // I/O ports: one byte out, one byte in.
 void OutByte(uint16_t port, uint8_t value);
 uint8_t InByte(uint16_t port);
+// Runs of writes to one port, a byte at a time in order: `count` bytes from `bytes`, or
+// `count` times the same value.
+void OutBytes(uint16_t port, const uint8_t* bytes, uint16_t count);
+void OutRepeated(uint16_t port, uint8_t value, uint16_t count);
 
 // Frame memory, segment A000h.
 void StoreFrameByte(uint16_t offset, uint8_t value);

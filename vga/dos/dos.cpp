@@ -57,6 +57,27 @@ uint8_t InByte(uint16_t port) {
   return value;
 }
 
+void OutBytes(uint16_t port, const uint8_t* bytes, uint16_t count) {
+  asm volatile(
+      "movw %w[port], %%dx\n\t"
+      "movw %w[count], %%cx\n\t"
+      "rep outsb"
+      : "+S"(bytes)
+      : [port] "ri"(port), [count] "ri"(count), "m"(*(const uint8_t(*)[])bytes)
+      : "cx", "dx");
+}
+
+void OutRepeated(uint16_t port, uint8_t value, uint16_t count) {
+  asm volatile(
+      "movw %w[port], %%dx\n\t"
+      "movw %w[count], %%cx\n"
+      "1:\toutb %%al, %%dx\n\t"
+      "loop 1b"
+      :
+      : "a"(value), [port] "ri"(port), [count] "ri"(count)
+      : "cx", "dx");
+}
+
 void StoreFrameByte(uint16_t offset, uint8_t value) {
   asm volatile(
       "pushw %[segment]\n\t"

@@ -38,6 +38,14 @@ uint8_t InByte(uint16_t port) {
   return Pc().ReadPort(port);
 }
 
+void OutBytes(uint16_t port, const uint8_t* bytes, uint16_t count) {
+  for (uint16_t i = 0; i < count; ++i) Pc().WritePort(port, bytes[i]);
+}
+
+void OutRepeated(uint16_t port, uint8_t value, uint16_t count) {
+  for (uint16_t i = 0; i < count; ++i) Pc().WritePort(port, value);
+}
+
 void StoreFrameByte(uint16_t offset, uint8_t value) {
   Pc().memory().frame()[offset] = value;
 }
