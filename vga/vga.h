@@ -53,12 +53,12 @@ uint16_t BiosReadKey();
 
 // DOS, interrupt 21h. A vector is a far address: segment in the high word, offset in the low.
 uint32_t DosGetVector(uint8_t number);
-void DosSetVector(uint8_t number, uint32_t vector);
+// From a vector kept in memory (the DOS back end loads it whole into DS:DX).
+void DosSetVector(uint8_t number, const uint32_t& vector);
+// To the Ctrl-Break hook: an interrupt routine that stores 1 into BreakFlag and returns at
+// once.
+void DosSetVectorToBreakHook(uint8_t number);
 [[noreturn]] void DosExit(uint8_t exit_code);
-
-// The far address of the Ctrl-Break hook: an interrupt routine that stores 1 into
-// BreakFlag and returns at once.
-uint32_t BreakHookVector();
 
 // The real numbers of the start-up's tables: binary floating point, (-1)^negative x mantissa
 // x 2^(exponent - 31), with a 32-bit mantissa that is 0 (the value zero) or has bit 31 set.

@@ -87,7 +87,7 @@ uint32_t DosGetVector(uint8_t number) {
   return uint32_t{regs.es} << 16 | regs.bx;
 }
 
-void DosSetVector(uint8_t number, uint32_t vector) {
+void DosSetVector(uint8_t number, const uint32_t& vector) {
   pc::Registers regs = WithAx(uint16_t(0x2500 | number));
   regs.ds = uint16_t(vector >> 16);
   regs.dx = uint16_t(vector);
@@ -99,8 +99,8 @@ void DosExit(uint8_t exit_code) {
   throw pc::RunFault("the program went on after its end");
 }
 
-uint32_t BreakHookVector() {
-  return pc::NativeRunner::current().RoutineVector(&SetBreakFlag);
+void DosSetVectorToBreakHook(uint8_t number) {
+  DosSetVector(number, pc::NativeRunner::current().RoutineVector(&SetBreakFlag));
 }
 
 // The real numbers: the same steps as the DOS program's routines (vga/dos/startup_real.S), so
