@@ -3,12 +3,12 @@
 // DOS loads INTRO.COM at PSP:0100h: this code, then the packed image (com_image/
 // packed_format.h gives its format). It unpacks the program into the same segment at
 // IMAGE_ORIGIN, above the packed bytes, so nothing it still has to read is overwritten, and
-// jumps to the program's start-up code there. It touches no segment register and leaves the
-// stack as DOS set it.
+// jumps to the program's start-up code there. It touches no segment register; it leaves one word of its own on the stack (the
+// return address of next_flag), and the program never returns.
 //
 // Registers: SI reads the packed bytes, DI writes the image, AL holds the bits not yet used
-// of the current bit byte followed by a marker bit, CX builds numbers, BX holds a match's
-// source for a moment.
+// of the current bit byte followed by a marker bit, CX builds numbers, BP keeps the last
+// match's offset number.
 
 #ifndef IMAGE_ORIGIN
 #error "IMAGE_ORIGIN, the address the program is linked at, must be defined"
@@ -23,25 +23,31 @@ _start:
         movw    $packed_stream, %si
         movw    $IMAGE_ORIGIN, %di
         movb    $0x80, %al              // an empty bit buffer: only the marker bit
-literal:                                // the first token is always a literal, with no flag
-        movsb
-next_token:
-        cmpw    image_end, %di
-        jae     IMAGE_ORIGIN            // the image is complete: run it
-        call    read_bit
-        jnc     literal
-        // A match: the offset, then the length, then the copy from the bytes already written.
-        call    read_offset             // CX = offset - 1 + 2^OFFSET_PLAIN_BITS
-        movw    %di, %bx
-        subw    %cx, %bx
-        movw    $1, %cx
-        call    read_number             // CX = length
+literal_run:                            // the stream starts with one
+        call    read_number
+        rep movsb
+        call    next_flag
+        jc      new_offset
+        call    read_number             // a match at the last offset
+copy:
         pushw   %si
-        leaw    (1 << OFFSET_PLAIN_BITS) - 1(%bx), %si
+        leaw    (1 << OFFSET_PLAIN_BITS) - 1(%di), %si
+        subw    %bp, %si
         rep movsb                       // byte by byte: a match may overlap what it writes
         popw    %si
-        jmp     next_token
+        call    next_flag
+        jnc     literal_run
+new_offset:
+        call    read_offset
+        movw    %cx, %bp
+        call    read_number
+        incw    %cx                     // a new offset's match is 2 bytes or longer
+        jmp     copy
 
+// CF = the next flag, unless the image is complete: then the program runs.
+next_flag:
+        cmpw    image_end, %di
+        jae     IMAGE_ORIGIN
 // CF = the next bit, most significant first; a new bit byte is read when the marker is out.
 read_bit:
         addb    %al, %al
@@ -51,8 +57,7 @@ read_bit:
 1:      ret
 
 // A number is built in CX after a leading 1: the offset's first OFFSET_PLAIN_BITS bits come
-// plain; then (and for a length, after its first bit) each stop flag 0 is followed by one more
-// bit, and a stop flag 1 ends the number.
+// plain; then each stop flag 0 is followed by one more bit, and a stop flag 1 ends the number.
 read_offset:
         movw    $1, %cx
 1:      call    read_bit
@@ -61,12 +66,14 @@ read_offset:
         jb      1b
         jmp     read_stop_flag
 read_number:
-        call    read_bit
-        adcw    %cx, %cx
+        movw    $1, %cx
 read_stop_flag:
         call    read_bit
-        jnc     read_number
-        ret
+        jc      1f
+        call    read_bit
+        adcw    %cx, %cx
+        jmp     read_stop_flag
+1:      ret
 
 // The packer appends the image's end address (a 16-bit word), then the packed stream.
 image_end = .
