@@ -142,6 +142,18 @@ std::string ReadMessage(const Value& value, Options& options) {
   return "";
 }
 
+std::string ReadCpu(const Value& value, Options& options) {
+  const auto cpu = pc::CpuModelByName(value.text);
+  if (!cpu)
+    return std::string(value.option) + " takes 8086, 286 or 386, not \"" + value.text + "\"";
+  options.cpu = *cpu;
+  return "";
+}
+void WriteCpu(const char* name, const Options& options, Words& out) {
+  if (options.cpu != pc::CpuModel::k386)
+    out.insert(out.end(), {name, std::string(NameOf(options.cpu))});
+}
+
 struct OptionEntry {
   const char* name;
   const char* form;  // of its value; none for a switch
@@ -194,6 +206,10 @@ const OptionEntry kOptions[] = {
      WriteOptionalNumber<&Options::video_fps>},
     {"--com", "FILE", "run this DOS program (INTRO.COM) on the emulated x86 instead", false, false,
      ReadText<&Options::com>, WriteText<&Options::com>},
+    {"--cpu", "MODEL",
+     "the CPU of the PC that runs --com's program: 8086, 286 or 386 (default 386); an "
+     "instruction the older ones lack ends the run as a fault",
+     false, false, ReadCpu, WriteCpu},
     {"--message", "TEXT",
      "the native intro scrolls TEXT instead of its own message: 1..255 printable ASCII "
      "characters (space to ~)",
@@ -229,6 +245,7 @@ std::variant<Options, std::string> Checked(Options options,
   });
   if (options.four_by_three && scale_given) return "--aspect and --scale exclude each other";
   if (options.video_fps && !options.video) return "--fps is for --video";
+  if (options.cpu != pc::CpuModel::k386 && !options.com) return "--cpu is for --com";
   if (options.message && options.com)
     return "--message is for the native intro; a DOS program has its own (intro-maker makes one)";
   return options;

@@ -73,6 +73,8 @@ TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenWhereToFindHelpAndStatus2) {
       {"--video x.avi", "--video: x.avi does not end in .mp4, .webm or .mkv"},
       {"--video x.mkv --fps 0", "--fps: 0 is out of range (1..240)"},
       {"--gif x.gif --fps 60", "--fps is for --video"},
+      {"--com INTRO.COM --cpu 486", "--cpu takes 8086, 286 or 386, not \"486\""},
+      {"--cpu 286", "--cpu is for --com"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunTool(c.arguments);
@@ -90,7 +92,7 @@ TEST_F(IntroRunTest, HelpAndVersionGoToStandardOutputWithStatus0) {
   for (const char* option :
        {"--frames N", "--key F:KEY", "--break F", "--dump F:FILE", "--png F:FILE", "--trace FILE",
         "--gif FILE", "--from A", "--to B", "--scale K", "--aspect 4:3", "--video FILE", "--fps N",
-        "--com FILE", "--help", "--version"})
+        "--com FILE", "--cpu MODEL", "--help", "--version"})
     EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
   EXPECT_NE(help.out.find("F1..F12"), std::string::npos) << "the key names";
   const Outcome version = RunTool("--version");
@@ -106,7 +108,7 @@ TEST(RunOptionsTest, OptionsWrittenBackReadAsTheSame) {
       {},
       {"--frames", "37", "--key", "0:a", "--key", "5:'", "--key", "5:Ctrl-C", "--break", "12"},
       {"--key", "3:Space", "--key", "9:F12", "--dump", "2:d.bin", "--png", "4:p.png", "--png",
-       "5:q.png", "--trace", "t.txt", "--com", "INTRO.COM"},
+       "5:q.png", "--trace", "t.txt", "--com", "INTRO.COM", "--cpu", "286"},
       {"--gif", "a.gif", "--from", "3", "--to", "9", "--scale", "2", "--help", "--version"},
       {"--png", "1:p.png", "--aspect", "4:3", "--video", "v.mkv", "--fps", "60"},
   };
