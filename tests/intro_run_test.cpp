@@ -318,6 +318,33 @@ TEST_F(IntroRunTest, ADosProgramEndsWithCode0ByEachWayDosOffers) {
   }
 }
 
+// On an 8086 or a 286 INTRO.COM says so and ends with code 1, before it writes a port; the
+// INTRO.COM of before that check faults on the 286 at its first instruction of the 386; and
+// on the 386 it runs as it does when no CPU is named.
+TEST_F(IntroRunTest, IntroComOnEachCpu) {
+  for (const char* cpu : {"8086", "286"}) {
+    const Outcome run =
+        RunTool(std::string("--trace ") + In("t.txt") + " --com " INTRO_COM " --cpu " + cpu);
+    EXPECT_EQ(run.status, 0) << cpu << ": " << run.out;
+    EXPECT_EQ(run.out,
+              "{\"exit_code\": 1, \"ended\": \"exit\", \"passes\": 0, \"video_mode\": 3, "
+              "\"keys_left\": [], \"teletype\": \"Needs a 386 or later.\\u000d\\u000a\"}\n")
+        << cpu;
+    EXPECT_TRUE(ReadAll(In("t.txt")).empty()) << cpu;
+  }
+  const Outcome before = RunTool("--com " BEFORE_CPU_CHECK_COM " --cpu 286");
+  EXPECT_EQ(before.status, 1);
+  EXPECT_EQ(before.out,
+            "intro-run: the run failed: the program ran a 386 instruction at 1000h:010Eh (bytes "
+            "0Fh 83h), which this PC's 286 does not have\n");
+  const std::string scenario = "--frames 300 --key 200:a --com " INTRO_COM " --trace ";
+  const Outcome named = RunTool(scenario + In("386.txt") + " --cpu 386");
+  const Outcome unnamed = RunTool(scenario + In("default.txt"));
+  EXPECT_EQ(named.status, 0) << named.out;
+  EXPECT_EQ(named.out, unnamed.out);
+  EXPECT_EQ(ReadAll(In("386.txt")), ReadAll(In("default.txt")));
+}
+
 // The emulated PC has no maths coprocessor, as most of the PCs that called a board.
 TEST_F(IntroRunTest, ADosProgramThatRunsAnX87InstructionFaults) {
   const Outcome run = RunTool("--frames 5 --com " + std::string(DOS_FIXTURES) + "/X87.COM");

@@ -359,6 +359,27 @@ TEST(X86RunnerCpuTest, AnInstructionTheCpuLacksDoesNotRun) {
   EXPECT_EQ(std::vector<uint8_t>(stored, stored + 6), (std::vector<uint8_t>{0x11, 0, 0, 0, 0, 0}));
 }
 
+// INTRO.COM on a CPU older than the 386 says so in one line through DOS and ends with code 1,
+// having changed nothing: no port, no vector, no video mode.
+TEST(IntroComTest, OnAnOlderCpuSaysSoAndEndsTouchingNothing) {
+  const std::vector<uint8_t> intro_com = pc::ReadProgramFile(INTRO_COM);
+  for (pc::CpuModel cpu : {pc::CpuModel::k8086, pc::CpuModel::k286}) {
+    SCOPED_TRACE(std::string(pc::NameOf(cpu)));
+    pc::Machine machine;
+    PortLog log;
+    machine.SetObserver(&log);
+    const uint8_t mode = machine.vga().mode().number;
+    pc::X86Runner(machine, intro_com, cpu).Run();
+    EXPECT_EQ(machine.dos().exit_code(), 1);
+    EXPECT_EQ(machine.teletype(), "Needs a 386 or later.\r\n");
+    EXPECT_TRUE(log.writes.empty());
+    EXPECT_TRUE(log.reads.empty());
+    EXPECT_EQ(machine.vga().mode().number, mode);
+    for (int number = 0; number < 256; ++number)
+      EXPECT_TRUE(machine.vectors().LeadsToBios(uint8_t(number))) << number;
+  }
+}
+
 // Repeated byte moves and stores in frame memory (the runner does most of them on the host):
 // each case sets SI, DI and CX, runs one string instruction, and leaves CX, SI and DI at
 // A000h:FFF0h. Frame memory starts as 0, 1, 2, ... so every byte shows where it came from.

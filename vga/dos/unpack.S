@@ -1,9 +1,14 @@
 // The unpacker at the front of INTRO.COM, in 16-bit real mode.
 //
 // DOS loads INTRO.COM at PSP:0100h: this code, then the packed image (com_image/
-// packed_format.h gives its format). It unpacks the program into the same segment at
-// IMAGE_ORIGIN, above the packed bytes, so nothing it still has to read is overwritten, and
-// jumps to the program's start-up code there. It touches no segment register; it leaves one word of its own on the stack (the
+// packed_format.h gives its format). First it makes sure that the CPU is a 386 or later: the
+// program's code uses 32-bit registers, which an older CPU does not have. On an 8086 or a 286
+// it writes one line through DOS and ends with exit code 1, having touched nothing else; up to
+// that test it runs only 8086 instructions.
+//
+// Then it unpacks the program into the same segment at IMAGE_ORIGIN, above the packed bytes,
+// so nothing it still has to read is overwritten, and jumps to the program's start-up code
+// there. It touches no segment register; it leaves one word of its own on the stack (the
 // return address of next_flag), and the program never returns.
 //
 // Registers: SI reads the packed bytes, DI writes the image, AL holds the bits not yet used
@@ -19,6 +24,28 @@
         .section .entry, "ax"
         .globl  _start
 _start:
+        // FLAGS bits 12..15 with bits 12..14 (IOPL and NT) set and 15 clear: an 8086 reads
+        // all four back set, a 286 in real mode all four clear, a 386 what was written. Added
+        // to itself, AH overflows (the signs of bits 15 and 14 differ) on a 386 only. DOS's
+        // FLAGS come back before the addition.
+        pushfw
+        movb    $0x72, %ah
+        pushw   %ax
+        popfw
+        pushfw
+        popw    %ax
+        popfw
+        addb    %ah, %ah
+        jo      unpack
+        movw    $needs_386, %dx
+        movb    $0x09, %ah              // DOS: write the string up to '$'
+        int     $0x21
+        movw    $0x4C01, %ax            // DOS: end with exit code 1
+        int     $0x21
+needs_386:
+        .ascii  "Needs a 386 or later.\r\n$"
+
+unpack:
         cld
         movw    $packed_stream, %si
         movw    $IMAGE_ORIGIN, %di
