@@ -41,8 +41,9 @@ void UpdateBars() {
   WaitForRetraceEnd();
   for (int16_t bar = 1; bar <= BarCount; ++bar) {
     const int16_t phase = BarPhase[bar];
-    const int16_t previous = WaveTable[phase == 1 ? WaveLength : phase - 1];
-    vga::OutByte(vga::DacWriteIndexPort, uint8_t(previous));
+    int16_t previous_step = int16_t(phase - 1);
+    if (previous_step == 0) previous_step = WaveLength;  // step 1 follows step 200
+    vga::OutByte(vga::DacWriteIndexPort, uint8_t(WaveTable[previous_step]));
     vga::OutRepeated(vga::DacDataPort, 0, 3 * BarHeight);
 
     // The new position, looked up only now: the DOS program's code is smaller so.

@@ -49,5 +49,7 @@ void DrawScrollColumn(const int16_t& position) {
 }
 
 void AdvanceScrollPos() {
-  if (++ScrollPos > 8 * ScrollText[0]) ScrollPos = 1;
+  // Past the message's last column (8 a character), back by a whole message to its first.
+  const auto columns = int16_t(8 * ScrollText[0]);
+  if (++ScrollPos > columns) ScrollPos -= columns;
 }

@@ -60,12 +60,13 @@ uint8_t InByte(uint16_t port) {
 
 void OutBytes(uint16_t port, const uint8_t* bytes, uint16_t count) {
   asm volatile(
+      "movw %w[bytes], %%si\n\t"
       "movw %w[port], %%dx\n\t"
       "movw %w[count], %%cx\n\t"
       "rep outsb"
-      : "+S"(bytes)
-      : [port] "ri"(port), [count] "ri"(count), "m"(*(const uint8_t(*)[])bytes)
-      : "cx", "dx");
+      :
+      : [bytes] "ri"(bytes), [port] "ri"(port), [count] "ri"(count), "m"(*(const uint8_t(*)[])bytes)
+      : "cx", "dx", "si");
 }
 
 void OutRepeated(uint16_t port, uint8_t value, uint16_t count) {
@@ -102,17 +103,17 @@ void FillFrame(uint16_t offset, uint8_t value, uint16_t count) {
 }
 
 void MoveFrameLeft(uint16_t offset, uint16_t count) {
-  uint16_t source = uint16_t(offset + 1);
   asm volatile(
+      "leaw 1(%%di), %%si\n\t"
       "movw %w[count], %%cx\n\t"
       "pushw %[segment]\n\t"
       "popw %%es\n\t"
       "rep movsb %%es:(%%si), %%es:(%%di)\n\t"
       "pushw %%ds\n\t"
       "popw %%es"
-      : "+S"(source), "+D"(offset)
+      : "+D"(offset)
       : [count] "ri"(count), [segment] "i"(FrameSegment)
-      : "cx");
+      : "cx", "si");
 }
 
 uint8_t ReadRomByte(uint16_t offset) {
