@@ -83,24 +83,25 @@ read_bit:
         adcb    %al, %al
 1:      ret
 
-// A number is built in CX after a leading 1: the offset's first OFFSET_PLAIN_BITS bits come
-// plain; then each stop flag 0 is followed by one more bit, and a stop flag 1 ends the number.
-read_offset:
-        movw    $1, %cx
-1:      call    read_bit
-        adcw    %cx, %cx
-        cmpw    $(1 << OFFSET_PLAIN_BITS), %cx
-        jb      1b
-        jmp     read_stop_flag
+// A number is built in CX after a leading 1: each stop flag 0 is followed by one more bit,
+// and a stop flag 1 ends the number. An offset number has OFFSET_PLAIN_BITS bits with no stop
+// flag first; it is read with CX 0, as a REP MOVSB leaves it.
 read_number:
         movw    $1, %cx
-read_stop_flag:
-        call    read_bit
-        jc      1f
+        jmp     read_stop_flag
+read_offset:
+        incw    %cx
+1:      call    read_bit                // the plain bits but the last
+        adcw    %cx, %cx
+        cmpw    $(1 << (OFFSET_PLAIN_BITS - 1)), %cx
+        jb      1b
+read_following_bit:
         call    read_bit
         adcw    %cx, %cx
-        jmp     read_stop_flag
-1:      ret
+read_stop_flag:
+        call    read_bit
+        jnc     read_following_bit
+        ret
 
 // The packer appends the image's end address (a 16-bit word), then the packed stream.
 image_end = .
