@@ -107,11 +107,11 @@ void DosSetVectorToBreakHook(uint8_t number) {
 // both builds work out the same bits.
 namespace {
 // `high`, worth high x 2^(exponent - 31), with further bits below it in `low`, as a real.
-StartupReal Normalize(uint32_t high, uint32_t low, int exponent, bool negative) {
-  if (high == 0) return {0, int8_t(exponent), negative};
+StartupReal Normalize(uint32_t high, uint32_t low, int exponent, uint8_t sign) {
+  if (high == 0) return {0, int8_t(exponent), sign};
   const int shift = std::countl_zero(high);
   const uint64_t bits = (uint64_t{high} << 32 | low) << shift;
-  return {uint32_t(bits >> 32), int8_t(exponent - shift), negative};
+  return {uint32_t(bits >> 32), int8_t(exponent - shift), sign};
 }
 
 uint64_t MultiplyMantissas(uint32_t a, uint32_t b) {
@@ -121,13 +121,13 @@ uint64_t MultiplyMantissas(uint32_t a, uint32_t b) {
 
 StartupReal ToStartupReal(int16_t value) {
   const auto magnitude = uint32_t(value < 0 ? -int32_t(value) : value);
-  return Normalize(magnitude, 0, 31, value < 0);
+  return Normalize(magnitude, 0, 31, value < 0 ? Negative : Positive);
 }
 
 StartupReal operator*(StartupReal a, const StartupReal& b) {
   const uint64_t product = MultiplyMantissas(a.mantissa, b.mantissa);
   return Normalize(uint32_t(product >> 32), uint32_t(product), a.exponent + b.exponent + 1,
-                   a.negative != b.negative);
+                   uint8_t(a.sign ^ b.sign));
 }
 
 StartupReal Sine(StartupReal radians) {
@@ -135,7 +135,8 @@ StartupReal Sine(StartupReal radians) {
   const int shift = turns.exponent + 1;
   // As the CPU shifts: by the count's low five bits.
   uint32_t fraction = shift >= 0 ? turns.mantissa << (shift & 31) : turns.mantissa >> (-shift & 31);
-  const bool negative = turns.negative != (fraction >> 31 != 0);
+  // The turn's second half: the first one negated.
+  const auto sign = uint8_t(fraction >> 31 != 0 ? ~turns.sign : turns.sign);
   fraction <<= 1;
   const uint32_t v = fraction >> 31 != 0 ? -fraction : fraction;
   const auto v_squared = uint32_t(MultiplyMantissas(v, v) >> 32);
@@ -143,14 +144,14 @@ StartupReal Sine(StartupReal radians) {
   for (int i = 1; i < 5; ++i)
     sum = SineConstant.polynomial[i] - uint32_t(MultiplyMantissas(sum, v_squared) >> 32);
   const uint64_t sine = MultiplyMantissas(sum, v);
-  return Normalize(uint32_t(sine >> 32), uint32_t(sine), 31 - SineFractionBits, negative);
+  return Normalize(uint32_t(sine >> 32), uint32_t(sine), 31 - SineFractionBits, sign);
 }
 
 int32_t RoundToNearest(StartupReal value) {
   const int shift = 30 - value.exponent;
   if (shift < 0 || shift > 31) return 0;
   const auto magnitude = int32_t(((value.mantissa >> shift) + 1) >> 1);
-  return value.negative ? -magnitude : magnitude;
+  return value.sign == Negative ? -magnitude : magnitude;
 }
 
 }  // namespace vga
