@@ -24,10 +24,11 @@
         .section .entry, "ax"
         .globl  _start
 _start:
-        // FLAGS bits 12..15 with bits 12..14 (IOPL and NT) set and 15 clear: an 8086 reads
-        // all four back set, a 286 in real mode all four clear, a 386 what was written. Added
-        // to itself, AH overflows (the signs of bits 15 and 14 differ) on a 386 only. DOS's
-        // FLAGS come back before the addition.
+        // FLAGS with bits 12..14 (IOPL and NT) set and 15 clear, read back: an 8086 has all
+        // four of bits 12..15 set, a 286 in real mode all four clear, a 386 some of 12..14
+        // and never 15 (under a virtual-8086 memory manager IOPL may read as the manager
+        // keeps it, but NT as written). So AH, FLAGS' high byte, lies within 10h..7Fh on a
+        // 386 only, where AH + 70h has its sign bit set. DOS's FLAGS come back first.
         pushfw
         movb    $0x72, %ah
         pushw   %ax
@@ -35,8 +36,8 @@ _start:
         pushfw
         popw    %ax
         popfw
-        addb    %ah, %ah
-        jo      unpack
+        addb    $0x70, %ah
+        js      unpack
         movw    $needs_386, %dx
         movb    $0x09, %ah              // DOS: write the string up to '$'
         int     $0x21
