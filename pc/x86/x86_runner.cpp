@@ -5,17 +5,18 @@
 //   is not current;
 // - uc_emu_stop from a hook that also wrote CS:IP is not reliable, so no hook does both;
 // - after uc_emu_stop the rest of the current block still runs: hooks then change nothing;
+//   but from a code hook, the CPU stops before that hook's instruction runs;
 // - a block hook runs before the block's first instruction, sees the registers as they are
 //   and the block sees what it writes to them;
 // - every store of the guest to mapped RAM takes a slow path (Unicorn keeps no dirty-page
-//   bits, so it looks for code to invalidate each time, allocating as it goes): about 200 ns
-//   a store. Frame memory, where nearly all the intro's stores go, is therefore reached
-//   through callbacks on the machine's own bytes (about 130 ns a store, 65 ns a load); it
-//   cannot hold code, which no program runs from there.
-// Even through callbacks, the scroller's moves in frame memory took nine tenths of the run, so
-// REP MOVSB and REP STOSB into frame memory run on the host (byte_string.h). INTRO.COM then
-// runs its joint cycle of 29,400 passes in about a second instead of seven
-// (bench/x86_bench.cpp); what is left is mostly the ports and Unicorn's own work.
+//   bits, so it looks for code to invalidate each time, allocating as it goes). Frame memory,
+//   where nearly all the intro's stores go, is therefore reached through callbacks on the
+//   machine's own bytes, which cost less; it cannot hold code, which no program runs from
+//   there.
+// Even through callbacks, the scroller's moves in frame memory took most of the run, so REP
+// MOVSB and REP STOSB into frame memory run on the host (byte_string.h); what is left is mostly
+// the ports and Unicorn's own work. The README's benchmark section has the figures
+// (bench/x86_bench.cpp).
 #include "pc/x86/x86_runner.h"
 
 #include <unicorn/unicorn.h>
