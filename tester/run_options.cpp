@@ -240,12 +240,13 @@ std::string Read(const OptionEntry& entry, const std::string& text, Options& opt
 std::variant<Options, std::string> Checked(Options options,
                                            const std::vector<const OptionEntry*>& seen) {
   if (options.capture_from > options.capture_to) return "--from must not come after --to";
-  const bool scale_given = std::any_of(seen.begin(), seen.end(), [](const OptionEntry* entry) {
-    return std::string(entry->name) == "--scale";
-  });
-  if (options.four_by_three && scale_given) return "--aspect and --scale exclude each other";
+  const auto given = [&](const std::string& name) {
+    return std::any_of(seen.begin(), seen.end(),
+                       [&](const OptionEntry* entry) { return entry->name == name; });
+  };
+  if (options.four_by_three && given("--scale")) return "--aspect and --scale exclude each other";
   if (options.video_fps && !options.video) return "--fps is for --video";
-  if (options.cpu != pc::CpuModel::k386 && !options.com) return "--cpu is for --com";
+  if (given("--cpu") && !options.com) return "--cpu is for --com";
   if (options.message && options.com)
     return "--message is for the native intro; a DOS program has its own (intro-maker makes one)";
   return options;

@@ -75,6 +75,7 @@ TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenWhereToFindHelpAndStatus2) {
       {"--gif x.gif --fps 60", "--fps is for --video"},
       {"--com INTRO.COM --cpu 486", "--cpu takes 8086, 286 or 386, not \"486\""},
       {"--cpu 286", "--cpu is for --com"},
+      {"--cpu 386", "--cpu is for --com"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunTool(c.arguments);
