@@ -17,10 +17,6 @@ constexpr vga::StartupReal StepAngle = vga::StartupConstant(Pi / 100);
 // In palette entries, that is in screen rows.
 constexpr vga::StartupReal Amplitude = vga::StartupConstant(80);
 
-int16_t Step;     // loop counter of BuildWaveTable
-int16_t Bar;      // loop counter of UpdateBars
-int16_t Triplet;  // loop counter of the DAC runs
-
 void WaitForRetraceEnd() {
   while ((vga::InByte(vga::InputStatusPort) & vga::VerticalRetrace) == 0) {
   }
@@ -30,31 +26,32 @@ void WaitForRetraceEnd() {
 }  // namespace
 
 void BuildWaveTable() {
-  for (Step = 1; Step <= WaveLength; ++Step) {
-    const vga::StartupReal angle = vga::ToStartupReal(Step) * StepAngle;
+  for (int16_t step = 1; step <= WaveLength; ++step) {
+    const vga::StartupReal angle = vga::ToStartupReal(step) * StepAngle;
     const int32_t offset = vga::RoundToNearest(vga::Sine(angle) * Amplitude);
-    WaveTable[Step] = int16_t(offset + 80 + 1);
+    WaveTable[step] = int16_t(offset + 80 + 1);
   }
 }
 
 void SeedBarPhase() {
-  for (Bar = 1; Bar <= BarCount; ++Bar) BarPhase[Bar] = int16_t(10 * Bar);
+  for (int16_t bar = 1; bar <= BarCount; ++bar) BarPhase[bar] = int16_t(10 * bar);
 }
 
 void UpdateBars() {
   WaitForRetraceEnd();
-  for (Bar = 1; Bar <= BarCount; ++Bar) {
-    const int16_t phase = BarPhase[Bar];
-    const int16_t position = WaveTable[phase];
-    const int16_t previous = WaveTable[phase == 1 ? WaveLength : phase - 1];
+  for (int16_t bar = 1; bar <= BarCount; ++bar) {
+    const int16_t phase = BarPhase[bar];
+    int16_t previous_step = int16_t(phase - 1);
+    if (previous_step == 0) previous_step = WaveLength;  // step 1 follows step 200
+    vga::OutByte(vga::DacWriteIndexPort, uint8_t(WaveTable[previous_step]));
+    vga::OutRepeated(vga::DacDataPort, 0, 3 * BarHeight);
 
-    vga::OutByte(vga::DacWriteIndexPort, uint8_t(previous));
-    for (Triplet = 1; Triplet <= 3 * BarHeight; ++Triplet) vga::OutByte(vga::DacDataPort, 0);
+    // The new position, looked up only now: the DOS program's code is smaller so.
+    vga::OutByte(vga::DacWriteIndexPort, uint8_t(WaveTable[phase]));
+    vga::OutBytes(vga::DacDataPort, BarColors, 3 * BarHeight);
 
-    vga::OutByte(vga::DacWriteIndexPort, uint8_t(position));
-    for (Triplet = 1; Triplet <= 3 * BarHeight; ++Triplet)
-      vga::OutByte(vga::DacDataPort, BarColors[Triplet - 1]);
-
-    BarPhase[Bar] = phase == WaveLength ? 1 : int16_t(phase + 1);
+    int16_t next = int16_t(phase + 1);
+    if (next > WaveLength) next = 1;  // as an `if`, in fewer bytes than `?:`
+    BarPhase[bar] = next;
   }
 }

@@ -13,7 +13,7 @@ void HookBreak() {
   // Static state starts at zero on DOS; a host process may run the intro more than once.
   BreakFlag = 0;
   EarlierBreakVector = vga::DosGetVector(CtrlBreakInterrupt);
-  vga::DosSetVector(CtrlBreakInterrupt, vga::BreakHookVector());
+  vga::DosSetVectorToBreakHook(CtrlBreakInterrupt);
 }
 
 void CheckBreak() {

@@ -15,12 +15,15 @@ extern "C" void StartIntro() {
   RunIntro();
 }
 
+// The counted loops run at least once: written as do-while, the compiler stores no second,
+// conditional, final value of the counters for a loop that might not run.
 void PaintColorRows() {
   FrameOffset = 0;
-  for (LoopCounter = 1; LoopCounter <= ColorRows; ++LoopCounter) {
+  LoopCounter = 1;
+  do {
     vga::FillFrame(FrameOffset, uint8_t(LoopCounter), vga::ScreenWidth);
     FrameOffset += vga::ScreenWidth;
-  }
+  } while (++LoopCounter <= ColorRows);
 }
 
 void RunIntro() {

@@ -11,7 +11,7 @@ std::string FileIdDiz(std::string_view board_name, std::size_t com_size) {
       "INTRO.COM, " + std::to_string(com_size) + " bytes, VGA mode 13h",
       "Four raster bars and a one-line scroller",
       "Needs a 386 or later with VGA, or DOSBox;",
-      "a 286 or older fails at its 32-bit code",
+      "on a 286 or older it says so and exits",
       "Any key ends it, Ctrl-Break too",
   };
   std::string diz;

@@ -1,5 +1,7 @@
 #include "pc/dos.h"
 
+#include <string>
+
 #include "pc/fault.h"
 
 namespace pc {
@@ -18,6 +20,9 @@ void Dos::Serve(Registers& regs) {
     case 0x00:
       ServeProgramEnd(regs);
       break;
+    case 0x09:
+      WriteString(regs);
+      break;
     case 0x4C:
       exit_code_ = regs.al();
       break;
@@ -25,6 +30,25 @@ void Dos::Serve(Registers& regs) {
       throw RunFault("the program called interrupt 21h function " + Hex(regs.ah(), 2) +
                      ", which this PC does not serve");
   }
+}
+
+void Dos::WriteString(Registers& regs) {
+  constexpr char kEnd = '$';
+  std::string text;
+  for (uint16_t offset = regs.dx; memory_.at(Linear(regs.ds, offset)) != kEnd; ++offset) {
+    text.push_back(char(memory_.at(Linear(regs.ds, offset))));
+    if (text.size() == 0x10000)
+      throw RunFault(
+          "the program wrote a string through DOS (function 09h) with no '$' in its "
+          "segment");
+  }
+  Registers video;
+  video.bx = 0x0007;  // page 0; light grey, should a graphics mode draw it
+  for (char character : text) {
+    video.ax = uint16_t(0x0E00 | uint8_t(character));
+    bios_.ServeVideo(video);
+  }
+  regs.ax = uint16_t((regs.ax & 0xFF00) | kEnd);
 }
 
 void Dos::ServeProgramEnd(Registers&) {

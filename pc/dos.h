@@ -3,6 +3,8 @@
 //   int 20h          end the program with exit code 0 (a near `ret` from a .COM reaches the
 //                    `int 20h` at PSP:0000h)
 //   int 21h  AH=00h  end the program with exit code 0
+//            AH=09h  write the string at DS:DX, up to a '$', to the screen (through the BIOS
+//                    teletype, as DOS's console does); AL = '$'
 //            AH=35h  get vector AL into ES:BX
 //            AH=25h  set vector AL from DS:DX
 //            AH=4Ch  end the program with exit code AL
@@ -12,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "pc/bios.h"
 #include "pc/interrupt_vectors.h"
 #include "pc/memory.h"
 #include "pc/registers.h"
@@ -20,7 +23,8 @@ namespace pc {
 
 class Dos {
  public:
-  explicit Dos(InterruptVectors& vectors) : vectors_(vectors) {}
+  Dos(InterruptVectors& vectors, Memory& memory, Bios& bios)
+      : vectors_(vectors), memory_(memory), bios_(bios) {}
 
   // int 21h.
   void Serve(Registers& regs);
@@ -39,7 +43,11 @@ class Dos {
   static void LoadCom(Memory& memory, uint16_t segment, const std::vector<uint8_t>& image);
 
  private:
+  void WriteString(Registers& regs);
+
   InterruptVectors& vectors_;
+  Memory& memory_;
+  Bios& bios_;
   std::optional<uint8_t> exit_code_;
 };
 

@@ -115,7 +115,7 @@ class Machine {
   InterruptVectors vectors_{memory_};
   VgaCard vga_{memory_};
   Bios bios_{memory_, vga_, clock_, [this](Nanoseconds duration) { return IdleForKey(duration); }};
-  Dos dos_{vectors_};
+  Dos dos_{vectors_, memory_, bios_};
   MachineObserver* observer_ = nullptr;
   Host* host_ = nullptr;
   WallPacer pacer_;

@@ -25,31 +25,35 @@ static_assert(
 namespace {
 constexpr uint16_t RightEdge = 319;
 constexpr int16_t BandHeight = 8;
-
-int16_t Code;  // loop counter of LoadGlyphs
-int16_t Row;   // glyph or band row of the loops below
+// The ROM font's 128 glyphs, 8 row bytes each, one after another.
+constexpr uint16_t RomFontSize = 128 * 8;
 }  // namespace
 
 void LoadGlyphs() {
-  for (Code = 0; Code <= 127; ++Code)
-    for (Row = 0; Row < 8; ++Row)
-      GlyphTable[Code][Row] = vga::ReadRomByte(uint16_t(vga::RomFontOffset + 8 * Code + Row));
+  // Glyph c's row k is ROM byte 8 c + k: the table's first half is the font, byte for byte.
+  uint8_t* const glyph_bytes = &GlyphTable[0][0];
+  for (uint16_t i = 0; i < RomFontSize; ++i)
+    glyph_bytes[i] = vga::ReadRomByte(uint16_t(vga::RomFontOffset + i));
 }
 
 void ShiftScrollBand() {
-  for (Row = ScrollBandTop; Row < ScrollBandTop + BandHeight; ++Row)
-    vga::MoveFrameLeft(uint16_t(Row * vga::ScreenWidth), RightEdge);
+  for (int16_t row = ScrollBandTop; row < ScrollBandTop + BandHeight; ++row)
+    vga::MoveFrameLeft(uint16_t(row * vga::ScreenWidth), RightEdge);
 }
 
 void DrawScrollColumn(const int16_t& position) {
-  const uint8_t character = ScrollText[(position - 1) / 8 + 1];
-  const auto mask = uint8_t(0x80 >> ((position - 1) % 8));
-  for (Row = 0; Row < BandHeight; ++Row) {
-    const uint8_t pixel = (GlyphTable[character][Row] & mask) != 0 ? TextColor : 0;
-    vga::StoreFrameByte(uint16_t((ScrollBandTop + Row) * vga::ScreenWidth + RightEdge), pixel);
+  // Never negative: positions start at 1.
+  const auto column = uint16_t(position - 1);
+  const uint8_t character = ScrollText[column / 8 + 1];
+  const auto mask = uint8_t(0x80 >> (column % 8));
+  for (int16_t row = 0; row < BandHeight; ++row) {
+    const uint8_t pixel = (GlyphTable[character][row] & mask) != 0 ? TextColor : 0;
+    vga::StoreFrameByte(uint16_t((ScrollBandTop + row) * vga::ScreenWidth + RightEdge), pixel);
   }
 }
 
 void AdvanceScrollPos() {
-  if (++ScrollPos > 8 * ScrollText[0]) ScrollPos = 1;
+  // Past the message's last column (8 a character), back by a whole message to its first.
+  const auto columns = int16_t(8 * ScrollText[0]);
+  if (++ScrollPos > columns) ScrollPos -= columns;
 }

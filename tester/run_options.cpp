@@ -127,6 +127,18 @@ std::string ReadMessage(const Value& value, Options& options) {
   return "";
 }
 
+std::string ReadCpu(const Value& value, Options& options) {
+  const auto cpu = pc::CpuModelByName(value.text);
+  if (!cpu)
+    return std::string(value.option) + " takes 8086, 286 or 386, not \"" + value.text + "\"";
+  options.cpu = *cpu;
+  return "";
+}
+void WriteCpu(const char* name, const Options& options, Words& out) {
+  if (options.cpu != pc::CpuModel::k386)
+    out.insert(out.end(), {name, std::string(NameOf(options.cpu))});
+}
+
 // An option (its help's KEYS stands for the key names), and how intro-run reads it.
 struct OptionEntry : util::Option {
   using Reader = std::string (*)(const Value& value, Options& options);
@@ -189,6 +201,10 @@ const OptionEntry kOptions[] = {
      WriteOptionalNumber<&Options::video_fps>},
     {"--com", "FILE", "run this DOS program (INTRO.COM) on the emulated x86 instead", false, false,
      ReadText<&Options::com>, WriteText<&Options::com>},
+    {"--cpu", "MODEL",
+     "the CPU of the PC that runs --com's program: 8086, 286 or 386 (default 386); an "
+     "instruction the older ones lack ends the run as a fault",
+     false, false, ReadCpu, WriteCpu},
     {"--message", "TEXT",
      "the native intro scrolls TEXT instead of its own message: 1..255 printable ASCII "
      "characters (space to ~)",
@@ -232,6 +248,7 @@ std::string ShapingWithoutItsOutput(const Options& options, const util::GivenOpt
 // capture needs; a --frames that would end it before the capture's last pass is refused here,
 // before anything runs, rather than after a run that cannot give the capture.
 std::variant<Options, std::string> Checked(Options options, const util::GivenOptions& given) {
+  if (given.Has("--cpu") && !options.com) return "--cpu is for --com";
   if (options.message && options.com)
     return "--message is for the native intro; a DOS program has its own (intro-maker makes one)";
   if (options.four_by_three && given.Has("--scale"))

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "pc/cpu_model.h"
 #include "tester/scenario.h"
 
 namespace tester {
@@ -26,8 +27,9 @@ struct Options {
   std::vector<PassFile> dumps;
   std::vector<PassFile> pngs;
   std::optional<std::string> trace;
-  std::optional<std::string> com;      // run this DOS program instead of the native build
-  std::optional<std::string> message;  // the native intro's message instead of its own
+  std::optional<std::string> com;         // run this DOS program instead of the native build
+  pc::CpuModel cpu = pc::CpuModel::k386;  // the CPU that runs it
+  std::optional<std::string> message;     // the native intro's message instead of its own
   std::optional<std::string> gif;
   std::optional<std::string> video;
   int capture_from = 1;           // the passes the GIF and the video hold

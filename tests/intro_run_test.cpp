@@ -90,6 +90,9 @@ TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenWhereToFindHelpAndStatus2) {
       {"--gif x.gif --from 9 --to 3", "--from must not come after --to 3"},
       {"--message Hi --gif x.gif --from 17",
        "--from must not come after the capture's last pass, 16 (one round of the text); give --to"},
+      {"--com INTRO.COM --cpu 486", "--cpu takes 8086, 286 or 386, not \"486\""},
+      {"--cpu 286", "--cpu is for --com"},
+      {"--cpu 386", "--cpu is for --com"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunTool(c.arguments);
@@ -107,7 +110,7 @@ TEST_F(IntroRunTest, HelpAndVersionGoToStandardOutputWithStatus0) {
   for (const char* option :
        {"--frames N", "--key F:KEY", "--break F", "--dump F:FILE", "--png F:FILE", "--trace FILE",
         "--gif FILE", "--from A", "--to B", "--scale K", "--aspect 4:3", "--video FILE", "--fps N",
-        "--com FILE", "--help", "--version"})
+        "--com FILE", "--cpu MODEL", "--help", "--version"})
     EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
   EXPECT_NE(help.out.find("F1..F12"), std::string::npos) << "the key names";
   const Outcome version = RunTool("--version");
@@ -123,7 +126,7 @@ TEST(RunOptionsTest, OptionsWrittenBackReadAsTheSame) {
       {},
       {"--frames", "37", "--key", "0:a", "--key", "5:'", "--key", "5:Ctrl-C", "--break", "12"},
       {"--key", "3:Space", "--key", "9:F12", "--dump", "2:d.bin", "--png", "4:p.png", "--png",
-       "5:q.png", "--trace", "t.txt", "--com", "INTRO.COM"},
+       "5:q.png", "--trace", "t.txt", "--com", "INTRO.COM", "--cpu", "286"},
       {"--gif", "a.gif", "--from", "3", "--to", "9", "--scale", "2", "--help", "--version"},
       {"--png", "1:p.png", "--aspect", "4:3", "--video", "v.mkv", "--fps", "60"},
   };
@@ -331,6 +334,33 @@ TEST_F(IntroRunTest, ADosProgramEndsWithCode0ByEachWayDosOffers) {
               std::string::npos)
         << ending << ": " << run.out;
   }
+}
+
+// On an 8086 or a 286 INTRO.COM says so and ends with code 1, before it writes a port; the
+// INTRO.COM of before that check faults on the 286 at its first instruction of the 386; and
+// on the 386 it runs as it does when no CPU is named.
+TEST_F(IntroRunTest, IntroComOnEachCpu) {
+  for (const char* cpu : {"8086", "286"}) {
+    const Outcome run =
+        RunTool(std::string("--trace ") + In("t.txt") + " --com " INTRO_COM " --cpu " + cpu);
+    EXPECT_EQ(run.status, 0) << cpu << ": " << run.out;
+    EXPECT_EQ(run.out,
+              "{\"exit_code\": 1, \"ended\": \"exit\", \"passes\": 0, \"video_mode\": 3, "
+              "\"keys_left\": [], \"teletype\": \"Needs a 386 or later.\\u000d\\u000a\"}\n")
+        << cpu;
+    EXPECT_TRUE(ReadAll(In("t.txt")).empty()) << cpu;
+  }
+  const Outcome before = RunTool("--com " BEFORE_CPU_CHECK_COM " --cpu 286");
+  EXPECT_EQ(before.status, 1);
+  EXPECT_EQ(before.out,
+            "intro-run: the run failed: the program ran a 386 instruction at 1000h:010Eh (bytes "
+            "0Fh 83h), which this PC's 286 does not have\n");
+  const std::string scenario = "--frames 300 --key 200:a --com " INTRO_COM " --trace ";
+  const Outcome named = RunTool(scenario + In("386.txt") + " --cpu 386");
+  const Outcome unnamed = RunTool(scenario + In("default.txt"));
+  EXPECT_EQ(named.status, 0) << named.out;
+  EXPECT_EQ(named.out, unnamed.out);
+  EXPECT_EQ(ReadAll(In("386.txt")), ReadAll(In("default.txt")));
 }
 
 // The emulated PC has no maths coprocessor, as most of the PCs that called a board.

@@ -51,26 +51,30 @@ TEST(PackedFormat, UnpacksToTheImage) {
 TEST(PackedFormat, RepeatsCostFewBytes) {
   EXPECT_LE(com_image::Pack(std::vector<uint8_t>(1000, 0x66)).size(), 8u);
   const auto image = RepeatedAfterDistance();
-  // 3,000 random bytes cost 9 bits each; the repeated 1,500 bytes next to nothing.
-  EXPECT_LT(com_image::Pack(image).size(), 3000u * 9 / 8 + 40);
+  // 3,000 random bytes cost a byte each, in long literal runs; the repeated 1,500 bytes next
+  // to nothing.
+  EXPECT_LT(com_image::Pack(image).size(), 3000u + 40);
 }
 
-// "abab": the literal 'a' with no flag; flag 0 and the literal 'b'; flag 1, offset 2 (v = 33:
-// plain bits 00001, stop 1), length 2 (v = 2: bit 0, stop 1). A bit byte stands where the
-// unpacker needs its first bit: the first one after 'a', the second after the first is used up.
+// "abab": a literal run of 2 (the number 2: stop 0, bit 0, stop 1) with 'a' and 'b'; flag 1,
+// a new offset, 2 (v = 33: plain bits 00001, stop 1), length 2 (the number 1: stop 1). A bit
+// byte stands where the unpacker needs its first bit: the first one before 'a', the second
+// after 'b', once the first is used up.
+const std::vector<uint8_t> kAbab = {0b0011'0000, 'a', 'b', 0b1110'0000};
+
 TEST(PackedFormat, LaysOutBitsAndBytesInReadingOrder) {
-  const std::vector<uint8_t> expected = {'a', 0b0100'0011, 'b', 0b0100'0000};
-  EXPECT_EQ(com_image::Pack(Bytes("abab")), expected);
+  EXPECT_EQ(com_image::Pack(Bytes("abab")), kAbab);
 }
 
 TEST(PackedFormat, RejectsStreamsTheUnpackerWouldRunOffWith) {
-  const std::vector<uint8_t> abab = {'a', 0b0100'0011, 'b', 0b0100'0000};
   // The stream ends before the image is complete.
-  EXPECT_FALSE(com_image::Unpack(std::vector<uint8_t>(abab.begin(), abab.end() - 1), 4));
+  EXPECT_FALSE(com_image::Unpack(std::vector<uint8_t>(kAbab.begin(), kAbab.end() - 1), 4));
   // A match from before the image's start: offset 2 with only 'a' written.
-  EXPECT_FALSE(com_image::Unpack(std::vector<uint8_t>{'a', 0b1000'0110, 0b1000'0000}, 3));
+  EXPECT_FALSE(com_image::Unpack(std::vector<uint8_t>{0b1100'0011, 'a', 0b1000'0000}, 3));
+  // A match at the last offset before there is one: 'a', flag 0, length 1.
+  EXPECT_FALSE(com_image::Unpack(std::vector<uint8_t>{0b1010'0000, 'a'}, 2));
   // A match running past the image's end.
-  EXPECT_FALSE(com_image::Unpack(abab, 3));
+  EXPECT_FALSE(com_image::Unpack(kAbab, 3));
 }
 
 }  // namespace

@@ -12,12 +12,13 @@ namespace {
 using vga::StartupReal;
 
 double ToDouble(StartupReal real) {
-  return (real.negative ? -1 : 1) * std::ldexp(double(real.mantissa), real.exponent - 31);
+  return (real.sign == vga::Negative ? -1 : 1) *
+         std::ldexp(double(real.mantissa), real.exponent - 31);
 }
 
 // The nearest real to `value`, at run time.
 StartupReal ToReal(double value) {
-  StartupReal real{0, 0, value < 0};
+  StartupReal real{0, 0, value < 0 ? vga::Negative : vga::Positive};
   if (value == 0) return real;
   int exponent;
   const double fraction = std::frexp(std::fabs(value), &exponent);  // 0.5 .. 1

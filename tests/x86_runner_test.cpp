@@ -175,8 +175,11 @@ const FaultCase kFaultCases[] = {
     {"UnservedPort", {0xBA, 0x60, 0x00, 0xEC}, {"port 0060h"}},  // mov dx, 60h; in al, dx
     {"UnservedInterrupt", {0x90, 0xCD, 0x13}, {"interrupt 13h", "at 1000h:0101h"}},
     {"UnservedFunction",
-     {0xB4, 0x09, 0xCD, 0x21},  // mov ah, 09h; int 21h
-     {"interrupt 21h function 09h", "at 1000h:0102h"}},
+     {0xB4, 0x3D, 0xCD, 0x21},  // mov ah, 3Dh; int 21h
+     {"interrupt 21h function 3Dh", "at 1000h:0102h"}},
+    {"StringWithoutItsEnd",
+     {0xB4, 0x09, 0x31, 0xD2, 0xCD, 0x21},  // mov ah, 09h; xor dx, dx; int 21h: no '$' anywhere
+     {"a string through DOS (function 09h) with no '$' in its segment", "at 1000h:0104h"}},
     {"InvalidInstruction", {0x90, 0xFF, 0xFF}, {"invalid instruction at 1000h:0101h"}},
     {"X87Instruction",
      {0xD9, 0xE8, 0xB8, 0x00, 0x4C, 0xCD, 0x21},  // fld1; mov ax, 4C00h; int 21h
@@ -214,6 +217,168 @@ TEST_P(X86FaultTest, EndsTheRunWithAMessageSayingWhatAndWhere) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, X86FaultTest, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The older CPUs. POPF writes IOPL 3 and NT (AH = 72h); then PUSHF, and the entry into the
+// program's own int 60h handler, push FLAGS as each CPU has them. The guest keeps their high
+// bytes at 0130h and 0131h.
+const std::vector<uint8_t> kFlagsBits12To15 = {
+    0xB8, 0x00, 0x72,        // 0100  mov ax, 7200h
+    0x50,                    // 0103  push ax
+    0x9D,                    // 0104  popf
+    0x9C,                    // 0105  pushf
+    0x58,                    // 0106  pop ax
+    0x88, 0x26, 0x30, 0x01,  // 0107  mov [0130h], ah
+    0xB8, 0x60, 0x25,        // 010B  mov ax, 2560h
+    0xBA, 0x1A, 0x01,        // 010E  mov dx, 011Ah     ; the handler below
+    0xCD, 0x21,              // 0111  int 21h           ; set vector 60h
+    0xCD, 0x60,              // 0113  int 60h
+    0xB8, 0x00, 0x4C,        // 0115  mov ax, 4C00h
+    0xCD, 0x21,              // 0118  int 21h
+    0x89, 0xE5,              // 011A  mov bp, sp
+    0x8A, 0x46, 0x05,        // 011C  mov al, [bp+5]    ; FLAGS' high byte, above CS and IP
+    0xA2, 0x31, 0x01,        // 011F  mov [0131h], al
+    0xCF,                    // 0122  iret
+};
+
+TEST(X86RunnerCpuTest, FlagsBits12To15AreAsEachCpuPushesThem) {
+  const std::pair<pc::CpuModel, uint8_t> cases[] = {
+      {pc::CpuModel::k8086, 0xF2}, {pc::CpuModel::k286, 0x02}, {pc::CpuModel::k386, 0x72}};
+  for (const auto& [cpu, high_byte] : cases) {
+    SCOPED_TRACE(std::string(pc::NameOf(cpu)));
+    pc::Machine machine;
+    pc::X86Runner(machine, kFlagsBits12To15, cpu).Run();
+    const auto kept = [&](uint16_t offset) {
+      return machine.memory().at(pc::Linear(pc::Memory::kProgramSegment, offset));
+    };
+    EXPECT_EQ(kept(0x0130), high_byte) << "PUSHF";
+    EXPECT_EQ(kept(0x0131), high_byte) << "entering the interrupt";
+    EXPECT_EQ(machine.dos().exit_code(), 0);
+  }
+}
+
+// What every CPU has runs on each as it does on the 386.
+TEST(X86RunnerCpuTest, EachCpuRunsThe8086sInstructions) {
+  for (pc::CpuModel cpu : {pc::CpuModel::k8086, pc::CpuModel::k286}) {
+    pc::Machine machine;
+    pc::X86Runner runner(machine, kPortsAndExit, cpu);
+    runner.CountInstructions(true);
+    runner.Run();
+    EXPECT_EQ(machine.dos().exit_code(), 0x2A);
+    EXPECT_EQ(runner.instructions_executed(), uint64_t(kPortsAndExitInstructions));
+  }
+}
+
+struct MissingCase {
+  const char* name;
+  pc::CpuModel cpu;
+  std::vector<uint8_t> code;
+  const char* message;  // empty: the CPU has the instruction, and the program ends with 0
+};
+void PrintTo(const MissingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+constexpr uint8_t kExit[] = {0xB8, 0x00, 0x4C, 0xCD, 0x21};  // mov ax, 4C00h; int 21h
+
+const MissingCase kMissingCases[] = {
+    {"OperandSizePrefixOn286",
+     pc::CpuModel::k286,
+     {0x90, 0x66, 0x40},  // nop; inc eax
+     "the program ran a 386 instruction at 1000h:0101h (the operand-size prefix 66h), which this "
+     "PC's 286 does not have"},
+    {"AddressSizePrefixOn8086",
+     pc::CpuModel::k8086,
+     {0x67, 0x8A, 0x00},  // mov al, [eax]
+     "the program ran a 386 instruction at 1000h:0100h (the address-size prefix 67h), which this "
+     "PC's 8086 does not have"},
+    {"FsAfterAPrefixOfThe8086",
+     pc::CpuModel::k286,
+     {0xF3, 0x64, 0xA4},  // rep movsb fs:[si], es:[di]
+     "the program ran a 386 instruction at 1000h:0100h (the FS segment prefix 64h)"},
+    {"TwoByteOpcodeOfThe386",
+     pc::CpuModel::k286,
+     {0x0F, 0xB6, 0xC0},  // movzx ax, al
+     "the program ran a 386 instruction at 1000h:0100h (bytes 0Fh B6h), which this PC's 286 "
+     "does not have"},
+    {"NearJumpWithAWordOffset",
+     pc::CpuModel::k286,
+     {0x0F, 0x83, 0x00, 0x00},  // jae $+4
+     "the program ran a 386 instruction at 1000h:0100h (bytes 0Fh 83h)"},
+    {"OpcodeOfThe186On8086",
+     pc::CpuModel::k8086,
+     {0xC1, 0xE0, 0x03},  // shl ax, 3
+     "the program ran a 186 instruction at 1000h:0100h (byte C1h), which this PC's 8086 does not "
+     "have"},
+    {"TwoByteOpcodeOfThe286On8086",
+     pc::CpuModel::k8086,
+     {0x0F, 0x01, 0xE0},  // smsw ax
+     "the program ran a 286 instruction at 1000h:0100h (bytes 0Fh 01h), which this PC's 8086 "
+     "does not have"},
+    {"X87InstructionOn286",
+     pc::CpuModel::k286,
+     {0xD9, 0xE8},  // fld1
+     "the program ran an x87 instruction at 1000h:0100h, and this PC has no maths coprocessor"},
+    {"OpcodesOfThe186And286On286",
+     pc::CpuModel::k286,
+     {0xC1, 0xE0, 0x03, 0x0F, 0x01, 0xE0, 0x60, 0x61},  // shl ax, 3; smsw ax; pusha; popa
+     ""},
+};
+
+class X86MissingInstructionTest : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(X86MissingInstructionTest, EndsTheRunBeforeItRunsNamingItAndWhere) {
+  const MissingCase& c = GetParam();
+  std::vector<uint8_t> code = c.code;
+  code.insert(code.end(), std::begin(kExit), std::end(kExit));
+  pc::Machine machine;
+  try {
+    pc::X86Runner(machine, code, c.cpu).Run();
+    EXPECT_STREQ(c.message, "") << "no fault";
+    EXPECT_EQ(machine.dos().exit_code(), 0);
+  } catch (const pc::RunFault& fault) {
+    EXPECT_NE(std::string(c.message), "") << fault.what();
+    EXPECT_NE(std::string(fault.what()).find(c.message), std::string::npos) << fault.what();
+    EXPECT_FALSE(machine.dos().exit_code());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, X86MissingInstructionTest, ::testing::ValuesIn(kMissingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The run ends before the instruction does anything, also inside a block the emulator runs at
+// once: the store before it lands, its own and the one after it do not.
+TEST(X86RunnerCpuTest, AnInstructionTheCpuLacksDoesNotRun) {
+  const std::vector<uint8_t> code = {
+      0xC6, 0x06, 0x00, 0x02, 0x11,                          // mov byte [0200h], 11h
+      0x66, 0xC7, 0x06, 0x01, 0x02, 0x22, 0x33, 0x44, 0x55,  // mov dword [0201h], 55443322h
+      0xC6, 0x06, 0x05, 0x02, 0x66,                          // mov byte [0205h], 66h
+  };
+  pc::Machine machine;
+  EXPECT_THROW(pc::X86Runner(machine, code, pc::CpuModel::k286).Run(), pc::RunFault);
+  const uint8_t* stored = &machine.memory().at(pc::Linear(pc::Memory::kProgramSegment, 0x0200));
+  EXPECT_EQ(std::vector<uint8_t>(stored, stored + 6), (std::vector<uint8_t>{0x11, 0, 0, 0, 0, 0}));
+}
+
+// INTRO.COM on a CPU older than the 386 says so in one line through DOS and ends with code 1,
+// having changed nothing: no port, no vector, no video mode.
+TEST(IntroComTest, OnAnOlderCpuSaysSoAndEndsTouchingNothing) {
+  const std::vector<uint8_t> intro_com = pc::ReadProgramFile(INTRO_COM);
+  for (pc::CpuModel cpu : {pc::CpuModel::k8086, pc::CpuModel::k286}) {
+    SCOPED_TRACE(std::string(pc::NameOf(cpu)));
+    pc::Machine machine;
+    PortLog log;
+    machine.SetObserver(&log);
+    const uint8_t mode = machine.vga().mode().number;
+    pc::X86Runner(machine, intro_com, cpu).Run();
+    EXPECT_EQ(machine.dos().exit_code(), 1);
+    EXPECT_EQ(machine.teletype(), "Needs a 386 or later.\r\n");
+    EXPECT_TRUE(log.writes.empty());
+    EXPECT_TRUE(log.reads.empty());
+    EXPECT_EQ(machine.vga().mode().number, mode);
+    for (int number = 0; number < 256; ++number)
+      EXPECT_TRUE(machine.vectors().LeadsToBios(uint8_t(number))) << number;
+  }
+}
 
 // Repeated byte moves and stores in frame memory (the runner does most of them on the host):
 // each case sets SI, DI and CX, runs one string instruction, and leaves CX, SI and DI at

@@ -16,8 +16,8 @@
 namespace vga {
 
 // What the sine needs, in one object: the DOS routine finds the coefficients right before
-// the real 1/(2 pi).
-struct SineConstants {
+// the real 1/(2 pi). Packed, so that the DOS program puts no padding before it.
+struct [[gnu::packed]] SineConstants {
   uint32_t polynomial[5];  // C9 first, the order of the evaluation
   StartupReal inverse_turn;
 };

@@ -23,6 +23,10 @@ constexpr uint16_t ScreenWidth = 320;
 // I/O ports: one byte out, one byte in.
 void OutByte(uint16_t port, uint8_t value);
 uint8_t InByte(uint16_t port);
+// Runs of writes to one port, a byte at a time in order: `count` bytes from `bytes`, or
+// `count` times the same value.
+void OutBytes(uint16_t port, const uint8_t* bytes, uint16_t count);
+void OutRepeated(uint16_t port, uint8_t value, uint16_t count);
 
 // Frame memory, segment A000h.
 void StoreFrameByte(uint16_t offset, uint8_t value);
@@ -49,15 +53,15 @@ uint16_t BiosReadKey();
 
 // DOS, interrupt 21h. A vector is a far address: segment in the high word, offset in the low.
 uint32_t DosGetVector(uint8_t number);
-void DosSetVector(uint8_t number, uint32_t vector);
+// From a vector kept in memory (the DOS back end loads it whole into DS:DX).
+void DosSetVector(uint8_t number, const uint32_t& vector);
+// To the Ctrl-Break hook: an interrupt routine that stores 1 into BreakFlag and returns at
+// once.
+void DosSetVectorToBreakHook(uint8_t number);
 [[noreturn]] void DosExit(uint8_t exit_code);
 
-// The far address of the Ctrl-Break hook: an interrupt routine that stores 1 into
-// BreakFlag and returns at once.
-uint32_t BreakHookVector();
-
-// The real numbers of the start-up's tables: binary floating point, (-1)^negative x mantissa
-// x 2^(exponent - 31), with a 32-bit mantissa that is 0 (the value zero) or has bit 31 set.
+// The real numbers of the start-up's tables: binary floating point, sign x mantissa x
+// 2^(exponent - 31), with a 32-bit mantissa that is 0 (the value zero) or has bit 31 set.
 // Both back ends work them out in software, with the same steps and the same results: a PC
 // without a maths coprocessor runs the DOS program. Products keep the upper 32 bits of the
 // mantissas' product; exponents must stay within -100..100. Six bytes, with no padding (as
@@ -65,18 +69,20 @@ uint32_t BreakHookVector();
 struct [[gnu::packed]] StartupReal {
   uint32_t mantissa;
   int8_t exponent;
-  bool negative;
+  uint8_t sign;  // Positive or Negative: all bits flip, as the DOS routines turn it with NOT
 };
+constexpr uint8_t Positive = 0x00;
+constexpr uint8_t Negative = 0xFF;
 
 // A constant, worked out by the compiler (the mantissa rounded to nearest).
 consteval StartupReal StartupConstant(double value) {
-  StartupReal real{0, 0, value < 0};
+  StartupReal real{0, 0, value < 0 ? Negative : Positive};
   if (value == 0) return real;
-  if (real.negative) value = -value;
+  if (real.sign == Negative) value = -value;
   while (value >= 2) value /= 2, ++real.exponent;
   while (value < 1) value *= 2, --real.exponent;
   const auto mantissa = uint64_t(value * 2147483648.0 + 0.5);
-  if (mantissa >> 32 != 0) return {0x80000000u, int8_t(real.exponent + 1), real.negative};
+  if (mantissa >> 32 != 0) return {0x80000000u, int8_t(real.exponent + 1), real.sign};
   real.mantissa = uint32_t(mantissa);
   return real;
 }

@@ -79,7 +79,7 @@ int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>
   try {
     result = tester::RunScenario(scenario, machine, [&] {
       if (com_image)
-        pc::X86Runner(machine, *com_image).Run();
+        pc::X86Runner(machine, *com_image, options.cpu).Run();
       else
         pc::NativeRunner(machine).Run([] { StartIntro(); });
     });

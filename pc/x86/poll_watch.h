@@ -1,10 +1,10 @@
 // Ends a run whose program has stopped polling the keyboard: one stuck in a loop, touching the
 // hardware or not, would otherwise run for ever.
 //
-// A program of this kind polls once a displayed frame, every 14 ms of machine time, and
-// INTRO.COM's start-up, about 101,000 instructions before its first poll, takes well under a
-// millisecond here. So the budgets below are far above any real gap and still end a stuck
-// run within a second of wall time:
+// A program of this kind polls once a displayed frame, every 14 ms of machine time, and its
+// start-up takes a small part of that (the README's benchmark section has INTRO.COM's
+// figures). So the budgets below are far above any real gap and still end a stuck run within
+// a second of wall time:
 // - machine time: checked at every port access and BIOS or DOS call, so a program that keeps
 //   touching the hardware is stopped at the same instruction on every run;
 // - wall time: for a program that never touches the hardware, whose machine time stands

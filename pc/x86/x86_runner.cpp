@@ -5,17 +5,18 @@
 //   is not current;
 // - uc_emu_stop from a hook that also wrote CS:IP is not reliable, so no hook does both;
 // - after uc_emu_stop the rest of the current block still runs: hooks then change nothing;
+//   but from a code hook, the CPU stops before that hook's instruction runs;
 // - a block hook runs before the block's first instruction, sees the registers as they are
 //   and the block sees what it writes to them;
 // - every store of the guest to mapped RAM takes a slow path (Unicorn keeps no dirty-page
-//   bits, so it looks for code to invalidate each time, allocating as it goes): about 200 ns
-//   a store. Frame memory, where nearly all the intro's stores go, is therefore reached
-//   through callbacks on the machine's own bytes (about 130 ns a store, 65 ns a load); it
-//   cannot hold code, which no program runs from there.
-// Even through callbacks, the scroller's moves in frame memory took nine tenths of the run, so
-// REP MOVSB and REP STOSB into frame memory run on the host (byte_string.h). INTRO.COM then
-// runs its joint cycle of 29,400 passes in about a second instead of seven
-// (bench/x86_bench.cpp); what is left is mostly the ports and Unicorn's own work.
+//   bits, so it looks for code to invalidate each time, allocating as it goes). Frame memory,
+//   where nearly all the intro's stores go, is therefore reached through callbacks on the
+//   machine's own bytes, which cost less; it cannot hold code, which no program runs from
+//   there.
+// Even through callbacks, the scroller's moves in frame memory took most of the run, so REP
+// MOVSB and REP STOSB into frame memory run on the host (byte_string.h); what is left is mostly
+// the ports and Unicorn's own work. The README's benchmark section has the figures
+// (bench/x86_bench.cpp).
 #include "pc/x86/x86_runner.h"
 
 #include <unicorn/unicorn.h>
@@ -43,6 +44,7 @@ constexpr uint32_t kFrameStart = Linear(Memory::kFrameSegment, 0);
 constexpr uint64_t kNoEndAddress = 0xFFFFFFFF;
 
 constexpr uint8_t kIntOpcode = 0xCD;
+constexpr uint32_t kLongestInstruction = 15;
 constexpr uint8_t kKeyboardService = 0x16;
 
 constexpr uint32_t kZeroFlag = 1u << 6;
@@ -125,7 +127,7 @@ std::string ExceptionName(uint32_t number) {
 // Run reports it once the CPU has stopped.
 class X86Session {
  public:
-  X86Session(Machine& machine, uint64_t* instruction_counter);
+  X86Session(Machine& machine, CpuModel cpu, uint64_t* instruction_counter);
   ~X86Session() { uc_close(uc_); }
   X86Session(const X86Session&) = delete;
   X86Session& operator=(const X86Session&) = delete;
@@ -140,6 +142,7 @@ class X86Session {
   static bool OnBadAccess(uc_engine*, uc_mem_type type, uint64_t address, int size, int64_t value,
                           void* self);
   static void OnInstruction(uc_engine*, uint64_t, uint32_t, void* counter);
+  static void OnOlderCpuInstruction(uc_engine*, uint64_t address, uint32_t, void* self);
   static void OnBlock(uc_engine*, uint64_t address, uint32_t, void* self);
 
   template <typename Action>
@@ -162,8 +165,11 @@ class X86Session {
   void Stop();
 
   Machine& machine_;
+  CpuModel cpu_;
   uint64_t* instruction_counter_;
   uc_engine* uc_ = nullptr;
+  // An 8086's or a 286's PUSHF has just run: its FLAGS on the stack are the 386's.
+  bool pushed_flags_to_mend_ = false;
   bool stopping_ = false;
   std::optional<std::string> fault_;
   std::exception_ptr exception_;
@@ -178,8 +184,8 @@ void Check(uc_err error, const char* what) {
     throw RunFault(std::string("the x86 emulator could not ") + what + ": " + uc_strerror(error));
 }
 
-X86Session::X86Session(Machine& machine, uint64_t* instruction_counter)
-    : machine_(machine), instruction_counter_(instruction_counter) {
+X86Session::X86Session(Machine& machine, CpuModel cpu, uint64_t* instruction_counter)
+    : machine_(machine), cpu_(cpu), instruction_counter_(instruction_counter) {
   Check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc_), "start");
   try {
     for (const Region& region : kRegions) {
@@ -215,6 +221,11 @@ X86Session::X86Session(Machine& machine, uint64_t* instruction_counter)
       Check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&OnInstruction),
                         instruction_counter, 1, 0),
             "hook instructions");
+    // The older CPUs look at every instruction before it runs (a 386 needs none of it).
+    if (cpu_ != CpuModel::k386)
+      Check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&OnOlderCpuInstruction),
+                        this, 1, 0),
+            "hook instructions for the older CPU");
   } catch (...) {
     uc_close(uc_);
     throw;
@@ -339,6 +350,31 @@ void X86Session::OnInstruction(uc_engine*, uint64_t, uint32_t, void* counter) {
   ++*static_cast<uint64_t*>(counter);
 }
 
+// On an 8086 or a 286: an instruction that CPU does not have ends the run before it runs (a
+// stop asked for in a code hook comes before the instruction), and the FLAGS that PUSHF has
+// just pushed get bits 12..15 as that CPU has them.
+void X86Session::OnOlderCpuInstruction(uc_engine*, uint64_t address, uint32_t, void* self) {
+  auto& session = *static_cast<X86Session*>(self);
+  if (session.stopping_ || address >= Memory::kSize) return;
+  Memory& memory = session.machine_.memory();
+  if (session.pushed_flags_to_mend_) {
+    session.pushed_flags_to_mend_ = false;
+    const uint32_t top = Linear(session.Reg(UC_X86_REG_SS), session.Reg(UC_X86_REG_SP));
+    memory.SetWord(top, PushedFlags(session.cpu_, memory.Word(top)));
+  }
+  uint8_t code[kLongestInstruction];
+  for (uint32_t i = 0; i < kLongestInstruction; ++i)
+    code[i] = memory.at(std::min<uint32_t>(uint32_t(address) + i, Memory::kSize - 1));
+  if (const auto missing = InstructionMissingFrom(session.cpu_, code)) {
+    const uint16_t cs = session.Reg(UC_X86_REG_CS), ip = session.Reg(UC_X86_REG_IP);
+    return session.Fail("the program ran a " + std::string(missing->first_cpu) +
+                        " instruction at " + Far(cs, ip) + " (" + missing->what +
+                        "), which this PC's " + std::string(NameOf(session.cpu_)) +
+                        " does not have");
+  }
+  session.pushed_flags_to_mend_ = IsPushFlags(code);
+}
+
 // A block starts at a repeated string instruction whenever the CPU loops on one (see
 // byte_string.h). Here the registers are current; what the hook writes, the block then sees.
 void X86Session::OnBlock(uc_engine*, uint64_t address, uint32_t, void* self) {
@@ -422,7 +458,8 @@ void X86Session::ServiceCall(uint8_t number, uint16_t segment, uint16_t int_offs
 // What the CPU does for an interrupt: push FLAGS, CS and IP, clear IF and TF, jump.
 void X86Session::EnterInterrupt(uint32_t vector, uint16_t return_segment, uint16_t return_offset) {
   const uint32_t flags = Flags();
-  if (!Push(uint16_t(flags)) || !Push(return_segment) || !Push(return_offset)) return;
+  if (!Push(PushedFlags(cpu_, uint16_t(flags))) || !Push(return_segment) || !Push(return_offset))
+    return;
   SetFlags(flags & ~(kInterruptFlag | kTrapFlag));
   SetReg(UC_X86_REG_CS, uint16_t(vector >> 16));
   SetReg(UC_X86_REG_IP, uint16_t(vector));
@@ -528,8 +565,8 @@ std::vector<uint8_t> ReadProgramFile(const std::string& path) {
   return std::move(read.bytes);
 }
 
-X86Runner::X86Runner(Machine& machine, std::vector<uint8_t> image)
-    : machine_(machine), image_(std::move(image)) {
+X86Runner::X86Runner(Machine& machine, std::vector<uint8_t> image, CpuModel cpu)
+    : machine_(machine), image_(std::move(image)), cpu_(cpu) {
   if (const std::string problem = ImageProblem(image_.size()); !problem.empty())
     throw RunFault("the program image " + problem);
 }
@@ -538,7 +575,7 @@ void X86Runner::Run() {
   instructions_executed_ = 0;
   // The session sets the CPU up first, with code of its own in the program's segment; DOS
   // then loads the program over it.
-  X86Session session(machine_, count_instructions_ ? &instructions_executed_ : nullptr);
+  X86Session session(machine_, cpu_, count_instructions_ ? &instructions_executed_ : nullptr);
   Dos::LoadCom(machine_.memory(), Memory::kProgramSegment, image_);
   session.Run(Memory::kProgramSegment, kImageOffset, kStackTop);
 }

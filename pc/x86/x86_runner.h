@@ -10,7 +10,8 @@
 // as the CPU would. Ctrl-Break arrives just before a BIOS or DOS call (machine.h).
 // The PC has no maths coprocessor (CR0.EM is set, as its BIOS leaves it): an x87 instruction
 // ends the run with a RunFault, as do a CPU exception, an invalid instruction and anything the
-// machine does not serve.
+// machine does not serve. Its CPU is a 386, or an 8086 or a 286 (pc/cpu_model.h): then an
+// instruction that CPU does not have ends the run too, before it runs.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/cpu_model.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -34,7 +36,7 @@ class X86Runner {
   static constexpr size_t kMaxImageSize = kStackTop - kImageOffset;
 
   // Throws RunFault when the image is empty or does not fit the segment.
-  X86Runner(Machine& machine, std::vector<uint8_t> image);
+  X86Runner(Machine& machine, std::vector<uint8_t> image, CpuModel cpu = CpuModel::k386);
 
   // Counts every instruction the program executes (slows the run; off by default).
   void CountInstructions(bool on) { count_instructions_ = on; }
@@ -47,6 +49,7 @@ class X86Runner {
  private:
   Machine& machine_;
   std::vector<uint8_t> image_;
+  CpuModel cpu_;
   bool count_instructions_ = false;
   uint64_t instructions_executed_ = 0;
 };

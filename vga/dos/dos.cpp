@@ -8,8 +8,9 @@
 //   int 10h       AH = 00h mode set (AL = mode); AH = 0Eh teletype (AL = character, BL = colour,
 //                 BH = page 0)
 //   int 16h       AH = 01h key waiting (ZF clear when a key waits); AH = 00h read key (AX)
-//   int 21h       AH = 35h get vector (ES:BX); AH = 25h set vector (DS:DX); AH = 4Ch exit (AL);
-//                 a vector passes between ES:BX or DS:DX and one 32-bit register on the stack
+//   int 21h       AH = 35h get vector (ES:BX, passed on as one 32-bit register through the
+//                 stack); AH = 25h set vector (DS:DX, loaded whole from memory by LDS, or
+//                 the hook's offset in DX); AH = 4Ch exit (AL)
 //   real numbers  in software (startup_real.S): the PC needs no maths coprocessor
 //
 // In a .COM program CS = DS = ES = SS, and the compiled code relies on DS and ES staying so:
@@ -57,6 +58,28 @@ uint8_t InByte(uint16_t port) {
   return value;
 }
 
+void OutBytes(uint16_t port, const uint8_t* bytes, uint16_t count) {
+  asm volatile(
+      "movw %w[bytes], %%si\n\t"
+      "movw %w[port], %%dx\n\t"
+      "movw %w[count], %%cx\n\t"
+      "rep outsb"
+      :
+      : [bytes] "ri"(bytes), [port] "ri"(port), [count] "ri"(count), "m"(*(const uint8_t(*)[])bytes)
+      : "cx", "dx", "si");
+}
+
+void OutRepeated(uint16_t port, uint8_t value, uint16_t count) {
+  asm volatile(
+      "movw %w[port], %%dx\n\t"
+      "movw %w[count], %%cx\n"
+      "1:\toutb %%al, %%dx\n\t"
+      "loop 1b"
+      :
+      : "a"(value), [port] "ri"(port), [count] "ri"(count)
+      : "cx", "dx");
+}
+
 void StoreFrameByte(uint16_t offset, uint8_t value) {
   asm volatile(
       "pushw %[segment]\n\t"
@@ -68,25 +91,29 @@ void StoreFrameByte(uint16_t offset, uint8_t value) {
 
 void FillFrame(uint16_t offset, uint8_t value, uint16_t count) {
   asm volatile(
+      "movw %w[count], %%cx\n\t"
       "pushw %[segment]\n\t"
       "popw %%es\n\t"
       "rep stosb\n\t"
       "pushw %%ds\n\t"
       "popw %%es"
-      : "+D"(offset), "+c"(count)
-      : "a"(value), [segment] "i"(FrameSegment));
+      : "+D"(offset)
+      : "a"(value), [count] "ri"(count), [segment] "i"(FrameSegment)
+      : "cx");
 }
 
 void MoveFrameLeft(uint16_t offset, uint16_t count) {
-  uint16_t source = uint16_t(offset + 1);
   asm volatile(
+      "leaw 1(%%di), %%si\n\t"
+      "movw %w[count], %%cx\n\t"
       "pushw %[segment]\n\t"
       "popw %%es\n\t"
       "rep movsb %%es:(%%si), %%es:(%%di)\n\t"
       "pushw %%ds\n\t"
       "popw %%es"
-      : "+S"(source), "+D"(offset), "+c"(count)
-      : [segment] "i"(FrameSegment));
+      : "+D"(offset)
+      : [count] "ri"(count), [segment] "i"(FrameSegment)
+      : "cx", "si");
 }
 
 uint8_t ReadRomByte(uint16_t offset) {
@@ -98,10 +125,11 @@ void BiosSetVideoMode(uint8_t mode) {
 }
 
 void BiosWriteTeletype(uint8_t character, uint8_t color) {
-  asm volatile("movw %w0, %%ax\n\tmovw %w1, %%bx\n\tint $0x10"
+  // The BIOS keeps BX: a run of calls loads it once.
+  asm volatile("movw %w0, %%ax\n\tint $0x10"
                :
-               : "ri"(uint16_t(0x0E00 | character)), "ri"(uint16_t(color))
-               : "ax", "bx");
+               : "ri"(uint16_t(0x0E00 | character)), "b"(uint16_t(color))
+               : "ax");
 }
 
 bool BiosKeyWaiting() {
@@ -120,46 +148,46 @@ uint32_t DosGetVector(uint8_t number) {
   // The vector comes back in ES:BX; pushing ES, then BX, makes the far address on the stack.
   uint32_t vector;
   asm volatile(
+      "movw %w[function], %%ax\n\t"
       "pushw %%es\n\t"
       "int $0x21\n\t"
       "pushw %%es\n\t"
       "pushw %%bx\n\t"
-      "popl %0\n\t"
+      "popl %[vector]\n\t"
       "popw %%es"
-      : "=a"(vector)
-      : "a"(uint16_t(0x3500 | number))
+      : [vector] "=a"(vector)
+      : [function] "ri"(uint16_t(0x3500 | number))
       : "bx");
   return vector;
 }
 
-void DosSetVector(uint8_t number, uint32_t vector) {
-  // The far address goes onto the stack whole and comes off as its offset (DX) and its
-  // segment (DS).
-  uint32_t far_address = vector;
+void DosSetVector(uint8_t number, const uint32_t& vector) {
+  // LDS loads the far address whole: its offset into DX, its segment into DS.
   asm volatile(
+      "movw %w[function], %%ax\n\t"
       "pushw %%ds\n\t"
-      "pushl %[far_address]\n\t"
-      "popw %%dx\n\t"
-      "popw %%ds\n\t"
+      "ldsw %[vector], %%dx\n\t"
       "int $0x21\n\t"
       "popw %%ds"
-      : [far_address] "+d"(far_address)
-      : "a"(uint16_t(0x2500 | number)));
+      :
+      : [function] "ri"(uint16_t(0x2500 | number)), [vector] "m"(vector)
+      : "ax", "dx");
+}
+
+void DosSetVectorToBreakHook(uint8_t number) {
+  // The hook is in the program's segment, which DS addresses.
+  asm volatile(
+      "movw %w[function], %%ax\n\t"
+      "movw %[hook], %%dx\n\t"
+      "int $0x21"
+      :
+      : [function] "ri"(uint16_t(0x2500 | number)), [hook] "i"(BreakHook)
+      : "ax", "dx");
 }
 
 void DosExit(uint8_t exit_code) {
-  asm volatile("int $0x21" : : "a"(uint16_t(0x4C00 | exit_code)));
+  asm volatile("movb $0x4C, %%ah\n\tint $0x21" : : "a"(exit_code));
   __builtin_unreachable();
-}
-
-uint32_t BreakHookVector() {
-  uint32_t vector;
-  asm("pushw %%cs\n\t"
-      "pushw %[hook]\n\t"
-      "popl %0"
-      : "=r"(vector)
-      : [hook] "i"(BreakHook));
-  return vector;
 }
 
 // The real-number routines of startup_real.S take a real in EAX and BX (BL the exponent, BH

@@ -1,9 +1,9 @@
 // The start-up's real numbers (vga/vga.h: StartupReal) in software, in 16-bit real mode: the
 // PC needs no maths coprocessor. vga/sine_polynomial.h gives the sine's steps.
 //
-// A real travels in registers: EAX the mantissa, BL the exponent, BH the sign (0 or 1). A real
-// in memory is laid out as StartupReal: the mantissa, then the exponent byte, then the sign
-// byte. Each routine is entered with a near call and may change ECX, EDX and ESI.
+// A real travels in registers: EAX the mantissa, BL the exponent, BH the sign (00h or FFh). A
+// real in memory is laid out as StartupReal: the mantissa, then the exponent byte, then the
+// sign byte. Each routine is entered with a near call and may change ECX, EDX and ESI.
 
         .code16
         .text
@@ -24,8 +24,7 @@ NormalizeReal:
 RealFromInteger:
         cwtd
         xorw    %dx, %ax
-        subw    %dx, %ax                // the magnitude; DX is 0 or FFFFh
-        negw    %dx
+        subw    %dx, %ax                // the magnitude; DX is 0 or FFFFh, and DL the sign
         movb    %dl, %bh
         movb    $31, %bl
         movzwl  %ax, %edx
@@ -58,7 +57,7 @@ RealSine:
         shrl    %cl, %eax
 2:      addl    %eax, %eax              // CF: the second half of the turn, negated
         jnc     3f
-        xorb    $1, %bh
+        notb    %bh
 3:      testl   %eax, %eax              // the sign bit: the second quarter of a half-turn
         jns     4f
         negl    %eax                    // mirrored
