@@ -33,7 +33,8 @@ std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> ColourTable(
 }  // namespace
 
 bool GifFile::GifFailed() {
-  if (gif_ && gif_->Error == E_GIF_ERR_WRITE_FAILED)
+  // A short write (giflib takes any for a full disk): what the system said, EPIPE or EFBIG too.
+  if (gif_ && (gif_->Error == E_GIF_ERR_WRITE_FAILED || gif_->Error == E_GIF_ERR_DISK_IS_FULL))
     return Failed(std::string("cannot write: ") + std::strerror(errno));
   return Failed(std::string("cannot write: ") + GifErrorString(gif_ ? gif_->Error : 0));
 }
@@ -95,10 +96,11 @@ bool GifFile::End() {
   const int closed = EGifCloseFile(std::exchange(gif_, nullptr), &code);
   file().Closed();
   if (closed == GIF_ERROR)
-    return Failed(std::string("cannot write: ") +
-                  (code == E_GIF_ERR_CLOSE_FAILED || code == E_GIF_ERR_WRITE_FAILED
-                       ? std::strerror(errno)
-                       : GifErrorString(code)));
+    return Failed(std::string("cannot write: ") + (code == E_GIF_ERR_CLOSE_FAILED ||
+                                                           code == E_GIF_ERR_WRITE_FAILED ||
+                                                           code == E_GIF_ERR_DISK_IS_FULL
+                                                       ? std::strerror(errno)
+                                                       : GifErrorString(code)));
   return true;
 }
 

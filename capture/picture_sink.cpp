@@ -3,7 +3,7 @@
 namespace capture {
 
 PictureSink::PictureSink(util::OutputFile& file) : file_(file) {
-  if (file_.descriptor() < 0) {
+  if (!file_.error().empty()) {
     error_ = file_.error();
     writing_ = false;
   }
@@ -17,6 +17,12 @@ PictureSink::~PictureSink() {
 bool PictureSink::Add(const pc::Picture& picture) {
   if (!writing_) return false;
   if (pictures_ == 0) {
+    // The file opens at the first picture, as the format starts it.
+    if (file_.descriptor() < 0) {
+      error_ = file_.error();
+      Abandon();
+      return false;
+    }
     width_ = picture.width;
     height_ = picture.height;
     if (!Start(width_, height_)) return false;

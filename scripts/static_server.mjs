@@ -19,6 +19,7 @@ import { createServer } from 'node:http';
 import { dirname, extname, join, normalize, relative, resolve, sep } from 'node:path';
 import { pipeline } from 'node:stream';
 import { fileURLToPath } from 'node:url';
+import { writeOut } from './tool_answers.mjs';
 
 const contentTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -173,11 +174,11 @@ function usageError(message) {
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const args = process.argv.slice(2);
   if (args.includes('--help')) {
-    process.stdout.write(usage);
+    writeOut('static_server', usage);
     process.exit(0);
   }
   if (args.includes('--version')) {
-    console.log(`static_server ${projectVersion()}`);
+    writeOut('static_server', `static_server ${projectVersion()}\n`);
     process.exit(0);
   }
   const option = args.find((arg) => arg.startsWith('-'));

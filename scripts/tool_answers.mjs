@@ -1,6 +1,6 @@
 // What a node script of the project says when it does not run, as the C++ tools say it
 // (util/tool_answers.h): --help, --version and usage errors.
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -17,16 +17,33 @@ export function usageError(name, message) {
   process.exit(2);
 }
 
+// Writes `text` to standard output, all of it there once this returns; when it cannot be
+// (a full disk, a reader gone), says so as "NAME: cannot write to standard output: ..." and
+// exits with status 1.
+export function writeOut(name, text) {
+  const bytes = Buffer.from(text);
+  try {
+    for (let written = 0; written < bytes.length;) {
+      try {
+        written += writeSync(1, bytes, written);
+      } catch (error) {
+        if (error.code !== 'EAGAIN') throw error;  // a pipe that is full for now
+      }
+    }
+  } catch (error) {
+    const reason = error.message.replace(/^[A-Z]+: /, '').replace(/, write$/, '');
+    console.error(`${name}: cannot write to standard output: ${reason[0].toUpperCase()}${reason.slice(1)}`);
+    process.exit(1);
+  }
+}
+
 // --help: `usage` on standard output, --version: "NAME VERSION", each exiting with status 0;
-// any other option among `args`: a usage error.
+// any other option among `args`: a usage error (status 1 when standard output cannot be
+// written).
 export function answerOptions(name, usage, args) {
   for (const arg of args) {
-    if (arg === '--help') {
-      process.stdout.write(usage);
-      process.exit(0);
-    }
-    if (arg === '--version') {
-      console.log(`${name} ${projectVersion()}`);
+    if (arg === '--help' || arg === '--version') {
+      writeOut(name, arg === '--help' ? usage : `${name} ${projectVersion()}\n`);
       process.exit(0);
     }
     if (arg.startsWith('-') && arg !== '-') usageError(name, `unknown option ${arg}`);

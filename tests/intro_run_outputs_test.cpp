@@ -1,8 +1,10 @@
 // intro-run's outputs as a careful user relies on them: two outputs never share a file nor
-// overwrite the program run, a failed or interrupted run writes none of them, and a long run
-// keeps to the same memory. Each for the native build and INTRO.COM under --com alike.
+// overwrite the program run, a failed or interrupted run writes none of them (nor any part of
+// them, when the last cannot take its name), and a long run keeps to the same memory and to a
+// few open files. Each for the native build and INTRO.COM under --com alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -26,6 +28,12 @@ class IntroRunOutputsTest : public testing_support::ScratchDirTest {
   }
   Outcome Run(const std::string& arguments) {
     return testing_support::RunTool("cd " + dir_.string() + " && " INTRO_RUN, arguments);
+  }
+  // `script` in the scratch folder, with the words standard error gives, "$R" standing for
+  // intro-run.
+  Outcome RunScript(const std::string& script) {
+    return testing_support::RunTool("cd " + dir_.string() + " && R=" INTRO_RUN " && {",
+                                    script + "; }");
   }
   std::set<std::string> Files() const {
     std::set<std::string> names;
@@ -90,6 +98,93 @@ TEST_F(IntroRunOutputsTest, AFailedRunWritesNoneOfItsOutputs) {
       EXPECT_EQ(Files(), kBefore) << build << c.arguments << ": nothing written";
       EXPECT_EQ(ReadAll(In("old.png")), std::vector<uint8_t>({'o', 'l', 'd'}));
     }
+}
+
+// Every output written, then the last cannot take its name (a rename refused, as onto a bind
+// mount's target, put into intro-run by the file_call_faults library; with hard links or
+// without, as on FAT) or the summary cannot be written: the outputs before it get back what
+// they replaced, the new ones are gone, and nothing is left beside them.
+TEST_F(IntroRunOutputsTest, WhenOneOutputCannotLandTheOthersAreAsTheyWere) {
+  std::ofstream(In("old.gif")) << "old";
+  struct Case {
+    const char* environment;
+    const char* arguments;  // and where standard output goes
+    const char* message;
+  };
+  const Case cases[] = {
+      {"FAULT_RENAME_ONTO=b.png", "--gif old.gif --to 3 --png 5:b.png --trace t.txt >/dev/null",
+       "intro-run: b.png: cannot write: Device or resource busy\n"},
+      {"FAULT_RENAME_ONTO=old.png FAULT_NO_LINKS=1",
+       "--gif old.gif --to 3 --dump 2:d.bin --png 5:old.png >/dev/null",
+       "intro-run: old.png: cannot write: Device or resource busy\n"},
+      {"FAULT_RENAME_ONTO=d.bin", "--gif old.gif --to 3 --dump 2:d.bin --png 5:old.png >/dev/null",
+       "intro-run: d.bin: cannot write: Device or resource busy\n"},
+      {"", "--gif old.gif --to 3 --png 1:x.png >/dev/full",
+       "intro-run: cannot write the summary: No space left on device\n"},
+  };
+  for (const char* build : kBuilds)
+    for (const Case& c : cases) {
+      const Outcome run = RunScript(std::string("env LD_PRELOAD=" FILE_CALL_FAULTS " ") +
+                                    c.environment + " $R --frames 10 " + build + c.arguments);
+      EXPECT_EQ(run.status, 1) << build << c.arguments;
+      EXPECT_EQ(run.out, c.message) << build << c.arguments;
+      EXPECT_EQ(Files(), (std::set<std::string>{"I.COM", "old.png", "old.gif"}))
+          << build << c.arguments << ": nothing written";
+      EXPECT_EQ(ReadAll(In("old.png")), std::vector<uint8_t>({'o', 'l', 'd'}));
+      EXPECT_EQ(ReadAll(In("old.gif")), std::vector<uint8_t>({'o', 'l', 'd'}));
+    }
+}
+
+// A reader that goes away (SIGPIPE) or a file past the size limit of `ulimit -f` (SIGXFSZ):
+// the output that meets it fails with one message, and status 1, as for a full disk; the run
+// leaves no temporary file, and writes none of its other outputs.
+TEST_F(IntroRunOutputsTest, AReaderGoneOrAFileTooLargeFailsTheRunAndLeavesNoFile) {
+  struct Case {
+    const char* script;  // `$R ARGS` is intro-run with the build and the run's options
+    const char* message;
+  };
+  const Case cases[] = {
+      {"($R ARGS --trace - ; echo status $? >&2) | head -1 >/dev/null",
+       "intro-run: -: cannot write: Broken pipe\nstatus 1\n"},
+      {"($R ARGS --gif - --to 290; echo status $? >&2) | head -c 100 >/dev/null",
+       "intro-run: -: cannot write: Broken pipe\nstatus 1\n"},
+      {"mkfifo f && (head -c 100 f >/dev/null &) && $R ARGS --trace f >/dev/null; "
+       "echo status $? >&2; rm f",
+       "intro-run: f: cannot write: Broken pipe\nstatus 1\n"},
+      {"(ulimit -f 100; $R ARGS --video v.mkv >/dev/null; echo status $? >&2)",
+       "intro-run: v.mkv: cannot write: File too large\nstatus 1\n"},
+      {"(ulimit -f 20; $R ARGS --trace t.txt --gif g.gif >/dev/null; echo status $? >&2)",
+       "intro-run: t.txt: cannot write: File too large\nstatus 1\n"},
+  };
+  for (const std::string build : kBuilds)
+    for (const Case& c : cases) {
+      std::string script = c.script;
+      script.replace(script.find("ARGS"), 4, "--frames 300 " + build + "--png 250:x.png");
+      const Outcome run = RunScript(script);
+      EXPECT_EQ(run.out, c.message) << script;
+      EXPECT_EQ(Files(), kBefore) << script << ": nothing written";
+      for (const std::string& name : Files())
+        if (!kBefore.contains(name)) fs::remove(In(name));
+    }
+}
+
+// A picture for each of a hundred passes, with at most 64 files open: each is written as its
+// pass comes, and none holds a file open for the rest of the run.
+TEST_F(IntroRunOutputsTest, MoreOutputsThanOpenFilesAreAllWritten) {
+  std::string pngs;
+  for (int pass = 1; pass <= 100; ++pass)
+    pngs += " --png " + std::to_string(pass) + ":" + std::to_string(pass) + ".png";
+  for (const std::string build : kBuilds) {
+    const Outcome run =
+        RunScript("ulimit -n 64 && $R --frames 101 " + build + pngs + " >/dev/null");
+    EXPECT_EQ(run.status, 0) << build << run.out;
+    EXPECT_EQ(Files().size(), kBefore.size() + 100) << build;
+    const std::vector<uint8_t> last = ReadAll(In("100.png"));
+    EXPECT_EQ(std::vector<uint8_t>(last.begin(), last.begin() + std::min<size_t>(4, last.size())),
+              (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}))
+        << build;
+    for (int pass = 1; pass <= 100; ++pass) fs::remove(In(std::to_string(pass) + ".png"));
+  }
 }
 
 // SIGINT or SIGTERM, sent to intro-run alone once it has started writing a long GIF: it

@@ -1,22 +1,31 @@
 // Outputs of every kind a user may name: a plain file is replaced whole (through a link, the
 // file the link leads to), a device, a FIFO or `-` is written straight through and stays what
-// it was, and nothing already at the temporary file's name is ever written through.
+// it was, and nothing already at the temporary file's name is ever written through. Outputs
+// committed together land all or none, and a signal leaves none of their temporary files.
 #include "util/output_file.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "tests/support/scratch_dir.h"
+#include "util/signal_cleanup.h"
 
 namespace {
 
@@ -183,6 +192,92 @@ TEST_F(OutputFileTest, AFolderAMissingFolderOrALoopIsAnErrorNamingThePath) {
   for (const auto& [path, message] : cases)
     EXPECT_EQ(util::WriteFileWhole(path, kContent), path + message);
   EXPECT_EQ(NamesIn(dir_), std::set<std::string>{"loop"});
+}
+
+// Three outputs written, then one target turned into a folder (as a bind mount or an immutable
+// file would refuse it): whichever it is, the commit fails naming it, and every target holds
+// what it held before, the one that was new gone again, with nothing left beside them.
+TEST_F(OutputFileTest, OutputsCommittedTogetherLandAllOrNoneAndPutBackWhatTheyReplaced) {
+  const char* const names[] = {"a", "new", "c"};
+  for (int failing = -1; failing < 3; ++failing) {
+    SCOPED_TRACE(failing < 0 ? std::string("none fails") : std::string(names[failing]) + " fails");
+    const fs::path dir = dir_ / std::to_string(failing + 1);
+    fs::create_directory(dir);
+    Write(dir / "a", "old a");
+    Write(dir / "c", "old c");
+    fs::create_symlink("c", dir / "link-to-c");  // the link's file is the one replaced
+    const std::string paths[] = {(dir / "a").string(), (dir / "new").string(),
+                                 (dir / "link-to-c").string()};
+    std::vector<std::unique_ptr<util::OutputFile>> files;
+    std::vector<util::OutputFile*> all;
+    for (const std::string& path : paths) {
+      files.push_back(std::make_unique<util::OutputFile>(path));
+      ASSERT_TRUE(files.back()->WriteAndClose({'n', 'e', 'w'})) << files.back()->error();
+      all.push_back(files.back().get());
+    }
+    if (failing >= 0) {
+      fs::remove(dir / names[failing]);
+      fs::create_directories(dir / names[failing] / "inside");
+    }
+    const std::string error = util::CommitTogether(all);
+    files.clear();
+    if (failing < 0) {
+      EXPECT_EQ(error, "");
+      for (const char* name : names) EXPECT_EQ(Text(dir / name), "new") << name;
+      EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"a", "new", "c", "link-to-c"}));
+      continue;
+    }
+    EXPECT_EQ(error, paths[failing] + ": cannot write: Is a directory");
+    std::set<std::string> before = {"a", "c", "link-to-c"};
+    if (failing == 1) before.insert("new");
+    EXPECT_EQ(NamesIn(dir), before);
+    if (failing != 0) {
+      EXPECT_EQ(Text(dir / "a"), "old a");
+    }
+    if (failing != 2) {
+      EXPECT_EQ(Text(dir / "c"), "old c");
+    }
+    EXPECT_TRUE(fs::is_directory(dir / names[failing] / "inside"));
+  }
+}
+
+// As root, a file of another owner stays theirs, with its group and permissions; a process
+// that may not give a file away keeps what it may (here, nothing to test).
+TEST_F(OutputFileTest, AReplacedFileKeepsItsOwnerAndGroup) {
+  const passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root and a user nobody";
+  const gid_t group = getgrnam("nogroup") ? getgrnam("nogroup")->gr_gid : nobody->pw_gid;
+  Write(In("out"), "old");
+  ASSERT_EQ(chown(In("out").c_str(), nobody->pw_uid, group), 0);
+  ASSERT_EQ(chmod(In("out").c_str(), 0640), 0);
+  EXPECT_EQ(util::WriteFileWhole(In("out"), kContent), "");
+  struct stat status;
+  ASSERT_EQ(stat(In("out").c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, nobody->pw_uid);
+  EXPECT_EQ(status.st_gid, group);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(Text(In("out")), kContent);
+}
+
+// More temporary files than any fixed table would hold, and more outputs than the files the
+// process may have open: each is written, and a signal then leaves none of them.
+TEST_F(OutputFileTest, ASignalLeavesNoneOfAThousandTemporaryFiles) {
+  const auto write_and_end = [this] {
+    util::CleanUpOnSignals();
+    const rlimit few{64, 64};
+    setrlimit(RLIMIT_NOFILE, &few);
+    std::vector<std::unique_ptr<util::OutputFile>> files;
+    for (int i = 0; i < 1000; ++i) {
+      files.push_back(std::make_unique<util::OutputFile>(In("out" + std::to_string(i))));
+      if (!files.back()->WriteAndClose({'x'})) {
+        std::fprintf(stderr, "%s\n", files.back()->error().c_str());
+        std::exit(1);
+      }
+    }
+    raise(SIGTERM);
+  };
+  EXPECT_EXIT(write_and_end(), testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(NamesIn(dir_), std::set<std::string>{});
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Every program of the project answers as a Unix tool does: --help with its usage on standard
 // output, --version with "NAME VERSION", both with status 0; a bad option with one line naming
 // it and a hint to --help, on standard error, with status 2; an option that takes one value
-// is such an error when given twice, in the same words in every program.
+// is such an error when given twice, in the same words in every program; an answer that
+// cannot be written is a failure.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +67,26 @@ TEST(ToolAnswersTest, EachProgramAnswersHelpVersionAndABadOption) {
     EXPECT_EQ(bad.err.substr(line_end + 1),
               "Try '" + program.name + " --help' for more information.\n");
   }
+}
+
+// Standard output that cannot take the answer (a full disk): status 1 and one line on standard
+// error that says why, not a usage or a version that a script reads as given.
+TEST(ToolAnswersTest, AnAnswerThatCannotBeWrittenFails) {
+  std::vector<Program> programs = Programs();
+  if (std::string(NODE_PROGRAM) != "")
+    programs.push_back(
+        {"static_server", {NODE_PROGRAM, std::string(SOURCE_DIR) + "/scripts/static_server.mjs"}});
+  for (const Program& program : programs)
+    for (const char* option : {"--help", "--version"}) {
+      SCOPED_TRACE(program.name + " " + option);
+      std::vector<std::string> command = {"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh"};
+      command.insert(command.end(), program.command.begin(), program.command.end());
+      command.push_back(option);
+      const auto answer = testing_support::RunProcess(command, 60s);
+      EXPECT_EQ(answer.exit_status, 1);
+      EXPECT_NE(answer.err.find("No space left on device\n"), std::string::npos) << answer.err;
+      EXPECT_EQ(std::count(answer.err.begin(), answer.err.end(), '\n'), 1) << answer.err;
+    }
 }
 
 TEST(ToolAnswersTest, AnOptionTakingOneValueGivenTwiceIsAUsageError) {

@@ -157,6 +157,7 @@ ChildEnd RunProgram(const std::vector<std::string>& argv, const ChildSettings& s
   args.push_back(nullptr);
   return RunChild(
       [&] {
+        DefaultSignalHandling(true);  // the program starts as from a shell
         execv(args[0], args.data());
         _exit(127);
         return 127;

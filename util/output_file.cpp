@@ -17,19 +17,33 @@ namespace util {
 
 namespace {
 
-constexpr int kMaxTemporaryTries = 100;
+constexpr int kMaxNameTries = 100;
+// Readable and writable by the owner alone: the temporary file while it is written.
+constexpr mode_t kPrivateMode = 0600;
 
-std::string TemporaryName(const std::string& target, int pid, int attempt) {
-  std::string name = target + ".part" + std::to_string(pid);
+// A name beside `target` that process `pid` uses for a while: `kind` ".part" for the temporary
+// file, ".old" for what the target held.
+std::string NameBeside(const std::string& target, const char* kind, int pid, int attempt) {
+  std::string name = target + kind + std::to_string(pid);
   if (attempt > 0) name += "." + std::to_string(attempt);
   return name;
+}
+
+// What a new file gets: everything the umask leaves.
+mode_t NewFileMode() {
+  static const mode_t mode = [] {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+  }();
+  return mode;
 }
 
 }  // namespace
 
 std::string OutputFile::TemporaryPath(const std::string& path, int pid) {
   const std::string target = FollowLinks(path);
-  return TemporaryName(target.empty() ? path : target, pid, 0);
+  return NameBeside(target.empty() ? path : target, ".part", pid, 0);
 }
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
@@ -48,11 +62,11 @@ void OutputFile::Open() {
     Failed();
   } else if (stat(target_.c_str(), &status) != 0) {
     if (errno == ENOENT)
-      OpenTemporary(std::nullopt);
+      CreateTemporary(std::nullopt);
     else
       Failed();
   } else if (S_ISREG(status.st_mode)) {
-    OpenTemporary(int(status.st_mode & 07777));
+    CreateTemporary(Replaced{mode_t(status.st_mode & 07777), status.st_uid, status.st_gid});
   } else if (S_ISDIR(status.st_mode)) {
     errno = EISDIR;
     Failed();
@@ -63,26 +77,42 @@ void OutputFile::Open() {
 }
 
 void OutputFile::OpenStraightThrough(int descriptor) {
+  opened_ = true;
   descriptor_ = descriptor;
   if (descriptor_ < 0) Failed();
 }
 
-void OutputFile::OpenTemporary(std::optional<int> replaced_mode) {
+void OutputFile::CreateTemporary(std::optional<Replaced> replaced) {
+  replaced_ = replaced;
   // O_EXCL with O_NOFOLLOW: whatever is already at the name, a stale file or a planted link,
   // is left alone and the next name is tried.
-  for (int attempt = 0; attempt < kMaxTemporaryTries; ++attempt) {
-    const std::string name = TemporaryName(target_, getpid(), attempt);
-    descriptor_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (descriptor_ >= 0) {
+  for (int attempt = 0; attempt < kMaxNameTries; ++attempt) {
+    const std::string name = NameBeside(target_, ".part", getpid(), attempt);
+    const int created =
+        open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode);
+    if (created >= 0) {
       temporary_ = name;
       temporary_slot_ = RegisterTemporary(name);
-      // A new file gets what the umask leaves; a replaced one keeps its mode.
-      if (replaced_mode && fchmod(descriptor_, mode_t(*replaced_mode)) != 0) Failed();
+      // Whatever the umask, its owner may open it again until it takes its name.
+      const bool private_mode = fchmod(created, kPrivateMode) == 0;
+      close(created);
+      if (!private_mode) Failed();
       return;
     }
     if (errno != EEXIST) break;
   }
   Failed();
+}
+
+bool OutputFile::OpenTemporary() {
+  opened_ = true;
+  descriptor_ = open(temporary_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  return descriptor_ >= 0 || Failed();
+}
+
+int OutputFile::descriptor() {
+  if (!opened_ && error_.empty() && !temporary_.empty()) OpenTemporary();
+  return descriptor_;
 }
 
 bool OutputFile::Failed() {
@@ -92,7 +122,7 @@ bool OutputFile::Failed() {
 }
 
 bool OutputFile::Write(const void* bytes, size_t size) {
-  if (descriptor_ < 0) return false;
+  if (descriptor() < 0) return false;
   const auto* next = static_cast<const uint8_t*>(bytes);
   while (size > 0) {
     const ssize_t n = write(descriptor_, next, size);
@@ -112,11 +142,32 @@ bool OutputFile::WriteAndClose(const std::vector<uint8_t>& bytes) {
   return true;
 }
 
-bool OutputFile::Commit() {
+bool OutputFile::Close() {
   if (!error_.empty()) return false;
   if (descriptor_ >= 0 && close(std::exchange(descriptor_, -1)) != 0) return Failed();
+  return true;
+}
+
+bool OutputFile::GiveFinalMode() {
+  const int file = open(temporary_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) return false;
+  // The owner and group first, for a change of owner clears the set-user-ID bit; where the
+  // process may not give the owner (it is not root), it may still give the group.
+  if (replaced_ && fchown(file, replaced_->owner, replaced_->group) != 0 &&
+      fchown(file, uid_t(-1), replaced_->group) != 0) {
+    // Neither: the new file is the process's own, as any file it makes.
+  }
+  const bool given = fchmod(file, replaced_ ? replaced_->mode : NewFileMode()) == 0;
+  const int error = errno;
+  close(file);
+  errno = error;
+  return given;
+}
+
+bool OutputFile::Commit() {
+  if (!Close()) return false;
   if (temporary_.empty()) return true;
-  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return Failed();
+  if (!GiveFinalMode() || std::rename(temporary_.c_str(), target_.c_str()) != 0) return Failed();
   temporary_.clear();
   ForgetTemporary(std::exchange(temporary_slot_, -1));
   return true;
@@ -131,11 +182,76 @@ void OutputFile::Discard() {
   }
 }
 
+bool OutputFile::KeepTarget(Kept& kept) {
+  if (temporary_.empty()) return true;  // straight through: nothing is replaced
+  struct stat status;
+  if (lstat(target_.c_str(), &status) != 0) return errno == ENOENT || Failed();  // a new file
+  if (S_ISDIR(status.st_mode)) {
+    errno = EISDIR;
+    return Failed();
+  }
+  for (int attempt = 0; attempt < kMaxNameTries; ++attempt) {
+    const std::string name = NameBeside(target_, ".old", getpid(), attempt);
+    if (link(target_.c_str(), name.c_str()) == 0) {
+      kept.name = name;
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    // A file system without hard links (FAT): the old file moves aside for the new one.
+    if (lstat(name.c_str(), &status) == 0) continue;
+    if (std::rename(target_.c_str(), name.c_str()) != 0) break;
+    kept.name = name;
+    kept.moved = true;
+    return true;
+  }
+  return Failed();
+}
+
+bool OutputFile::PutBack(const Kept& kept) {
+  if (!kept.renamed) return true;  // what went straight through cannot be taken back
+  if (kept.name.empty()) return unlink(target_.c_str()) == 0;
+  return std::rename(kept.name.c_str(), target_.c_str()) == 0;
+}
+
+void OutputFile::LetGo(const Kept& kept) {
+  if (kept.name.empty()) return;
+  if (kept.moved)
+    std::rename(kept.name.c_str(), target_.c_str());
+  else
+    unlink(kept.name.c_str());
+}
+
 std::string CommitTogether(std::span<OutputFile* const> files) {
   // A signal now would leave some outputs written and not the others.
   const SignalsHeld held;
-  for (OutputFile* file : files)
-    if (!file->Commit()) return file->error();
+  struct Landed {
+    OutputFile* file;
+    OutputFile::Kept kept;
+  };
+  std::vector<Landed> landed;
+  for (size_t i = 0; i < files.size(); ++i) {
+    OutputFile& file = *files[i];
+    OutputFile::Kept kept;
+    // The last needs nothing kept: when it cannot take its name, its target is as it was.
+    const bool last = i + 1 == files.size();
+    kept.renamed = !file.temporary_.empty();
+    if ((!last && !file.KeepTarget(kept)) || !file.Commit()) {
+      file.LetGo(kept);
+      std::string error = file.error();
+      while (!landed.empty()) {
+        const Landed& back = landed.back();
+        if (!back.file->PutBack(back.kept))
+          error += "; " + back.file->path() +
+                   " could not be put back as it was: " + std::strerror(errno) +
+                   (back.kept.name.empty() ? "" : " (it is kept as " + back.kept.name + ")");
+        landed.pop_back();
+      }
+      return error;
+    }
+    landed.push_back({&file, std::move(kept)});
+  }
+  for (const Landed& each : landed)
+    if (!each.kept.name.empty()) unlink(each.kept.name.c_str());
   return {};
 }
 

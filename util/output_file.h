@@ -3,14 +3,20 @@
 // - A plain file, or one that does not exist yet: the bytes go to a temporary file beside it,
 //   which is renamed over it only once everything is written, so a failed or interrupted run
 //   leaves nothing half-written behind. Through a symbolic link, the file the link leads to is
-//   the one replaced (and keeps its permissions); the link stays a link. The temporary file is
-//   created afresh (O_EXCL): a file or link already at its name is never written through.
+//   the one replaced; the link stays a link. The new file has the old one's permissions, and
+//   its owner and group where the process may give them (as root). The temporary file is
+//   created afresh (O_EXCL) when the output is opened, so that a folder it cannot be made in
+//   fails the tool before any work, and readable by its owner alone until it takes its name;
+//   it is opened for writing only at the first write, so that a run may have more outputs
+//   than it may have files open. A file or link already at its name is never written through.
 // - A device or a FIFO (`/dev/null`, a pipe of the shell): written straight through, in
 //   order; it is never replaced by a plain file.
 // - `-`: standard output, straight through.
 // Every tool of the project writes its outputs this way. A tool that calls
 // util::CleanUpOnSignals (signal_cleanup.h) also leaves no temporary file when a signal ends it.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <optional>
@@ -29,9 +35,11 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // The open file, for a writer that closes it itself (as giflib does); -1 after a failure.
-  int descriptor() const { return descriptor_; }
-  // Writes `size` bytes, the file staying open; false, with error() set, on failure.
+  // The open file, opened at the first call, for a writer that closes it itself (as giflib
+  // does); -1 after a failure, or once it was closed.
+  int descriptor();
+  // Writes `size` bytes (opening the file at the first write), the file staying open; false, with
+  // error() set, on failure.
   bool Write(const void* bytes, size_t size);
   // Writes `bytes` and closes the file; false, with error() set, on failure.
   bool WriteAndClose(const std::vector<uint8_t>& bytes);
@@ -54,22 +62,51 @@ class OutputFile {
   bool Failed();
 
  private:
+  friend std::string CommitTogether(std::span<OutputFile* const> files);
+
+  // What the file that the temporary file replaces was, for the new one to keep.
+  struct Replaced {
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+  };
+  // What a target held before CommitTogether put the new file in its place.
+  struct Kept {
+    bool renamed = false;  // the new file takes the target's name (it is no device, no FIFO)
+    std::string name;      // where the old file is kept; empty: there was none
+    bool moved = false;    // moved aside where it could not be linked: the target was gone
+  };
+
   void Open();
   void OpenStraightThrough(int descriptor);
-  // `replaced_mode`: the permissions of the file it replaces, if there is one.
-  void OpenTemporary(std::optional<int> replaced_mode);
+  void CreateTemporary(std::optional<Replaced> replaced);
+  bool OpenTemporary();
+  // Closes what is open; false, with error() set, when that or anything before failed.
+  bool Close();
+  // Gives the temporary file the permissions, owner and group that the new file gets.
+  bool GiveFinalMode();
+  // Keeps what the target holds beside it (a second link to it) until all are in place.
+  bool KeepTarget(Kept& kept);
+  // After this file took its name: the target back as `kept` holds it. False when that failed.
+  bool PutBack(const Kept& kept);
+  // After this file could not take its name: lets go of `kept`, the target as it was.
+  void LetGo(const Kept& kept);
 
   std::string path_;
   std::string target_;       // the plain file that the temporary file replaces
   std::string temporary_;    // empty when there is none (written straight through)
   int temporary_slot_ = -1;  // where util::CleanUpOnSignals finds it
+  std::optional<Replaced> replaced_;
+  bool opened_ = false;  // for writing: a file is opened once
   int descriptor_ = -1;
   std::string error_;
 };
 
 // Commits `files` in their order, with the signals of signal_cleanup.h held, so that none can
-// end the tool between two of them. Returns an empty string, or what the first that failed
-// says; the ones after it are not committed (their temporary files go with them).
+// end the tool between two of them, and undoably: what each target held is kept beside it
+// until all are in place, and when one fails, those before it get back what they held. Returns
+// an empty string, or what the one that failed says; then none of them is committed (their
+// temporary files go with them), and the targets are as they were.
 std::string CommitTogether(std::span<OutputFile* const> files);
 
 // Writes `bytes` to `path` as OutputFile does. Returns an empty string on success, else a

@@ -7,7 +7,11 @@
 // for it to end, then ends the process by the same signal, so that the shell sees it as usual
 // (status 130 for SIGINT, 143 for SIGTERM) and a script that runs the tool stops too. The
 // handler does only what is safe in a signal handler: unlink, kill, waitpid and raise, over
-// a table of fixed size.
+// tables that it only reads.
+//
+// SIGPIPE (a reader that went away, as `| head -1`) and SIGXFSZ (past `ulimit -f`) are
+// ignored instead: the write that meets them fails with EPIPE or EFBIG, and the tool says so
+// once and fails as for any other output it cannot write, its temporary files removed.
 #pragma once
 
 #include <signal.h>
@@ -17,13 +21,16 @@
 
 namespace util {
 
-// Installs the handler for SIGINT, SIGTERM and SIGHUP, but for one that is ignored already.
+// Installs the handler for SIGINT, SIGTERM and SIGHUP, but for one that is ignored already,
+// and ignores SIGPIPE and SIGXFSZ.
 void CleanUpOnSignals();
-// A child process gets the signals' default handling back.
-void DefaultSignalHandling();
+// A child process gets the handling of SIGINT, SIGTERM and SIGHUP back; `all`: of SIGPIPE and
+// SIGXFSZ too, for another program that it becomes.
+void DefaultSignalHandling(bool all = false);
 
-// Names a temporary file to remove on a signal; returns its slot, or -1 when the table is full
-// (the file is then left on a signal).
+// Names a temporary file to remove on a signal, however many there are; returns its slot, or
+// -1 when it could not be named (a path too long, no memory left): that one is then left on a
+// signal.
 int RegisterTemporary(const std::string& path);
 void ForgetTemporary(int slot);
 

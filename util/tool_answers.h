@@ -11,6 +11,10 @@ namespace util {
 inline constexpr char kHelpAsked[] = "--help";
 inline constexpr char kVersionAsked[] = "--version";
 
+// Writes `text` to standard output, after what was printed before, all of it there once this
+// returns: an empty string, or why it could not be ("No space left on device").
+std::string WriteToStandardOutput(std::string_view text);
+
 class ToolAnswers {
  public:
   // `name` as the user types it, `usage` the text --help prints.
@@ -21,7 +25,8 @@ class ToolAnswers {
   // "NAME: message" and where to find help, on standard error; returns status 2.
   int UsageError(const std::string& message) const;
   // For what a parser gave instead of options: the usage (kHelpAsked) or "NAME VERSION"
-  // (kVersionAsked) on standard output with status 0, else the usage error.
+  // (kVersionAsked) on standard output with status 0 (1 and a failure when it cannot be
+  // written there), else the usage error.
   int Answer(const std::string& parsed) const;
 
  private:

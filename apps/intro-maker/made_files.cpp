@@ -5,9 +5,11 @@
 #include <optional>
 
 #include "apps/intro-maker/intro_page_template.h"
+#include "apps/intro-maker/output_names.h"
 #include "maker/intro_page.h"
 #include "maker/release_files.h"
 #include "util/output_file.h"
+#include "util/tool_answers.h"
 
 namespace intro_maker {
 
@@ -34,17 +36,23 @@ std::variant<MadeFiles, std::string> MakeFiles(std::string_view message,
   return files;
 }
 
-std::string WriteAll(const std::string& folder, const MadeFiles& made) {
-  // Each file goes to its temporary file first; none takes its name until all are written, so
-  // a failure or a signal leaves the folder as it was.
+std::string WriteAll(const std::string& folder, const MadeFiles& made,
+                     std::string_view announcement) {
+  std::vector<std::string> paths;
+  for (const MadeFile& file : made.files)
+    paths.push_back((std::filesystem::path(folder) / file.name).string());
+  if (std::string problem = OutputNamesProblem(paths); !problem.empty()) return problem;
+  // Each file goes to its temporary file first; none takes its name until all are written and
+  // announced, so a failure or a signal leaves the folder as it was.
   std::vector<std::unique_ptr<util::OutputFile>> outputs;
   std::vector<util::OutputFile*> written;
-  for (const MadeFile& file : made.files) {
-    outputs.push_back(
-        std::make_unique<util::OutputFile>((std::filesystem::path(folder) / file.name).string()));
-    if (!outputs.back()->WriteAndClose(file.bytes)) return outputs.back()->error();
+  for (size_t i = 0; i < paths.size(); ++i) {
+    outputs.push_back(std::make_unique<util::OutputFile>(paths[i]));
+    if (!outputs.back()->WriteAndClose(made.files[i].bytes)) return outputs.back()->error();
     written.push_back(outputs.back().get());
   }
+  if (std::string error = util::WriteToStandardOutput(announcement); !error.empty())
+    return "cannot write to standard output: " + error;
   return util::CommitTogether(written);
 }
 

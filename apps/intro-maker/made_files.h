@@ -27,7 +27,10 @@ std::variant<MadeFiles, std::string> MakeFiles(std::string_view message,
                                                std::string_view board_name, int64_t seconds);
 
 // Writes the files into `folder` together: all of them, or, when one cannot be written, none
-// (the files they would replace stay as they were), returning the message.
-std::string WriteAll(const std::string& folder, const MadeFiles& made);
+// (the files they would replace stay as they were), returning the message. `announcement`
+// goes to standard output once all are written, before they take their names: when it cannot,
+// none does either.
+std::string WriteAll(const std::string& folder, const MadeFiles& made,
+                     std::string_view announcement);
 
 }  // namespace intro_maker

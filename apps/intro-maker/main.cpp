@@ -101,12 +101,14 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(*options.output, folder_error);
   if (folder_error)
     return kAnswers.Fail(*options.output + ": cannot make the folder: " + folder_error.message());
-  if (const std::string error = intro_maker::WriteAll(*options.output, made); !error.empty())
+  const std::string announcement =
+      "intro-maker: " + *options.output + ": INTRO.COM (" + std::to_string(made.intro_com_size) +
+      " bytes), FILE_ID.DIZ, INTRO.ZIP" + (made.has_page ? ", intro.html" : "") + "\n";
+  if (const std::string error = intro_maker::WriteAll(*options.output, made, announcement);
+      !error.empty())
     return kAnswers.Fail(error);
   if (!made.has_page)
     std::cerr << "intro-maker: this intro-maker was built without the web page (emscripten was "
                  "missing), so it wrote no intro.html\n";
-  std::cout << "intro-maker: " << *options.output << ": INTRO.COM (" << made.intro_com_size
-            << " bytes), FILE_ID.DIZ, INTRO.ZIP" << (made.has_page ? ", intro.html" : "") << "\n";
   return 0;
 }

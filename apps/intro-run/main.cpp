@@ -1,11 +1,5 @@
 // intro-run: the intro headless on the emulated PC, on virtual time.
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
-#include <map>
 #include <optional>
 
 #include "apps/intro-run/guarded_run.h"
@@ -33,28 +27,62 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-tester::Scenario ScenarioOf(const tester::Options& options, std::map<int, pc::Picture>& pictures) {
+tester::Scenario ScenarioOf(const tester::Options& options) {
   tester::Scenario scenario = tester::ScriptOf(options);
   for (const auto& dump : options.dumps) scenario.dump_passes.push_back(dump.pass);
-  if (!options.pngs.empty()) {
+  if (!options.pngs.empty())
     scenario.wants_picture = [&options](int pass) {
       for (const auto& png : options.pngs)
         if (png.pass == pass) return true;
       return false;
     };
-    scenario.picture_taken = [&pictures](int pass, const pc::Picture& picture) {
-      pictures[pass] = picture;
-    };
-  }
   return scenario;
 }
+
+// Each --png as its picture is taken, written at once: a run of a thousand pictures holds none
+// of them, and no file open.
+class PngWriter {
+ public:
+  PngWriter(const tester::Options& options, intro_run::RunOutputs& outputs)
+      : options_(options), outputs_(outputs), written_(options.pngs.size()) {}
+
+  void Take(int pass, const pc::Picture& picture) {
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < options_.pngs.size(); ++i) {
+      if (options_.pngs[i].pass != pass || written_[i]) continue;
+      if (bytes.empty())
+        bytes = tester::EncodePng(
+            options_.four_by_three ? capture::Enlarged(picture, capture::kFourByThree) : picture);
+      written_[i] = true;
+      if (!outputs_.png(i).WriteAndClose(bytes) && error_.empty()) error_ = outputs_.png(i).error();
+    }
+  }
+  // After the run: an empty string, or what went wrong first.
+  std::string Finish() const {
+    if (!error_.empty()) return error_;
+    for (size_t i = 0; i < options_.pngs.size(); ++i)
+      if (!written_[i])
+        return options_.pngs[i].path + ": the run ended before pass " +
+               std::to_string(options_.pngs[i].pass);
+    return {};
+  }
+
+ private:
+  const tester::Options& options_;
+  intro_run::RunOutputs& outputs_;
+  std::vector<bool> written_;
+  std::string error_;
+};
 
 // The run, its outputs written into `outputs` but not committed; `com_image`: the DOS program
 // to run instead of the native build. Status 0 with the summary in `summary`, or a failure.
 int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>>& com_image,
         intro_run::RunOutputs& outputs, std::string& summary) {
-  std::map<int, pc::Picture> pictures;
-  tester::Scenario scenario = ScenarioOf(options, pictures);
+  tester::Scenario scenario = ScenarioOf(options);
+  PngWriter pngs(options, outputs);
+  scenario.picture_taken = [&pngs](int pass, const pc::Picture& picture) {
+    pngs.Take(pass, picture);
+  };
   std::optional<intro_run::TraceStream> trace;
   if (outputs.trace()) {
     trace.emplace(*outputs.trace());
@@ -94,16 +122,7 @@ int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>
       return Fail(dump.path + ": the run ended before pass " + std::to_string(dump.pass));
     if (!outputs.dump(i).WriteAndClose(found->second.bytes())) return Fail(outputs.dump(i).error());
   }
-  for (size_t i = 0; i < options.pngs.size(); ++i) {
-    const auto& png = options.pngs[i];
-    const auto found = pictures.find(png.pass);
-    if (found == pictures.end())
-      return Fail(png.path + ": the run ended before pass " + std::to_string(png.pass));
-    const pc::Picture& picture = found->second;
-    const auto bytes = tester::EncodePng(
-        options.four_by_three ? capture::Enlarged(picture, capture::kFourByThree) : picture);
-    if (!outputs.png(i).WriteAndClose(bytes)) return Fail(outputs.png(i).error());
-  }
+  if (auto error = pngs.Finish(); !error.empty()) return Fail(error);
   if (trace)
     if (auto error = trace->Finish(); !error.empty()) return Fail(error);
   if (gif)
@@ -114,17 +133,12 @@ int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>
   return 0;
 }
 
-// The run's outputs land only once it has succeeded, all together; the summary comes last.
-int CommitAndReport(intro_run::RunOutputs& outputs, const std::string& summary) {
+// The summary first, then the run's outputs, all together: a summary that cannot be written
+// (to a full disk, say) is a failed run for the script that reads it, and leaves no output.
+int ReportAndCommit(intro_run::RunOutputs& outputs, const std::string& summary) {
+  if (const std::string error = util::WriteToStandardOutput(summary); !error.empty())
+    return Fail("cannot write the summary: " + error);
   if (const std::string error = outputs.CommitAll(); !error.empty()) return Fail(error);
-  // A summary lost (to a full disk, say) is a failed run for the script that reads it.
-  std::fflush(stdout);
-  for (size_t written = 0; written < summary.size();) {
-    const ssize_t n = write(STDOUT_FILENO, summary.data() + written, summary.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Fail(std::string("cannot write the summary: ") + std::strerror(errno));
-    written += size_t(n);
-  }
   return 0;
 }
 
@@ -161,7 +175,7 @@ int main(int argc, char** argv) {
     if (options.message) native_intro::UseMessageInNativeIntro(*options.message);
     std::string summary;
     const int status = Run(options, std::nullopt, outputs, summary);
-    return status == 0 ? CommitAndReport(outputs, summary) : status;
+    return status == 0 ? ReportAndCommit(outputs, summary) : status;
   }
   // The child writes into the outputs opened here; they are committed here, once it has
   // succeeded, and removed here on any failure or signal.
@@ -171,5 +185,5 @@ int main(int argc, char** argv) {
     std::cout << summary;
     return status;
   });
-  return end.status == 0 ? CommitAndReport(outputs, end.out) : end.status;
+  return end.status == 0 ? ReportAndCommit(outputs, end.out) : end.status;
 }

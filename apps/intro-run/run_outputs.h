@@ -1,7 +1,7 @@
 // The outputs of one run, all opened before it starts (each plain file as a temporary file
-// beside it) and committed together once the run has succeeded, so that a failed or
-// interrupted run writes none of them. A device, a FIFO or `-` cannot be held back: it gets
-// its bytes as they come.
+// beside it, opened for writing at its first write) and committed together once the run has
+// succeeded, so that a failed or interrupted run writes none of them. A device, a FIFO or `-`
+// cannot be held back: it gets its bytes as they come.
 #pragma once
 
 #include <memory>

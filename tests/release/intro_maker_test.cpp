@@ -1,12 +1,14 @@
 // intro-maker as a sysop runs it: the four files it writes, the same as the release's for the
 // intro's own text (the release is its run) and, for the page, the web build's own, and its
-// refusals.
+// refusals: of its options, and of a folder where its files cannot land whole and together.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -25,6 +27,11 @@ std::string TextOf(const std::vector<uint8_t>& bytes) {
   return {bytes.begin(), bytes.end()};
 }
 
+std::string Digest(const std::string& bytes) {
+  return std::to_string(bytes.size()) + " bytes, hash " +
+         std::to_string(std::hash<std::string>()(bytes));
+}
+
 class IntroMakerTest : public testing_support::ScratchDirTest {
  protected:
   // intro-maker with `arguments`, writing into the scratch folder's out/, the ZIP dated `epoch`.
@@ -35,6 +42,25 @@ class IntroMakerTest : public testing_support::ScratchDirTest {
         "SOURCE_DATE_EPOCH=" + epoch + " " INTRO_MAKER " --output " + In("out") + " " + arguments);
   }
   std::vector<uint8_t> Made(const std::string& name) const { return ReadAll(dir_ / "out" / name); }
+  // `script` in the scratch folder, with the words standard error gives, "$M" standing for
+  // intro-maker and "$F" for the file_call_faults library.
+  testing_support::ToolOutcome RunScript(const std::string& script) {
+    return testing_support::RunTool("cd " + dir_.string() +
+                                        " && export M=" INTRO_MAKER " F=" FILE_CALL_FAULTS
+                                        " SOURCE_DATE_EPOCH=1700000000 && {",
+                                    script + "; }");
+  }
+  // What out/ holds: each name with its size and a hash of its bytes (a link: where it leads;
+  // a FIFO: "FIFO").
+  std::map<std::string, std::string> Folder() const {
+    std::map<std::string, std::string> held;
+    for (const auto& entry : fs::directory_iterator(dir_ / "out"))
+      held[entry.path().filename().string()] =
+          entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string()
+          : entry.is_fifo()  ? "FIFO"
+                             : Digest(TextOf(ReadAll(entry.path())));
+    return held;
+  }
 };
 
 // The release is intro-maker's run on the intro's own text, dated as the release: the same files
@@ -177,18 +203,87 @@ TEST_F(IntroMakerTest, RefusesWithOneMessageAndWritesNothing) {
   EXPECT_EQ(std::distance(fs::directory_iterator(In("out")), fs::directory_iterator()), 2);
 }
 
-// A signal while intro-maker waits to write into a FIFO (intro.html, the last file): it ends by
-// the signal, and leaves neither the files before it nor their temporary files.
+// The files of an earlier run in the folder, and then one file that cannot take its name (a
+// rename refused, as onto a bind mount's target: put into intro-maker by the file_call_faults
+// library; with hard links or without, as on FAT), one that cannot be written whole (past
+// `ulimit -f`), or a last line that cannot be written: status 1, one message, and the folder as
+// it was.
+TEST_F(IntroMakerTest, WhenOneFileCannotLandTheFolderIsAsItWas) {
+  ASSERT_EQ(Make("--message 'an earlier run'").status, 0);
+  const auto before = Folder();
+  // Each script, and what it says.
+  const std::pair<const char*, const char*> cases[] = {
+      {"LD_PRELOAD=$F FAULT_RENAME_ONTO=INTRO.COM $M --message new --output out >/dev/null",
+       "intro-maker: out/INTRO.COM: cannot write: Device or resource busy\n"},
+      {"LD_PRELOAD=$F FAULT_RENAME_ONTO=INTRO.ZIP $M --message new --output out >/dev/null",
+       "intro-maker: out/INTRO.ZIP: cannot write: Device or resource busy\n"},
+      {"LD_PRELOAD=$F FAULT_RENAME_ONTO=intro.html $M --message new --output out >/dev/null",
+       "intro-maker: out/intro.html: cannot write: Device or resource busy\n"},
+      {"LD_PRELOAD=$F FAULT_NO_LINKS=1 FAULT_RENAME_ONTO=INTRO.ZIP $M --message new --output out "
+       ">/dev/null",
+       "intro-maker: out/INTRO.ZIP: cannot write: Device or resource busy\n"},
+      {"LD_PRELOAD=$F FAULT_NO_LINKS=1 FAULT_RENAME_ONTO=intro.html $M --message new --output "
+       "out >/dev/null",
+       "intro-maker: out/intro.html: cannot write: Device or resource busy\n"},
+      {"(ulimit -f 50; $M --message new --output out >/dev/null)",
+       "intro-maker: out/intro.html: cannot write: File too large\n"},
+      {"$M --message new --output out >/dev/full",
+       "intro-maker: cannot write to standard output: No space left on device\n"},
+  };
+  for (const auto& [script, message] : cases) {
+    SCOPED_TRACE(script);
+    const auto made = RunScript(script);
+    EXPECT_EQ(made.status, 1);
+    EXPECT_EQ(made.out, message);
+    EXPECT_EQ(Folder(), before);
+  }
+}
+
+// A FIFO among the names would hold intro-maker until a reader came, then take INTRO.COM's bytes
+// whatever came after; a name linked to another would take both files' bytes. Each is refused
+// before any file is written, within seconds.
+TEST_F(IntroMakerTest, RefusesAFolderWhereAFileIsNoPlainFileOrTwoAreOne) {
+  struct Case {
+    const char* prepare;  // in out/
+    const char* message;
+  };
+  const Case cases[] = {
+      {"mkfifo INTRO.ZIP",
+       "intro-maker: out/INTRO.ZIP is a FIFO, not a plain file: intro-maker writes each of its "
+       "files whole, as a plain file\n"},
+      {"ln -s /dev/null FILE_ID.DIZ", "intro-maker: out/FILE_ID.DIZ is a character device"},
+      {"ln -s INTRO.ZIP intro.html",
+       "intro-maker: out/INTRO.ZIP and out/intro.html name the same file (through a link); each "
+       "output needs one of its own\n"},
+      {"echo old > INTRO.COM && ln INTRO.COM FILE_ID.DIZ",
+       "intro-maker: out/INTRO.COM and out/FILE_ID.DIZ name the same file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prepare);
+    fs::remove_all(In("out"));
+    fs::create_directory(In("out"));
+    const auto prepared = RunScript(std::string("cd out && ") + c.prepare);
+    ASSERT_EQ(prepared.status, 0) << prepared.out;
+    const auto before = Folder();
+    const auto made = RunScript("timeout 20 $M --message x --output out");
+    EXPECT_EQ(made.status, 1);
+    EXPECT_EQ(made.out.rfind(c.message, 0), 0u) << made.out;
+    EXPECT_EQ(Folder(), before);
+  }
+}
+
+// A signal while intro-maker writes its files (held, by the file_call_faults library, as it
+// opens intro.html's temporary file, the last): it ends by the signal, and leaves neither the
+// files before it nor their temporary files.
 TEST_F(IntroMakerTest, ASignalLeavesNoFile) {
   fs::create_directory(In("out"));
-  ASSERT_EQ(mkfifo(In("out/intro.html").c_str(), 0600), 0);
   const char* const script[] = {
       "set -m  # its own process group: the signal goes to it alone",
       "exec 2>/dev/null  # and no word of the shell's on its end",
-      INTRO_MAKER " --message x --output out >/dev/null 2>&1 &",
+      "LD_PRELOAD=$F FAULT_STALL_OPEN=intro.html.part $M --message x --output out >/dev/null 2>&1 "
+      "&",
       "p=$!",
-      "for i in $(seq 400); do [ -e out/INTRO.ZIP.part$p ] || [ -e out/INTRO.ZIP ] && break; "
-      "sleep 0.025; done",
+      "for i in $(seq 400); do [ -e out/INTRO.ZIP.part$p ] && break; sleep 0.025; done",
       "kill -TERM $p",
       "wait $p",
       "echo status $?",
@@ -197,8 +292,8 @@ TEST_F(IntroMakerTest, ASignalLeavesNoFile) {
   std::ofstream run_sh(In("run.sh"));
   for (const char* line : script) run_sh << line << "\n";
   run_sh.close();
-  const auto run = testing_support::RunTool("cd " + dir_.string() + " && bash", "run.sh");
-  EXPECT_EQ(run.out, "status 143\nintro.html\n");
+  const auto run = RunScript("bash run.sh");
+  EXPECT_EQ(run.out, "status 143\n");
 }
 
 TEST_F(IntroMakerTest, HelpAndVersionGoToStandardOutput) {

@@ -141,6 +141,25 @@ TEST_F(MakeZipTest, RefusesAnArchiveOverOneOfItsInputsAndLeavesItAsItWas) {
   }
 }
 
+// An archive larger than `ulimit -f` allows (SIGXFSZ): one message and status 1, the archive
+// it would replace as it was, and no temporary file beside it.
+TEST_F(MakeZipTest, AnArchivePastTheFileSizeLimitLeavesTheOldOne) {
+  Write("date", "1797847435");
+  std::string noise;  // 200 KB that deflate cannot shrink
+  for (uint32_t i = 0, x = 1; i < 200000; ++i) noise += char((x = x * 1664525 + 1013904223) >> 24);
+  Write("BIG.BIN", noise);
+  Write("T.ZIP", "old");
+  const auto run =
+      RunTool("(ulimit -f 100; " MAKE_ZIP,
+              "--date-from " + In("date") + " --output " + In("T.ZIP") + " " + In("BIG.BIN") + ")");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "make_zip: " + In("T.ZIP") + ": cannot write: File too large\n");
+  EXPECT_EQ(ReadAll(In("T.ZIP")), std::vector<uint8_t>({'o', 'l', 'd'}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()),
+            3);
+}
+
 TEST_F(MakeZipTest, AnswersHelpAndVersionOnStandardOutput) {
   // Standard output alone: standard error goes nowhere.
   const auto help = RunTool("(" MAKE_ZIP, "--help 2>/dev/null)");

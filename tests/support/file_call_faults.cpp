@@ -1,0 +1,74 @@
+// Faults of the file system that a test cannot make without root or a mount of its own, put
+// into a tool by LD_PRELOAD, each asked for by an environment variable naming a file (the last
+// part of a path):
+//   FAULT_RENAME_ONTO=NAME  a rename onto NAME, or of NAME, fails with EBUSY, as for a file
+//                           that a bind mount covers
+//   FAULT_NO_LINKS=1        a hard link cannot be made (EPERM), as on FAT
+//   FAULT_STALL_OPEN=NAME   opening a file whose name starts with NAME waits until a signal
+//                           ends the tool: it holds the tool between two of its files
+// Everything else goes to the C library as it would.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The last part of `path`.
+const char* NameIn(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+bool Asked(const char* variable, const char* path, bool whole) {
+  const char* name = std::getenv(variable);
+  if (!name || !*name) return false;
+  return whole ? std::strcmp(NameIn(path), name) == 0
+               : std::strncmp(NameIn(path), name, std::strlen(name)) == 0;
+}
+
+template <typename Function>
+Function Next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" {
+
+int rename(const char* from, const char* to) noexcept {
+  if (Asked("FAULT_RENAME_ONTO", to, true) || Asked("FAULT_RENAME_ONTO", from, true)) {
+    errno = EBUSY;
+    return -1;
+  }
+  return Next<int (*)(const char*, const char*)>("rename")(from, to);
+}
+
+int link(const char* from, const char* to) noexcept {
+  const char* asked = std::getenv("FAULT_NO_LINKS");
+  if (asked && *asked) {
+    errno = EPERM;
+    return -1;
+  }
+  return Next<int (*)(const char*, const char*)>("link")(from, to);
+}
+
+// The tools call open() itself (open64 is the same function on a 64-bit system).
+int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = mode_t(va_arg(arguments, int));
+    va_end(arguments);
+  }
+  if (Asked("FAULT_STALL_OPEN", path, false))
+    for (;;) pause();
+  return Next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+}
+
+}  // extern "C"
