@@ -151,9 +151,9 @@ TEST_F(IntroRunOutputsTest, AReaderGoneOrAFileTooLargeFailsTheRunAndLeavesNoFile
       {"mkfifo f && (head -c 100 f >/dev/null &) && $R ARGS --trace f >/dev/null; "
        "echo status $? >&2; rm f",
        "intro-run: f: cannot write: Broken pipe\nstatus 1\n"},
-      {"(ulimit -f 100; $R ARGS --video v.mkv >/dev/null; echo status $? >&2)",
+      {"(ulimit -f 100; $R ARGS --video v.mkv --to 300 >/dev/null; echo status $? >&2)",
        "intro-run: v.mkv: cannot write: File too large\nstatus 1\n"},
-      {"(ulimit -f 20; $R ARGS --trace t.txt --gif g.gif >/dev/null; echo status $? >&2)",
+      {"(ulimit -f 20; $R ARGS --trace t.txt --gif g.gif --to 300 >/dev/null; echo status $? >&2)",
        "intro-run: t.txt: cannot write: File too large\nstatus 1\n"},
   };
   for (const std::string build : kBuilds)
