@@ -316,6 +316,14 @@ TEST_F(IntroRunTest, ADosProgramEndsWithCode0ByEachWayDosOffers) {
   }
 }
 
+// Whatever set the CPU up before, a program starts with the registers as DOS leaves them:
+// START.COM ends with the number of the first that is not (tests/dos/program_start.S).
+TEST_F(IntroRunTest, ADosProgramStartsWithTheRegistersAsDosLeavesThem) {
+  const Outcome run = RunTool("--frames 5 --com " + std::string(DOS_FIXTURES) + "/START.COM");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("\"exit_code\": 0, \"ended\": \"exit\""), std::string::npos) << run.out;
+}
+
 // The emulated PC has no maths coprocessor, as most of the PCs that called a board.
 TEST_F(IntroRunTest, ADosProgramThatRunsAnX87InstructionFaults) {
   const Outcome run = RunTool("--frames 5 --com " + std::string(DOS_FIXTURES) + "/X87.COM");
