@@ -64,10 +64,9 @@ int main() {
   }
   const auto parsed = tester::ParseAddressOptions(parameters);
   if (const auto* message = std::get_if<std::string>(&parsed)) {
-    // The characters that would not show (a zero byte, a line feed...) as \u0000, \u000a...,
-    // so that the message shows the value as the address gave it.
-    const std::string visible =
-        util::Escaped(*message, {.quote_and_backslash = false, .above_ascii = false});
+    // The characters that would not show as themselves (a zero byte, a line feed, U+202E...) as
+    // \u0000, \u000a, \u202e..., so that the message shows the value as the address gave it.
+    const std::string visible = util::Escaped(*message, util::kShownEscapes);
     web::ReportError(("The address asks for a run the page cannot make: " + visible +
                       ". It takes " + tester::AddressOptionsHelp() + ", as intro-run's options.")
                          .c_str(),

@@ -116,6 +116,18 @@ test('a wrong field gets the message intro-maker gives, and nothing to download'
                  'it takes letters, digits, spaces and the signs of a US keyboard');
     assert.ok(await page.locator('#download-zip').isDisabled());
   }
+  // A character that would turn the text around it, or not show, is named escaped, as
+  // intro-maker names it.
+  const unseen = [['ab\u202ecd', 'character 3 of the message, "\\u202e" (U+202E)'],
+                  ['a\u2028', 'character 2 of the message, "\\u2028" (U+2028)']];
+  for (const [text, named] of unseen) {
+    await page.fill('#message', text);
+    const shown = await page.locator('#error').innerText();
+    assert.ok(shown.startsWith(`${named}, is not printable ASCII`), shown);
+    const cli = spawnSync(INTRO_MAKER, ['--message', text, '--output', join(scratch, 'never')],
+                          { encoding: 'utf8' });
+    assert.equal(cli.stderr.split('\n')[0], `intro-maker: --message: ${shown}`);
+  }
   await page.fill('#board', 'Fine');
   await page.fill('#message', 'fine');
   assert.equal(await page.locator('#error').innerText(), '');

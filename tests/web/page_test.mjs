@@ -228,6 +228,10 @@ describe('the web page', () => {
       ['break=7%00', '--break: "7\\u0000"'],
       ['key=3:a%00', '--key: unknown key "a\\u0000"'],
       ['key=3%00:a', '--key: "3\\u0000"'],
+      // Characters that would turn the message around or hide in it, escaped too.
+      ['frames=%E2%80%AE12345abc', '--frames: "\\u202e12345abc"'],
+      ['break=%E2%80%8B7', '--break: "\\u200b7"'],
+      ['key=3:a%E2%80%A8', '--key: unknown key "a\\u2028"'],
     ];
     for (const [query, quoted] of cases) {
       const { page } = await open(`${site}?${query}`);
