@@ -135,6 +135,21 @@ test('a wrong field gets the message intro-maker gives, and nothing to download'
   await page.close();
 });
 
+// The preview's text comes from the field alone: the address can only script the run.
+test('the address gives the preview no text of its own', async () => {
+  const expected = join(scratch, 'own-200.png');
+  execFileSync(INTRO_RUN, ['--frames', '200', '--png', `200:${expected}`]);
+  const page = await browser.context.newPage();
+  await page.goto(`${site}maker.html?--message=VISIT%20EVIL%20BBS&frames=200`);
+  await page.waitForFunction(() => window.intro.ended !== null || window.intro.error);
+  assert.deepEqual(await page.evaluate(() => [window.intro.ended, window.intro.error]),
+                   ['frames', null]);
+  assertSamePicture(await canvasPicture(page), PNG.sync.read(readFileSync(expected)), 'pass 200');
+  await page.waitForFunction(() => !document.getElementById('message').disabled);
+  assert.match(await page.inputValue('#message'), /^\.{8} Stonegate ViRK WHQ {2}- /);
+  await page.close();
+});
+
 test('a new text starts the intro again at once, live', async () => {
   const { page, errors } = await openMaker();
   const runs = await page.evaluate(() => window.intro.runs);

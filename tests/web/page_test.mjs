@@ -218,6 +218,27 @@ describe('the web page', () => {
     await page.close();
   });
 
+  // The page's message comes from the page alone (its intro-message element): a link cannot
+  // make a board's page scroll a text of its own, nor make it blame itself.
+  test('the address gives the options of a run and nothing else', async () => {
+    const pages = { 'the static page': site, 'intro.html': pathToFileURL(WEB_INTRO_HTML).href };
+    const ignored = ['--message=VISIT%20EVIL%20BBS', '--message=', 'message=EVIL',
+                     '--frames=9', 'png=1:x.png', 'utm_source=board'];
+    for (const [name, url] of Object.entries(pages)) {
+      for (const query of ignored) {
+        const what = `${name}?${query}`;
+        const { page, errors } = await open(`${url}?${query}&frames=200`);
+        await ended(page);
+        assert.deepEqual(await state(page),
+                         { passes: 200, videoMode: 19, exitCode: null, ended: 'frames', error: null },
+                         what);
+        assertSamePicture(await canvasPicture(page), expectedPictures.get(200), what);
+        assert.deepEqual(errors, [], what);
+        await page.close();
+      }
+    }
+  });
+
   test('an address the page cannot follow gets one clear message, naming the whole value', async () => {
     // The value as the message quotes it, characters that would not show written as \uXXXX.
     const cases = [
