@@ -38,6 +38,9 @@ class Dos {
   // (`int 20h` at 0, the first segment past the program's memory at 2, an empty command tail
   // at 80h), the image at kComImageOffset, and on the stack, whose top is kComStackTop, a zero
   // word, so that a near `ret` from the program reaches `int 20h`. The rest is cleared.
+  // The program starts at segment:kComImageOffset with DS, ES and SS the segment too, SP
+  // kComStackTop and the other registers 0, all 32 bits of each: AL and AH 0 say that
+  // neither file control block of the empty command tail names a drive that is not there.
   static constexpr uint16_t kComImageOffset = 0x0100;
   static constexpr uint16_t kComStackTop = 0xFFFE;
   static void LoadCom(Memory& memory, uint16_t segment, const std::vector<uint8_t>& image);

@@ -5,8 +5,11 @@
 // format the host asks for, and says which rows differ from the frame before in that buffer.
 // Time: a live host (a person watches and types) has virtual time held to the wall: after each
 // frame the machine asks it to wait while the emulated clock runs ahead of the wall (a sleep,
-// an animation frame); a run more than kMaxLag behind goes on from the present instead of
-// racing through the lost time. A host that is not live is never waited for.
+// an animation frame), then tells it that the frame is due; a run more than kMaxLag behind goes
+// on from the present instead of racing through the lost time. A run behind the wall (a host
+// slower than the PC) is never asked to wait, so a live host shows its frames and takes its
+// events in FrameDue, which comes once a frame either way. A host that is not live is never
+// waited for.
 // Keys come in through Machine::PressKey and Machine::PressCtrlBreak.
 //
 // The machine calls a host only between the program's accesses: after a port access or a
@@ -46,7 +49,9 @@ class Host {
   virtual void FrameScanned(const ScannedFrame& frame) = 0;
   // Live hosts: the emulated clock is `lead` ahead of the wall. Asked again until it is not.
   virtual void WaitForWall(Nanoseconds /*lead*/) {}
-  // Live hosts: the frame just scanned is due on the wall clock (show it, take events).
+  // Live hosts: the frame just scanned is due on the wall clock, or late: show it, take events
+  // (a host whose events come only when it hands its thread back does so here now and then).
+  // Once a frame, whether the machine waited for the wall or not.
   virtual void FrameDue() {}
 };
 

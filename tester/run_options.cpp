@@ -4,6 +4,7 @@
 
 #include "message/message_rules.h"
 #include "pc/keys.h"
+#include "util/json_string.h"
 #include "util/option_table.h"
 
 namespace tester {
@@ -32,7 +33,7 @@ struct Value {
   std::string PassAndRestInto(int& pass, int lowest, std::string& rest) const {
     const size_t colon = text.find(':');
     if (colon == std::string::npos || colon + 1 == text.size())
-      return std::string(option) + " takes " + form + ", not \"" + text + "\"";
+      return std::string(option) + " takes " + form + ", not " + util::Quoted(text);
     rest = text.substr(colon + 1);
     return NumberInto(text.substr(0, colon), pass, lowest);
   }
@@ -89,7 +90,7 @@ std::string ReadKey(const Value& value, Options& options) {
   std::string name;
   if (std::string error = value.PassAndRestInto(key.pass, 0, name); !error.empty()) return error;
   const auto entry = pc::KeyByName(name);
-  if (!entry) return "--key: unknown key \"" + name + "\"; use " + pc::KeyNamesHelp();
+  if (!entry) return "--key: unknown key " + util::Quoted(name) + "; use " + pc::KeyNamesHelp();
   key.entry = *entry;
   options.keys.push_back(key);
   return "";
@@ -111,7 +112,7 @@ void WriteOptionalNumber(const char* name, const Options& options, Words& out) {
 
 std::string ReadAspect(const Value& value, Options& options) {
   if (value.text != "4:3")
-    return std::string(value.option) + " takes 4:3, not \"" + value.text + "\"";
+    return std::string(value.option) + " takes 4:3, not " + util::Quoted(value.text);
   options.four_by_three = true;
   return "";
 }

@@ -66,6 +66,10 @@ TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenWhereToFindHelpAndStatus2) {
       {"--message \"$(printf 'a\\tb')\"",
        "--message: character 2 of the message, U+0009, a control"},
       {"--message x --com INTRO.COM", "--message is for the native intro; a DOS program has"},
+      // What would not show as itself is quoted escaped: here U+202E, which turns text around.
+      {"--frames \"$(printf '\\342\\200\\2565')\"", "--frames: \"\\u202e5\" is not a whole number"},
+      {"--message \"$(printf 'a\\342\\200\\250')\"",
+       "--message: character 2 of the message, \"\\u2028\" (U+2028)"},
       {"--frames 3 --frames 4", "--frames is given twice; it takes one value"},
       {"--com a --com b", "--com is given twice"},
       {"--aspect 16:9", "--aspect takes 4:3, not \"16:9\""},
@@ -361,6 +365,14 @@ TEST_F(IntroRunTest, IntroComOnEachCpu) {
   EXPECT_EQ(named.status, 0) << named.out;
   EXPECT_EQ(named.out, unnamed.out);
   EXPECT_EQ(ReadAll(In("386.txt")), ReadAll(In("default.txt")));
+}
+
+// Whatever set the CPU up before, a program starts with the registers as DOS leaves them:
+// START.COM ends with the number of the first that is not (tests/dos/program_start.S).
+TEST_F(IntroRunTest, ADosProgramStartsWithTheRegistersAsDosLeavesThem) {
+  const Outcome run = RunTool("--frames 5 --com " + std::string(DOS_FIXTURES) + "/START.COM");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("\"exit_code\": 0, \"ended\": \"exit\""), std::string::npos) << run.out;
 }
 
 // The emulated PC has no maths coprocessor, as most of the PCs that called a board.

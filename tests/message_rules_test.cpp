@@ -30,6 +30,11 @@ TEST(MessageRulesTest, RefusesWithOneMessageThatNamesTheFirstBadCharacterAndWher
       {"caf\xc3\xa9 \xe2\x82\xac",
        "character 4 of the message, \"\xc3\xa9\" (U+00E9)" + ascii_only},
       {"\xe2\x82\xac", "character 1 of the message, \"\xe2\x82\xac\" (U+20AC)" + ascii_only},
+      // A character that would not show as itself is quoted escaped: it cannot turn the
+      // message around or hide in it.
+      {"ab\u202ecd", "character 3 of the message, \"\\u202e\" (U+202E)" + ascii_only},
+      {"a\u2028", "character 2 of the message, \"\\u2028\" (U+2028)" + ascii_only},
+      {"\ufeffx", "character 1 of the message, \"\\ufeff\" (U+FEFF)" + ascii_only},
       {"ok\xe9t\xe9", "character 3 of the message, the byte E9h, which is not UTF-8" + ascii_only},
       {"\xc0\xaf", "character 1 of the message, the byte C0h, which is not UTF-8" + ascii_only},
       {std::string("a\0b", 3),

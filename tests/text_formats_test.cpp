@@ -33,4 +33,36 @@ TEST(TextFormatsTest, EachReaderGetsTheEscapesItChose) {
   EXPECT_EQ(util::Escaped(plain, kPage), plain);
 }
 
+// Where UTF-8 is shown as it is (a message on the page, on standard error), what would not show
+// as itself is escaped: it could turn the text around it, hide or break it. The rest shows.
+TEST(TextFormatsTest, ShownTextEscapesWhatWouldNotShowAsItself) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"\u202e12345abc", "\\u202e12345abc"},                             // right-to-left override
+      {"a\u202a\u202b\u202c\u202db", "a\\u202a\\u202b\\u202c\\u202db"},  // embeddings, pop
+      {"\u2066\u2067\u2068\u2069", "\\u2066\\u2067\\u2068\\u2069"},      // isolates
+      {"\u200e\u200f\u061c", "\\u200e\\u200f\\u061c"},                   // direction marks
+      {"a\u2028b\u2029c", "a\\u2028b\\u2029c"},                          // line, paragraph
+      {"\u200b\u200c\u200d\ufeff\u00ad", "\\u200b\\u200c\\u200d\\ufeff\\u00ad"},  // unseen
+      {"\u0085\u009f", "\\u0085\\u009f"},                                         // C1 controls
+      {"\U000E0041", "\\udb40\\udc41"},  // a tag, past U+FFFF: as JSON writes it
+      // Characters that show, as they are.
+      {"caf\u00e9 \u20ac \u05d0 \U0001F600", "caf\u00e9 \u20ac \u05d0 \U0001F600"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(util::Escaped(c.text, util::kShownEscapes), c.shown) << c.text;
+    EXPECT_EQ(util::Quoted(c.text), "\"" + std::string(c.shown) + "\"") << c.text;
+  }
+  // JSON that keeps every byte writes each byte of them, as before.
+  EXPECT_EQ(util::JsonString("\u202e"), R"("\u00e2\u0080\u00ae")");
+  // Bytes that are no UTF-8 stay as they are: no character of them can be named.
+  const std::string not_utf8 =
+      "a\xe2\x80"
+      "b\xff";
+  EXPECT_EQ(util::Escaped(not_utf8, util::kShownEscapes), not_utf8);
+}
+
 }  // namespace

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "util/json_string.h"
+
 namespace util {
 
 std::string UnknownOption(std::string_view word) {
-  return "unknown option " + std::string(word);
+  return "unknown option " + Escaped(word, kShownEscapes);
 }
 
 std::string UnexpectedArgument(std::string_view word) {
-  return "unexpected argument \"" + std::string(word) + "\"";
+  return "unexpected argument " + Quoted(word);
 }
 
 std::string NeedsValue(std::string_view name) {
@@ -68,7 +70,7 @@ std::variant<uint64_t, std::string> WholeNumber(std::string_view name, const std
                                                 uint64_t largest) {
   const std::string option(name);
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
-    return option + ": \"" + text + "\" is not a whole number";
+    return option + ": " + Quoted(text) + " is not a whole number";
   uint64_t value = 0;
   for (const char c : text) {
     const auto digit = uint64_t(c - '0');

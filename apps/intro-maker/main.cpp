@@ -16,6 +16,7 @@
 
 #include "apps/intro-maker/made_files.h"
 #include "message/message_rules.h"
+#include "util/json_string.h"
 #include "util/option_table.h"
 #include "util/project_identity.h"
 #include "util/signal_cleanup.h"
@@ -78,7 +79,7 @@ std::variant<int64_t, std::string> ZipMoment() {
   int64_t seconds = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
   if (text.empty() || text[0] == '-' || error != std::errc() || end != text.data() + text.size())
-    return "SOURCE_DATE_EPOCH is \"" + text + "\", not a count of seconds since 1970";
+    return "SOURCE_DATE_EPOCH is " + util::Quoted(text) + ", not a count of seconds since 1970";
   return seconds;
 }
 

@@ -1,6 +1,6 @@
 // The intro on a web page: it takes the page's own message, when the page has one, and of its
 // address's parameters (page/page.js) intro-run's options for a scripted run
-// (tester/run_options.h), and it runs the intro again each time the user asks.
+// (tester/run_options.h), and nothing else; it runs the intro again each time the user asks.
 #include <emscripten/emscripten.h>
 
 #include <optional>
@@ -51,23 +51,19 @@ EMSCRIPTEN_KEEPALIVE int web_key_down(int ctrl, int alt) {
 }  // extern "C"
 
 int main() {
-  // The page's own message first, when it has one, then its address's parameters.
-  auto parameters = web::PageParameters();
-  if (!parameters.empty() && parameters.front().first == "--message") {
-    const std::string& message = parameters.front().second;
-    if (const std::string error = message::MessageError(message); !error.empty()) {
+  // The page's own message, when it has one, then its address's parameters.
+  if (const auto message = web::PageMessage()) {
+    if (const std::string error = message::MessageError(*message); !error.empty()) {
       web::ReportError(("The page's message cannot be shown: " + error + ".").c_str(), false);
       return 0;
     }
-    native_intro::UseMessageInNativeIntro(message);
-    parameters.erase(parameters.begin());
+    native_intro::UseMessageInNativeIntro(*message);
   }
-  const auto parsed = tester::ParseAddressOptions(parameters);
+  const auto parsed = tester::ParseAddressOptions(web::AddressParameters());
   if (const auto* message = std::get_if<std::string>(&parsed)) {
-    // The characters that would not show (a zero byte, a line feed...) as \u0000, \u000a...,
-    // so that the message shows the value as the address gave it.
-    const std::string visible =
-        util::Escaped(*message, {.quote_and_backslash = false, .above_ascii = false});
+    // The characters that would not show as themselves (a zero byte, a line feed, U+202E...) as
+    // \u0000, \u000a, \u202e..., so that the message shows the value as the address gave it.
+    const std::string visible = util::Escaped(*message, util::kShownEscapes);
     web::ReportError(("The address asks for a run the page cannot make: " + visible +
                       ". It takes " + tester::AddressOptionsHelp() + ", as intro-run's options.")
                          .c_str(),

@@ -16,12 +16,14 @@ EM_JS(void, JsReportEnd, (int exit_code, const char* teletype),
       { Module.reportEnd(exit_code, UTF8ToString(teletype)); });
 EM_JS(void, JsReportError, (const char* message, bool can_run_again),
       { Module.reportError(UTF8ToString(message), can_run_again); });
+EM_JS(bool, JsHasPageMessage, (), { return typeof Module.pageMessage == 'string'; });
 EM_JS(int, JsParameterCount, (), { return Module.parameters.length; });
-// Writes part `part` (0 the name, 1 the value) of parameter `index` into `buffer`, as UTF-8,
-// as far as `size` allows, and gives its length: not through a C string, which would end at
-// a zero byte.
-EM_JS(int, JsParameterBytes, (int index, int part, char* buffer, int size), {
-  const bytes = new TextEncoder().encode(Module.parameters[index][part]);
+// Writes part `part` (0 the name, 1 the value) of parameter `index`, or the page's message
+// for index -1, into `buffer`, as UTF-8, as far as `size` allows, and gives its length: not
+// through a C string, which would end at a zero byte.
+EM_JS(int, JsTextBytes, (int index, int part, char* buffer, int size), {
+  const text = index < 0 ? Module.pageMessage : Module.parameters[index][part];
+  const bytes = new TextEncoder().encode(text);
   HEAPU8.set(bytes.subarray(0, size), buffer);
   return bytes.length;
 });
@@ -45,14 +47,20 @@ void ReportEnd(int exit_code, const char* teletype) {
 void ReportError(const char* message, bool can_run_again) {
   JsReportError(message, can_run_again);
 }
-std::vector<std::pair<std::string, std::string>> PageParameters() {
-  auto part = [](int index, int which) {
-    std::string text(size_t(JsParameterBytes(index, which, nullptr, 0)), '\0');
-    JsParameterBytes(index, which, text.data(), int(text.size()));
-    return text;
-  };
+namespace {
+std::string Text(int index, int part) {
+  std::string text(size_t(JsTextBytes(index, part, nullptr, 0)), '\0');
+  JsTextBytes(index, part, text.data(), int(text.size()));
+  return text;
+}
+}  // namespace
+std::optional<std::string> PageMessage() {
+  if (!JsHasPageMessage()) return std::nullopt;
+  return Text(-1, 0);
+}
+std::vector<std::pair<std::string, std::string>> AddressParameters() {
   std::vector<std::pair<std::string, std::string>> parameters;
-  for (int i = 0; i < JsParameterCount(); ++i) parameters.emplace_back(part(i, 0), part(i, 1));
+  for (int i = 0; i < JsParameterCount(); ++i) parameters.emplace_back(Text(i, 0), Text(i, 1));
   return parameters;
 }
 double WallMilliseconds() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,10 +29,12 @@ void ReportEnd(int exit_code, const char* teletype);
 // after a run's fault the intro can be run again.
 void ReportError(const char* message, bool can_run_again);
 
-// The name and value pairs the page hands over (page/page.js: its own message, if it has
-// one, as "--message", then its address's, ?frames=5&key=...), each whole: a value may hold
-// any character, a zero byte too.
-std::vector<std::pair<std::string, std::string>> PageParameters();
+// The page's own message, from its intro-message element (page/page.js); none for the
+// intro's own.
+std::optional<std::string> PageMessage();
+// The name and value pairs of the page's address (?frames=5&key=...), each whole: a value may
+// hold any character, a zero byte too.
+std::vector<std::pair<std::string, std::string>> AddressParameters();
 
 // The browser's clock, in milliseconds.
 double WallMilliseconds();

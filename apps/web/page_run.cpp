@@ -12,8 +12,9 @@ namespace web {
 
 namespace {
 
-// A scripted run shows where it is and lets the page breathe this often.
-constexpr double kScriptedBurstMs = 30;
+// The longest a run keeps the browser's thread: then it shows where it is and lets the page
+// breathe (paint, take keys), whether it is scripted or live and behind the wall.
+constexpr double kLongestHoldMs = 30;
 
 }  // namespace
 
@@ -50,6 +51,7 @@ tester::ScenarioResult PageRun::RunLive() {
     explicit LiveRun(PageRun* run) { live_run_ = run; }
     ~LiveRun() { live_run_ = nullptr; }
   } live_run{this};
+  last_yield_ = WallMilliseconds();
   RunProgram();
   tester::ScenarioResult result;
   result.exit_code = machine_.exit_code();
@@ -94,24 +96,33 @@ void PageRun::FrameScanned(const pc::ScannedFrame& frame) {
   changed_to_ = std::max(changed_to_, rows.back() + 1);
 }
 
-// Until the wall clock reaches the emulated clock, each animation frame shows the latest
-// picture.
+// Until the wall clock reaches the emulated clock, the page waits for animation frames.
 void PageRun::WaitForWall(pc::Nanoseconds) {
+  Yield();
+}
+
+// Each frame, due or late, goes on the canvas, which the browser paints when it next has the
+// thread. A run behind the wall never waits for it, so it hands the thread back here.
+void PageRun::FrameDue() {
   ShowLatest();
   ReportRunning();
+  if (WallMilliseconds() - last_yield_ >= kLongestHoldMs) Yield();
+}
+
+void PageRun::Yield() {
   AwaitAnimationFrame();
+  last_yield_ = WallMilliseconds();
 }
 
 void PageRun::PictureTaken(int pass, const pc::Picture& frame) {
   passes_ = pass;
   // A scripted run goes as fast as it can: it shows a picture now and then, and its last.
   if (pass == script_->last_pass) return Keep(frame);
-  if (WallMilliseconds() - last_yield_ < kScriptedBurstMs) return;
+  if (WallMilliseconds() - last_yield_ < kLongestHoldMs) return;
   Keep(frame);
   ShowLatest();
   ReportRunning();
-  AwaitAnimationFrame();
-  last_yield_ = WallMilliseconds();
+  Yield();
 }
 
 void PageRun::Keep(const pc::Picture& frame) {

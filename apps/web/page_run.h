@@ -1,9 +1,11 @@
 // One run of the intro on the page, from its start to its end, and what the page sees of it.
 //
 // Live (no script): the page is the emulated PC's host (pc/host.h): every frame the VGA scans
-// is scanned into the page's picture, whatever the program does, in the canvas's pixel format;
-// the emulated clock is held to the browser's, the page waiting for animation frames where it
-// runs ahead; keys typed on the page reach the BIOS buffer.
+// is scanned into the page's picture, whatever the program does, in the canvas's pixel format,
+// and put on the canvas when it is due; the emulated clock is held to the browser's, the page
+// waiting for animation frames where it runs ahead, and handing the browser its thread now and
+// then where it falls behind (a device slower than the PC); keys typed on the page reach the
+// BIOS buffer.
 //
 // Scripted (?frames, ?key, ?break in the address): the tester's scenario (tester/scenario.h),
 // on virtual time as fast as the browser goes, showing a picture now and then; the canvas ends
@@ -47,6 +49,7 @@ class PageRun : public pc::Host, public pc::MachineObserver {
   uint32_t* ScreenBuffer(int width, int height) override;
   void FrameScanned(const pc::ScannedFrame& frame) override;
   void WaitForWall(pc::Nanoseconds lead) override;
+  void FrameDue() override;
 
   // The live run's passes.
   void PortRead(uint16_t port) override { pass_counter_.PortRead(port); }
@@ -61,6 +64,8 @@ class PageRun : public pc::Host, public pc::MachineObserver {
   void Keep(const pc::Picture& frame);
   void ShowLatest();
   void ReportRunning();
+  // Hands the browser its thread until its next animation frame.
+  void Yield();
   void TakeKey(const keyboard::KeyAction& action);
 
   static inline PageRun* live_run_ = nullptr;
@@ -80,7 +85,7 @@ class PageRun : public pc::Host, public pc::MachineObserver {
   int height_ = 0;
   int changed_from_ = 0;
   int changed_to_ = 0;
-  double last_yield_ = 0;
+  double last_yield_ = 0;  // when the browser last had the thread, in its milliseconds
 };
 
 }  // namespace web

@@ -255,6 +255,13 @@ void X86Session::LeaveNoCoprocessor() {
 }
 
 void X86Session::Run(uint16_t segment, uint16_t offset, uint16_t stack) {
+  // The registers as DOS leaves them at a program's start (dos.h), whatever the CPU's set-up
+  // left in them: all of each 32-bit register.
+  for (int reg : {UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX, UC_X86_REG_ESI,
+                  UC_X86_REG_EDI, UC_X86_REG_EBP, UC_X86_REG_ESP}) {
+    const uint32_t zero = 0;
+    uc_reg_write(uc_, reg, &zero);
+  }
   for (int reg : {UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS}) SetReg(reg, segment);
   SetReg(UC_X86_REG_SP, stack);
   SetFlags(kInterruptFlag | 0x0002);  // bit 1 always reads as set

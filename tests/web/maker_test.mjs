@@ -126,6 +126,18 @@ test('a wrong field gets the message intro-maker gives, and nothing to download'
                  'it takes letters, digits, spaces and the signs of a US keyboard');
     assert.ok(await page.locator('#download-zip').isDisabled());
   }
+  // A character that would turn the text around it, or not show, is named escaped, as
+  // intro-maker names it.
+  const unseen = [['ab\u202ecd', 'character 3 of the message, "\\u202e" (U+202E)'],
+                  ['a\u2028', 'character 2 of the message, "\\u2028" (U+2028)']];
+  for (const [text, named] of unseen) {
+    await page.fill('#message', text);
+    const shown = await page.locator('#error').innerText();
+    assert.ok(shown.startsWith(`${named}, is not printable ASCII`), shown);
+    const cli = spawnSync(INTRO_MAKER, ['--message', text, '--output', join(scratch, 'never')],
+                          { encoding: 'utf8' });
+    assert.equal(cli.stderr.split('\n')[0], `intro-maker: --message: ${shown}`);
+  }
   await page.fill('#board', 'Fine');
   await page.fill('#message', 'fine');
   assert.equal(await page.locator('#error').innerText(), '');
@@ -201,6 +213,21 @@ test('a text far too long gets intro-maker\'s message, and the intro runs on', a
   await page.waitForFunction((n) => window.intro.runs === n + 1 && window.intro.passes >= 5, runs);
   assert.equal(await page.locator('#error').innerText(), '');
   assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// The preview's text comes from the field alone: the address can only script the run.
+test('the address gives the preview no text of its own', async () => {
+  const expected = join(scratch, 'own-200.png');
+  execFileSync(INTRO_RUN, ['--frames', '200', '--png', `200:${expected}`]);
+  const page = await browser.context.newPage();
+  await page.goto(`${site}maker.html?--message=VISIT%20EVIL%20BBS&frames=200`);
+  await page.waitForFunction(() => window.intro.ended !== null || window.intro.error);
+  assert.deepEqual(await page.evaluate(() => [window.intro.ended, window.intro.error]),
+                   ['frames', null]);
+  assertSamePicture(await canvasPicture(page), PNG.sync.read(readFileSync(expected)), 'pass 200');
+  await page.waitForFunction(() => !document.getElementById('message').disabled);
+  assert.match(await page.inputValue('#message'), /^\.{8} Stonegate ViRK WHQ {2}- /);
   await page.close();
 });
 

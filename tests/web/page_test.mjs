@@ -274,6 +274,27 @@ describe('the web page', () => {
     await page.close();
   });
 
+  // The page's message comes from the page alone (its intro-message element): a link cannot
+  // make a board's page scroll a text of its own, nor make it blame itself.
+  test('the address gives the options of a run and nothing else', async () => {
+    const pages = { 'the static page': site, 'intro.html': pathToFileURL(WEB_INTRO_HTML).href };
+    const ignored = ['--message=VISIT%20EVIL%20BBS', '--message=', 'message=EVIL',
+                     '--frames=9', 'png=1:x.png', 'utm_source=board'];
+    for (const [name, url] of Object.entries(pages)) {
+      for (const query of ignored) {
+        const what = `${name}?${query}`;
+        const { page, errors } = await open(`${url}?${query}&frames=200`);
+        await ended(page);
+        assert.deepEqual(await state(page),
+                         { passes: 200, videoMode: 19, exitCode: null, ended: 'frames', error: null },
+                         what);
+        assertSamePicture(await canvasPicture(page), expectedPictures.get(200), what);
+        assert.deepEqual(errors, [], what);
+        await page.close();
+      }
+    }
+  });
+
   test('an address the page cannot follow gets one clear message, naming the whole value', async () => {
     // The value as the message quotes it, characters that would not show written as \uXXXX.
     const cases = [
@@ -284,6 +305,10 @@ describe('the web page', () => {
       ['break=7%00', '--break: "7\\u0000"'],
       ['key=3:a%00', '--key: unknown key "a\\u0000"'],
       ['key=3%00:a', '--key: "3\\u0000"'],
+      // Characters that would turn the message around or hide in it, escaped too.
+      ['frames=%E2%80%AE12345abc', '--frames: "\\u202e12345abc"'],
+      ['break=%E2%80%8B7', '--break: "\\u200b7"'],
+      ['key=3:a%E2%80%A8', '--key: unknown key "a\\u2028"'],
     ];
     for (const [query, quoted] of cases) {
       const { page } = await open(`${site}?${query}`);

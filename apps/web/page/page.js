@@ -15,7 +15,8 @@
 // and window.introRuntime, a promise that the C++ side is there, for scripts of the page that
 // call it (maker.js): it keeps, however late they ask.
 // ?frames=N, ?key=F:KEY and ?break=F in the address are intro-run's options of those names
-// (the C++ side knows which): with any of them the run is scripted, on virtual time.
+// (the C++ side knows which): with any of them the run is scripted, on virtual time. The
+// address's other parameters change nothing: the message comes from the page alone.
 'use strict';
 (() => {
   const canvas = document.getElementById('screen');
@@ -48,10 +49,10 @@
   const message = JSON.parse(document.getElementById('intro-message')?.textContent || 'null');
 
   window.Module = {
-    // The name and value pairs the C++ side reads: a page's own message first, then the
-    // address's, of which it takes those that are intro-run's options and leaves the others.
-    parameters: [...(typeof message === 'string' ? [['--message', message]] : []),
-                 ...new URLSearchParams(location.search)],
+    pageMessage: typeof message === 'string' ? message : null,
+    // The address's name and value pairs, of which the C++ side takes those that are
+    // intro-run's options and leaves the others.
+    parameters: [...new URLSearchParams(location.search)],
     onRuntimeInitialized: () => {
       ready = true;
       runtimeIsUp();
