@@ -14,7 +14,6 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "util/read_file.h"
 #include "util/signal_cleanup.h"
 #include "util/tool_answers.h"
+#include "zip/dos_name.h"
 #include "zip/zip_writer.h"
 
 namespace {
@@ -73,18 +73,6 @@ std::optional<int64_t> SecondsIn(const std::vector<uint8_t>& text) {
   if (end == 0 || error != std::errc() || rest != digits.data() + end || digits[0] == '-')
     return std::nullopt;
   return seconds;
-}
-
-bool IsDosName(const std::string& name) {
-  static const std::regex dos_name("[A-Z0-9_-]{1,8}(\\.[A-Z0-9_-]{1,3})?");
-  return std::regex_match(name, dos_name);
-}
-
-// DOS opens a device for these names, whatever their extension: a file so named cannot be
-// extracted there.
-bool IsDosDeviceName(const std::string& name) {
-  static const std::regex device("(CON|PRN|AUX|NUL|CLOCK\\$|COM[1-9]|LPT[1-9])(\\..*)?");
-  return std::regex_match(name, device);
 }
 
 // Whether the two paths name one file that exists (by another spelling or through a link too).
@@ -152,10 +140,10 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> file_of_entry;
   for (const std::string& file : options.files) {
     const std::string name = std::filesystem::path(file).filename().string();
-    if (!IsDosName(name))
+    if (!zip::IsDosName(name))
       return kAnswers.Fail(name +
                            " is not a DOS name (upper case, at most 8 characters, a dot, 3)");
-    if (IsDosDeviceName(name))
+    if (zip::IsDosDeviceName(name))
       return kAnswers.Fail(name +
                            " is the name of a DOS device, which no DOS can extract as a file");
     if (const auto [other, fresh] = file_of_entry.emplace(name, file); !fresh)
