@@ -53,8 +53,9 @@ bool GifFile::Start(int width, int height) {
   gif_ = EGifOpenFileHandle(file().descriptor(), &code);
   if (!gif_) return Failed(std::string("cannot write: ") + GifErrorString(code));
   EGifSetGifVersion(gif_, true);
-  if (EGifPutScreenDesc(gif_, width * pixel_.wide, height * pixel_.high, 8, 0, nullptr) ==
-      GIF_ERROR)
+  columns_ = SourcesOf(width, pixel_.wide, pixel_.per);
+  rows_ = SourcesOf(height, pixel_.high, pixel_.per);
+  if (EGifPutScreenDesc(gif_, int(columns_.size()), int(rows_.size()), 8, 0, nullptr) == GIF_ERROR)
     return GifFailed();
   // The application extension that makes browsers loop the animation for ever.
   static const GifByteType kNetscape[] = "NETSCAPE2.0";
@@ -78,15 +79,17 @@ bool GifFile::Write(const pc::Picture& picture) {
   EGifGCBToExtension(&control, extension);
   const auto table = ColourTable(indexed->colours);
   if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
-      EGifPutImageDesc(gif_, 0, 0, width() * pixel_.wide, height() * pixel_.high, false,
-                       table.get()) == GIF_ERROR)
+      EGifPutImageDesc(gif_, 0, 0, int(columns_.size()), int(rows_.size()), false, table.get()) ==
+          GIF_ERROR)
     return GifFailed();
-  std::vector<GifPixelType> line(size_t(width() * pixel_.wide));
-  for (int y = 0; y < height(); ++y) {
-    const uint8_t* row = &indexed->indices[size_t(y) * size_t(width())];
-    for (size_t x = 0; x < line.size(); ++x) line[x] = row[x / size_t(pixel_.wide)];
-    for (int copy = 0; copy < pixel_.high; ++copy)
-      if (EGifPutLine(gif_, line.data(), int(line.size())) == GIF_ERROR) return GifFailed();
+  std::vector<GifPixelType> line(columns_.size());
+  for (size_t y = 0; y < rows_.size(); ++y) {
+    // A line that shows the same row as the one before it is that line again.
+    if (y == 0 || rows_[y] != rows_[y - 1]) {
+      const uint8_t* row = &indexed->indices[size_t(rows_[y]) * size_t(width())];
+      for (size_t x = 0; x < line.size(); ++x) line[x] = row[columns_[x]];
+    }
+    if (EGifPutLine(gif_, line.data(), int(line.size())) == GIF_ERROR) return GifFailed();
   }
   return true;
 }

@@ -3,6 +3,8 @@
 // dithered; the GIF loops for ever.
 #pragma once
 
+#include <vector>
+
 #include "capture/enlarged_picture.h"
 #include "capture/picture_sink.h"
 
@@ -12,8 +14,7 @@ namespace capture {
 
 class GifFile : public PictureSink {
  public:
-  // Writes into `file` (the caller's, which must outlive it). Each pixel becomes a block of
-  // `pixel`.
+  // Writes into `file` (the caller's, which must outlive it), each picture enlarged by `pixel`.
   GifFile(util::OutputFile& file, PixelSize pixel) : PictureSink(file), pixel_(pixel) {}
   ~GifFile() override { Close(); }
 
@@ -25,6 +26,7 @@ class GifFile : public PictureSink {
   bool GifFailed();
 
   PixelSize pixel_;
+  std::vector<int> columns_, rows_;  // of the picture, that each of the GIF's shows
   GifFileType* gif_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
-// A progress line on standard error for a long capture: shown only when standard error is a
-// terminal and the work has already taken more than a second, redrawn a few times a second.
+// A progress line on standard error for a long capture, done of total and the time left: shown
+// only when standard error is a terminal and the work has already taken more than a second,
+// redrawn a few times a second.
 #pragma once
 
 #include <chrono>

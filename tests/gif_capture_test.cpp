@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 
+#include "capture/enlarged_picture.h"
 #include "capture/gif_file.h"
 #include "capture/gif_pacing.h"
 #include "pc/timing.h"
@@ -179,6 +180,28 @@ TEST_F(GifCaptureTest, ScaleMakesEachPixelASquareAndAspectABlockOf5By6) {
       for (int x = 0; x < big.width; ++x)
         ASSERT_EQ(big.at(x, y), small.at(x / c.wide, y / c.high)) << x << ", " << y;
   }
+}
+
+// intro-maker's GIF: 640 x 480, between the whole blocks of 2 x 2 and 2 x 3.
+TEST_F(GifCaptureTest, ASizeBetweenWholeBlocksTakesTheNearestPixelOfEach) {
+  ASSERT_EQ(RunTool("--frames 9 --png 9:" + In("9.png")).status, 0);
+  const pc::Picture small = ReadPng(In("9.png"));
+  constexpr capture::PixelSize k640By480{10, 12, 5};
+  {
+    util::OutputFile file(In("s.gif"));
+    capture::GifFile gif(file, k640By480);
+    ASSERT_TRUE(gif.Add(small) && gif.Finish()) << gif.error();
+    ASSERT_TRUE(file.Commit()) << file.error();
+  }
+  const Gif gif = ReadGif(In("s.gif"));
+  ASSERT_EQ(gif.pictures.size(), 1u);
+  const pc::Picture& big = gif.pictures[0].frame;
+  ASSERT_EQ(big.width, 640);
+  ASSERT_EQ(big.height, 480);
+  for (int y = 0; y < big.height; ++y)
+    for (int x = 0; x < big.width; ++x)
+      ASSERT_EQ(big.at(x, y), small.at(x / 2, y * 200 / 480)) << x << ", " << y;
+  EXPECT_EQ(capture::Enlarged(small, k640By480), big) << "--png's enlargement is the same";
 }
 
 TEST_F(GifCaptureTest, AFailedCaptureSaysWhyAndLeavesNothing) {
