@@ -1,21 +1,27 @@
 #include "maker/file_id_diz.h"
 
-#include "util/project_identity.h"
-
 namespace maker {
 
-std::string FileIdDiz(std::string_view board_name, std::size_t com_size) {
-  const std::string lines[] = {
-      std::string(board_name) + " v" INTRO_VERSION_MAJOR_MINOR " - BBS ad",
-      "The board's advertisement intro for DOS",
-      "INTRO.COM, " + std::to_string(com_size) + " bytes, VGA mode 13h",
-      "Four raster bars and a one-line scroller",
-      "Needs a 386 or later with VGA, or DOSBox;",
-      "on a 286 or older it says so and exits",
-      "Any key ends it, Ctrl-Break too",
+std::string FileIdDiz(const BoardAd& ad, std::size_t com_size) {
+  std::string diz = ad.board_name + " v" + ad.version + " - BBS ad\r\n";
+  for (const std::string& line : ad.about) diz += line + "\r\n";
+  // What the file is and needs, a sentence of one or two lines at a time, in the order a
+  // reader wants them.
+  const std::string size_line = "INTRO.COM, " + std::to_string(com_size) + " bytes, VGA mode 13h";
+  const std::string_view sentences[][2] = {
+      {"The board's advertisement intro for DOS"},
+      {size_line},
+      {"Four raster bars and a one-line scroller"},
+      {"Needs a 386 or later with VGA, or DOSBox;", "on a 286 or older it says so and exits"},
+      {"Any key ends it, Ctrl-Break too"},
   };
-  std::string diz;
-  for (const std::string& line : lines) diz += line + "\r\n";
+  std::size_t lines = 1 + ad.about.size();
+  for (const auto& sentence : sentences) {
+    const std::size_t count = sentence[1].empty() ? 1 : 2;
+    if (lines + count > MaxFileIdDizLines) continue;
+    for (std::size_t i = 0; i < count; ++i) diz.append(sentence[i]).append("\r\n");
+    lines += count;
+  }
   return diz;
 }
 

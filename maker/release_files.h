@@ -1,6 +1,6 @@
-// What a sysop uploads, made for a message of one's own: INTRO.COM, its FILE_ID.DIZ and
-// INTRO.ZIP with the two, as the release packs them. intro-maker and the maker page both make
-// them here.
+// What a sysop uploads, made for a message of one's own: INTRO.COM, its FILE_ID.DIZ and the
+// ZIP with the two (INTRO.ZIP, or the name the ad gives it), as the release packs them.
+// intro-maker and the maker page both make them here.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "com_image/intro_com.h"
+#include "maker/board_ad.h"
 
 namespace maker {
 
@@ -19,11 +20,10 @@ struct ReleaseFiles {
   std::vector<uint8_t> intro_zip;
 };
 
-// The files for `message` and `board_name` (both as the rules take them), from `parts`, the
-// ZIP's entries dated `seconds` after 1970 (UTC); or a message.
+// The files for `message` and `ad` (as the rules take them), from `parts`, the ZIP's entries
+// dated `seconds` after 1970 (UTC); or a message.
 std::variant<ReleaseFiles, std::string> MakeReleaseFiles(const com_image::IntroParts& parts,
                                                          std::string_view message,
-                                                         std::string_view board_name,
-                                                         int64_t seconds);
+                                                         const BoardAd& ad, int64_t seconds);
 
 }  // namespace maker

@@ -46,6 +46,16 @@ std::string TextError(std::string_view what, std::string_view text, std::size_t 
   return "";
 }
 
+// The rules of a text and, as a line of FILE_ID.DIZ starts flush left and ends at its last
+// character, no space at either end.
+std::string LineError(std::string_view what, std::string_view text, std::size_t most) {
+  if (std::string error = TextError(what, text, most); !error.empty()) return error;
+  const char* end = text.front() == ' ' ? "begins" : text.back() == ' ' ? "ends" : nullptr;
+  if (end)
+    return std::string(what) + " " + end + " with a space: it takes none at its start or end";
+  return "";
+}
+
 }  // namespace
 
 std::string MessageError(std::string_view text) {
@@ -53,7 +63,11 @@ std::string MessageError(std::string_view text) {
 }
 
 std::string BoardNameError(std::string_view name) {
-  return TextError("the board's name", name, MaxBoardNameLength);
+  return LineError("the board's name", name, MaxBoardNameLength);
+}
+
+std::string AboutLineError(std::size_t number, std::string_view line) {
+  return LineError("line " + std::to_string(number) + " about the board", line, MaxAboutLineLength);
 }
 
 }  // namespace message

@@ -1,5 +1,6 @@
-// What the scroller can show: the rules for a message and a board's name, the same for the
-// maker on the command line, intro-run --message and the maker page.
+// What the scroller can show: the rules for a message, and for the board's name and the lines
+// about the board that FILE_ID.DIZ carries, the same for the maker on the command line,
+// intro-run --message and the maker page.
 #pragma once
 
 #include <cstddef>
@@ -16,12 +17,17 @@ inline constexpr std::size_t MaxMessageLength = 255;
 // A board's name goes on the first line of FILE_ID.DIZ and into the page's title.
 inline constexpr std::size_t MaxBoardNameLength = 30;
 inline constexpr char DefaultBoardName[] = INTRO_BOARD_NAME;
+// A line about the board (its number, sysop, hours) is a whole line of FILE_ID.DIZ.
+inline constexpr std::size_t MaxAboutLineLength = 45;
 
 // An empty string when `text` (UTF-8) can be the message; else one sentence that says what is
 // wrong: it is empty, too long, or names its first character that is not printable ASCII and
 // that character's position (counted in characters, from 1).
 std::string MessageError(std::string_view text);
-// The same for a board's name, of 1..30 characters.
+// The same for a board's name, of 1..30 characters, which also may not begin or end with a
+// space (a name of spaces alone begins with one).
 std::string BoardNameError(std::string_view name);
+// The same for line `number` (from 1) about the board, of 1..45 characters.
+std::string AboutLineError(std::size_t number, std::string_view line);
 
 }  // namespace message

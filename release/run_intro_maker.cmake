@@ -1,8 +1,9 @@
 # Runs intro-maker on the intro's own text for the release: the text as INTRO.COM links it
-# (TEXT_ROOM: ScrollText's length byte, then its characters), the ZIP dated as the release is
-# (DATE_FILE, from source_date.cmake). intro-maker writes its files into OUTPUT together, or
-# none; what it says is shown only when it fails.
-#   cmake -DINTRO_MAKER=program -DTEXT_ROOM=file -DDATE_FILE=file -DOUTPUT=dir
+# (TEXT_ROOM: ScrollText's length byte, then its characters), the ad's version the project's
+# (AD_VERSION, MAJOR.MINOR), the ZIP dated as the release is (DATE_FILE, from
+# source_date.cmake). intro-maker writes its files into OUTPUT together, or none; what it says
+# is shown only when it fails. It makes no GIF or video: the release's come from intro-run.
+#   cmake -DINTRO_MAKER=program -DTEXT_ROOM=file -DAD_VERSION=X.Y -DDATE_FILE=file -DOUTPUT=dir
 #         -P run_intro_maker.cmake
 file(READ ${TEXT_ROOM} length HEX LIMIT 1)
 math(EXPR length "0x0${length}")
@@ -10,7 +11,8 @@ file(READ ${TEXT_ROOM} message OFFSET 1 LIMIT ${length})
 file(READ ${DATE_FILE} seconds)
 string(STRIP "${seconds}" seconds)
 set(ENV{SOURCE_DATE_EPOCH} "${seconds}")
-execute_process(COMMAND ${INTRO_MAKER} --message "${message}" --output ${OUTPUT}
+execute_process(COMMAND ${INTRO_MAKER} --message "${message}" --ad-version ${AD_VERSION}
+                        --no-media --output ${OUTPUT}
   RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
 if(failed)
   message(FATAL_ERROR "${said}")

@@ -40,7 +40,7 @@ TEST_F(OwnMessageTest, NativeIntroAndTheMakersIntroComGiveTheSameRunAndBand) {
     const int period = int(8 * text.size());
     const int last = kFull + period + 1;
     const auto made = testing_support::RunTool(
-        INTRO_MAKER, "--message " + tester::ShellWord(text) + " --output " + In("made"));
+        INTRO_MAKER, "--no-media --message " + tester::ShellWord(text) + " --output " + In("made"));
     ASSERT_EQ(made.status, 0) << made.out;
 
     // The same scenario and outputs for each build, in a folder of its own.

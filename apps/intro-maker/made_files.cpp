@@ -13,23 +13,22 @@
 
 namespace intro_maker {
 
-std::variant<MadeFiles, std::string> MakeFiles(std::string_view message,
-                                               std::string_view board_name, int64_t seconds) {
-  auto made = maker::MakeReleaseFiles(com_image::BuiltIntroParts(), message, board_name, seconds);
+std::variant<MadeFiles, std::string> MakeFiles(std::string_view message, const maker::BoardAd& ad,
+                                               int64_t seconds) {
+  auto made = maker::MakeReleaseFiles(com_image::BuiltIntroParts(), message, ad, seconds);
   if (const auto* error = std::get_if<std::string>(&made)) return *error;
   maker::ReleaseFiles& release = std::get<maker::ReleaseFiles>(made);
   MadeFiles files;
-  files.intro_com_size = release.intro_com.size();
   files.files.push_back({"INTRO.COM", std::move(release.intro_com)});
   files.files.push_back({"FILE_ID.DIZ", std::vector<uint8_t>(release.file_id_diz.begin(),
                                                              release.file_id_diz.end())});
-  files.files.push_back({"INTRO.ZIP", std::move(release.intro_zip)});
+  files.files.push_back({ad.zip_name, std::move(release.intro_zip)});
 
   const std::string_view page = IntroPageTemplate();
   files.has_page = !page.empty();
   if (files.has_page) {
     const std::optional<std::string> html =
-        maker::IntroPageFor(page, com_image::BuiltIntroParts(), message, board_name);
+        maker::IntroPageFor(page, com_image::BuiltIntroParts(), message, ad.board_name);
     if (!html) return std::string("the built-in web page has no place for a message");
     files.files.push_back({"intro.html", std::vector<uint8_t>(html->begin(), html->end())});
   }
@@ -37,6 +36,7 @@ std::variant<MadeFiles, std::string> MakeFiles(std::string_view message,
 }
 
 std::string WriteAll(const std::string& folder, const MadeFiles& made,
+                     std::span<util::OutputFile* const> written_before,
                      std::string_view announcement) {
   std::vector<std::string> paths;
   for (const MadeFile& file : made.files)
@@ -51,6 +51,7 @@ std::string WriteAll(const std::string& folder, const MadeFiles& made,
     if (!outputs.back()->WriteAndClose(made.files[i].bytes)) return outputs.back()->error();
     written.push_back(outputs.back().get());
   }
+  written.insert(written.end(), written_before.begin(), written_before.end());
   if (std::string error = util::WriteToStandardOutput(announcement); !error.empty())
     return "cannot write to standard output: " + error;
   return util::CommitTogether(written);

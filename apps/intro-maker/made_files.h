@@ -3,10 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "maker/board_ad.h"
+#include "util/output_file.h"
 
 namespace intro_maker {
 
@@ -16,21 +20,22 @@ struct MadeFile {
 };
 
 struct MadeFiles {
-  std::vector<MadeFile> files;  // INTRO.COM, FILE_ID.DIZ, INTRO.ZIP and, with the page, intro.html
-  std::size_t intro_com_size = 0;
-  bool has_page = false;  // false: this build has no web page to make intro.html from
+  std::vector<MadeFile> files;  // INTRO.COM, FILE_ID.DIZ, the ZIP and, with the page, intro.html
+  bool has_page = false;        // false: this build has no web page to make intro.html from
 };
 
-// The files for `message` and `board_name` (both as the rules take them), the ZIP's entries
-// dated `seconds` after 1970; or a message.
-std::variant<MadeFiles, std::string> MakeFiles(std::string_view message,
-                                               std::string_view board_name, int64_t seconds);
+// The files for `message` and `ad` (as the rules take them), the ZIP's entries dated `seconds`
+// after 1970; or a message.
+std::variant<MadeFiles, std::string> MakeFiles(std::string_view message, const maker::BoardAd& ad,
+                                               int64_t seconds);
 
-// Writes the files into `folder` together: all of them, or, when one cannot be written, none
-// (the files they would replace stay as they were), returning the message. `announcement`
-// goes to standard output once all are written, before they take their names: when it cannot,
-// none does either.
+// Writes the files into `folder` together, and with them `written_before`, outputs written
+// already and not yet committed: all of them, or, when one cannot be written, none (the files
+// they would replace stay as they were), returning the message. `announcement` goes to
+// standard output once all are written, before they take their names: when it cannot, none
+// does either.
 std::string WriteAll(const std::string& folder, const MadeFiles& made,
+                     std::span<util::OutputFile* const> written_before,
                      std::string_view announcement);
 
 }  // namespace intro_maker

@@ -1,12 +1,14 @@
-// The maker page's calls (page/maker.js): the rules of a message and a board's name, the intro
-// restarted with a new message, and INTRO.ZIP and intro.html made by the maker's own C++, as
-// intro-maker makes them. Each text comes in as UTF-8 and its length in bytes, whole: a zero
-// byte in a field is a character the rules refuse, not its end. Bytes go out through one
-// buffer, valid until the next call, whose size web_result_size tells.
+// The maker page's calls (page/maker.js): the rules of the fields (the message, the board's
+// name, the ad's version, the lines about the board, the ZIP's name), the intro restarted with
+// a new message, and the ZIP and intro.html made by the maker's own C++, as intro-maker makes
+// them. Each text comes in as UTF-8 and its length in bytes, whole: a zero byte in a field is a
+// character the rules refuse, not its end. Bytes go out through one buffer, valid until the
+// next call, whose size web_result_size tells.
 #include "apps/web/maker_calls.h"
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +16,9 @@
 
 #include "apps/web/page_run.h"
 #include "intro/native_message.h"
+#include "maker/board_ad.h"
 #include "maker/intro_page.h"
 #include "maker/release_files.h"
-#include "message/message_rules.h"
 
 namespace {
 
@@ -31,6 +33,19 @@ std::string_view Text(const char* bytes, int size) {
 const uint8_t* Give(std::vector<uint8_t> bytes) {
   result = std::move(bytes);
   return result.data();
+}
+
+// The ad as the page's fields give it. The lines about the board are those of one text, as
+// intro-maker's --about options: a line end after the last ends it, and an empty text has none.
+maker::BoardAd AdOf(std::string_view board, std::string_view version, std::string_view about,
+                    std::string_view zip_name) {
+  maker::BoardAd ad{std::string(board), std::string(version), {}, std::string(zip_name)};
+  for (std::size_t start = 0; start < about.size();) {
+    const std::size_t end = std::min(about.find('\n', start), about.size());
+    ad.about.emplace_back(about.substr(start, end - start));
+    start = end + 1;
+  }
+  return ad;
 }
 
 }  // namespace
@@ -48,12 +63,17 @@ bool TakeNewMessage() {
 
 extern "C" {
 
-// The first thing wrong with the message or the board's name, as intro-maker says it; empty
-// when both are fine.
+// The first thing wrong with the fields, as intro-maker says it after its option's name; empty
+// when all are fine.
 EMSCRIPTEN_KEEPALIVE const char* web_maker_error(const char* message, int message_size,
-                                                 const char* board, int board_size) {
-  answer = message::MessageError(Text(message, message_size));
-  if (answer.empty()) answer = message::BoardNameError(Text(board, board_size));
+                                                 const char* board, int board_size,
+                                                 const char* version, int version_size,
+                                                 const char* about, int about_size, const char* zip,
+                                                 int zip_size) {
+  const auto error = maker::FirstFieldError(
+      Text(message, message_size), AdOf(Text(board, board_size), Text(version, version_size),
+                                        Text(about, about_size), Text(zip, zip_size)));
+  answer = error ? error->message : "";
   return answer.c_str();
 }
 
@@ -74,13 +94,17 @@ EMSCRIPTEN_KEEPALIVE void web_use_message(const char* message, int message_size)
   web::PageRun::StopLiveRun();
 }
 
-// INTRO.ZIP for the message and the board, dated `seconds` after 1970; none when they are
-// not as the rules take them.
+// The ZIP for the fields, dated `seconds` after 1970; none when they are not as the rules take
+// them.
 EMSCRIPTEN_KEEPALIVE const uint8_t* web_make_zip(const char* message, int message_size,
                                                  const char* board, int board_size,
-                                                 double seconds) {
+                                                 const char* version, int version_size,
+                                                 const char* about, int about_size, const char* zip,
+                                                 int zip_size, double seconds) {
   auto made = maker::MakeReleaseFiles(com_image::BuiltIntroParts(), Text(message, message_size),
-                                      Text(board, board_size), int64_t(seconds));
+                                      AdOf(Text(board, board_size), Text(version, version_size),
+                                           Text(about, about_size), Text(zip, zip_size)),
+                                      int64_t(seconds));
   if (auto* files = std::get_if<maker::ReleaseFiles>(&made))
     return Give(std::move(files->intro_zip));
   return Give({});

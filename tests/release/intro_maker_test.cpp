@@ -1,8 +1,15 @@
-// intro-maker as a sysop runs it: the four files it writes, the same as the release's for the
-// intro's own text (the release is its run) and, for the page, the web build's own, and its
-// refusals: of its options, and of a folder where its files cannot land whole and together.
+// intro-maker as a sysop runs it: the files it writes, the same as the release's for the
+// intro's own text (the release is its run) and, for the page, the web build's own; the board's
+// details in FILE_ID.DIZ and the ZIP's name; the GIF and the video of one round of the text;
+// and its refusals: of its options, and of a folder where its files cannot land whole and
+// together.
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 #include <chrono>
 #include <filesystem>
@@ -32,14 +39,36 @@ std::string Digest(const std::string& bytes) {
          std::to_string(std::hash<std::string>()(bytes));
 }
 
+// The frames of a video of one stream, as FFmpeg reads them; -1 when it cannot open it.
+int FramesOfVideo(const std::string& path) {
+  AVFormatContext* format = nullptr;
+  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return -1;
+  int frames = 0;
+  AVPacket* packet = av_packet_alloc();
+  for (; av_read_frame(format, packet) >= 0; av_packet_unref(packet)) ++frames;
+  av_packet_free(&packet);
+  avformat_close_input(&format);
+  return frames;
+}
+
 class IntroMakerTest : public testing_support::ScratchDirTest {
  protected:
-  // intro-maker with `arguments`, writing into the scratch folder's out/, the ZIP dated `epoch`.
+  // intro-maker with `arguments`, writing into the scratch folder's out/, the ZIP dated `epoch`,
+  // without the GIF and the video.
   testing_support::ToolOutcome Make(const std::string& arguments,
                                     const std::string& epoch = "1700000000") {
+    return MakeWithMedia("--no-media " + arguments, epoch);
+  }
+  testing_support::ToolOutcome MakeWithMedia(const std::string& arguments,
+                                             const std::string& epoch = "1700000000") {
     return testing_support::RunTool(
         "env",
         "SOURCE_DATE_EPOCH=" + epoch + " " INTRO_MAKER " --output " + In("out") + " " + arguments);
+  }
+  std::string DizOf(const std::string& arguments) {
+    const auto made = Make("--message x " + arguments);
+    EXPECT_EQ(made.status, 0) << made.out;
+    return TextOf(Made("FILE_ID.DIZ"));
   }
   std::vector<uint8_t> Made(const std::string& name) const { return ReadAll(dir_ / "out" / name); }
   // `script` in the scratch folder, with the words standard error gives, "$M" standing for
@@ -61,13 +90,34 @@ class IntroMakerTest : public testing_support::ScratchDirTest {
                              : Digest(TextOf(ReadAll(entry.path())));
     return held;
   }
+  // The ZIP `name` in out/, which holds exactly INTRO.COM and FILE_ID.DIZ as they stand beside
+  // it.
+  release_test::ZipArchive ZipOfTheFiles(const std::string& name) const {
+    release_test::ZipArchive zip = release_test::ReadZip(Made(name));
+    EXPECT_EQ(zip.entries.size(), 2u);
+    if (zip.entries.size() != 2) return {};
+    EXPECT_EQ(zip.entries[0].central.name, "INTRO.COM");
+    EXPECT_EQ(zip.entries[0].contents, Made("INTRO.COM"));
+    EXPECT_EQ(zip.entries[1].central.name, "FILE_ID.DIZ");
+    EXPECT_EQ(zip.entries[1].contents, Made("FILE_ID.DIZ"));
+    return zip;
+  }
+  // intro-maker's closing line for these files in out/, each with its size.
+  std::string WrittenLine(std::initializer_list<const char*> names) const {
+    std::string line = "intro-maker: " + In("out") + ":";
+    for (const char* name : names)
+      line += std::string(line.back() == ':' ? " " : ", ") + name + " (" +
+              std::to_string(Made(name).size()) + " bytes)";
+    return line + "\n";
+  }
 };
 
 // The release is intro-maker's run on the intro's own text, dated as the release: the same files
 // as a sysop's run gives, and the intro's own INTRO.COM and page in them.
 TEST_F(IntroMakerTest, TheIntrosOwnTextGivesTheReleasesFilesByteForByte) {
   const std::string release_date = TextOf(ReadAll(RELEASE_DATE_FILE));
-  const auto made = Make("--message " + tester::ShellWord(testing_support::ExpectedMessage()),
+  const auto made = Make("--message " + tester::ShellWord(testing_support::ExpectedMessage()) +
+                             " --ad-version " VERSION,
                          release_date.substr(0, release_date.find('\n')));
   ASSERT_EQ(made.status, 0) << made.out;
   EXPECT_EQ(Made("INTRO.COM"), ReadAll(INTRO_COM));
@@ -78,9 +128,8 @@ TEST_F(IntroMakerTest, TheIntrosOwnTextGivesTheReleasesFilesByteForByte) {
   EXPECT_EQ(Made("intro.html"), ReadAll(WEB_INTRO_HTML));
   EXPECT_EQ(Made("intro.html"), ReadAll(RELEASE_MADE_DIR "/intro.html"));
 #endif
-  EXPECT_EQ(made.out, "intro-maker: " + In("out") + ": INTRO.COM (" +
-                          std::to_string(fs::file_size(INTRO_COM)) +
-                          " bytes), FILE_ID.DIZ, INTRO.ZIP, intro.html\n");
+  EXPECT_EQ(made.out, WrittenLine({"INTRO.COM", "FILE_ID.DIZ", "INTRO.ZIP", "intro.html"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(In("out")), fs::directory_iterator()), 4);
 }
 
 TEST_F(IntroMakerTest, PacksTheTextIntoIntroComAndNamesTheBoardInFileIdDizAndThePage) {
@@ -97,7 +146,7 @@ TEST_F(IntroMakerTest, PacksTheTextIntoIntroComAndNamesTheBoardInFileIdDizAndThe
     ASSERT_EQ(made.status, 0) << made.out;
     const std::vector<uint8_t> com = Made("INTRO.COM");
     const std::string diz = TextOf(Made("FILE_ID.DIZ"));
-    EXPECT_TRUE(diz.starts_with(kBoard + " v" VERSION " - BBS ad\r\n")) << diz;
+    EXPECT_TRUE(diz.starts_with(kBoard + " v1.0 - BBS ad\r\n")) << diz;
     for (std::size_t start = 0, end; start < diz.size(); start = end + 2) {
       end = diz.find("\r\n", start);
       EXPECT_LE(end - start, 45u) << diz.substr(start, end - start);
@@ -105,12 +154,8 @@ TEST_F(IntroMakerTest, PacksTheTextIntoIntroComAndNamesTheBoardInFileIdDizAndThe
     EXPECT_NE(diz.find("INTRO.COM, " + std::to_string(com.size()) + " bytes,"), std::string::npos)
         << diz;
 
-    const release_test::ZipArchive zip = release_test::ReadZip(Made("INTRO.ZIP"));
+    const release_test::ZipArchive zip = ZipOfTheFiles("INTRO.ZIP");
     ASSERT_EQ(zip.entries.size(), 2u);
-    EXPECT_EQ(zip.entries[0].central.name, "INTRO.COM");
-    EXPECT_EQ(zip.entries[0].contents, com);
-    EXPECT_EQ(zip.entries[1].central.name, "FILE_ID.DIZ");
-    EXPECT_EQ(TextOf(zip.entries[1].contents), diz);
     EXPECT_EQ(
         release_test::DosMomentOf(zip.entries[0].central.dos_date, zip.entries[0].central.dos_time),
         (release_test::DosMoment{2023, 11, 14, 22, 13, 20}));
@@ -144,9 +189,100 @@ TEST_F(IntroMakerTest, PacksTheTextIntoIntroComAndNamesTheBoardInFileIdDizAndThe
   }
 }
 
+// The sysop's whole ad from one command: the board's details in FILE_ID.DIZ, the ZIP under its
+// own name, and the GIF and the video of exactly one round of the text.
+TEST_F(IntroMakerTest, MakesTheBoardsAdWithItsDetailsAndOneRoundOfItAsGifAndVideo) {
+  const std::string kMessage = "CALL RUSTY'S BBS! ";
+  const int passes = 8 * int(kMessage.size());
+  const auto made = MakeWithMedia("--message " + tester::ShellWord(kMessage) +
+                                  " --board 'Rusty Nail' --ad-version 2.1 --about 'telnet "
+                                  "bbs.example.net:2323' --about 'Sysop: Ann' --zip RUSTY.ZIP");
+  ASSERT_EQ(made.status, 0) << made.out;
+
+  const std::vector<uint8_t> com = Made("INTRO.COM");
+  const std::string diz = TextOf(Made("FILE_ID.DIZ"));
+  EXPECT_EQ(diz,
+            "Rusty Nail v2.1 - BBS ad\r\n"
+            "telnet bbs.example.net:2323\r\n"
+            "Sysop: Ann\r\n"
+            "The board's advertisement intro for DOS\r\n"
+            "INTRO.COM, " +
+                std::to_string(com.size()) +
+                " bytes, VGA mode 13h\r\n"
+                "Four raster bars and a one-line scroller\r\n"
+                "Needs a 386 or later with VGA, or DOSBox;\r\n"
+                "on a 286 or older it says so and exits\r\n"
+                "Any key ends it, Ctrl-Break too\r\n");
+  ZipOfTheFiles("RUSTY.ZIP");
+
+  // 4:3 at 640 x 480, a picture every other pass; the video as intro-run --message --video
+  // writes it, a frame a pass.
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(In("out/intro.gif").c_str(), &error);
+  ASSERT_NE(gif, nullptr);
+  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+  EXPECT_EQ(gif->SWidth, 640);
+  EXPECT_EQ(gif->SHeight, 480);
+  EXPECT_EQ(gif->ImageCount, passes / 2);
+  DGifCloseFile(gif, &error);
+  EXPECT_EQ(FramesOfVideo(In("out/intro.mp4")), passes);
+  const auto run = testing_support::RunTool(
+      INTRO_RUN, "--message " + tester::ShellWord(kMessage) + " --video " + In("run.mp4"));
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(Made("intro.mp4"), ReadAll(In("run.mp4")));
+
+  // Six files, each named in the closing line with its size, and nothing else.
+  EXPECT_EQ(made.out, WrittenLine({"INTRO.COM", "FILE_ID.DIZ", "RUSTY.ZIP", "intro.html",
+                                   "intro.gif", "intro.mp4"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(In("out")), fs::directory_iterator()), 6);
+}
+
+// FILE_ID.DIZ keeps the lines about the board and as much of what the file is and needs as its
+// 10 lines hold, a sentence whole or not at all.
+TEST_F(IntroMakerTest, FileIdDizTakesUpTo9LinesAboutTheBoardAndAsManyOfItsOwnAsFit) {
+  const std::string own[] = {
+      "The board's advertisement intro for DOS",  "INTRO.COM, ",
+      "Four raster bars and a one-line scroller", "Needs a 386 or later with VGA, or DOSBox;",
+      "on a 286 or older it says so and exits",   "Any key ends it, Ctrl-Break too",
+  };
+  struct Case {
+    int about;
+    std::vector<int> own_kept;  // of `own`, in order
+  };
+  const Case cases[] = {
+      {4, {0, 1, 2, 3, 4}},  // the last sentence goes
+      {5, {0, 1, 2, 5}},     // the sentence of two lines goes, the one after it fits
+      {9, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about);
+    // The longest of each: a name of 30 and a version of 4 make a first line of 45.
+    std::string arguments = "--board " + std::string(30, 'N') + " --ad-version 10.5";
+    std::vector<std::string> about;
+    for (int i = 0; i < c.about; ++i) {
+      about.push_back(std::to_string(i) + std::string(44, 'a'));
+      arguments += " --about " + about.back();
+    }
+    const std::string diz = DizOf(arguments);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; start < diz.size(); start = end + 2) {
+      end = diz.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
+      lines.push_back(diz.substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), 1 + about.size() + c.own_kept.size()) << diz;
+    EXPECT_EQ(lines[0], std::string(30, 'N') + " v10.5 - BBS ad");
+    EXPECT_EQ(lines[0].size(), 45u);
+    for (std::size_t i = 0; i < about.size(); ++i) EXPECT_EQ(lines[1 + i], about[i]);
+    for (std::size_t i = 0; i < c.own_kept.size(); ++i)
+      EXPECT_TRUE(lines[1 + about.size() + i].starts_with(own[c.own_kept[i]]))
+          << lines[1 + about.size() + i];
+  }
+}
+
 TEST_F(IntroMakerTest, DatesTheZipNowWithoutSourceDateEpoch) {
   const auto made = testing_support::RunTool(
-      "env", "-u SOURCE_DATE_EPOCH " INTRO_MAKER " --message x --output " + In("out"));
+      "env", "-u SOURCE_DATE_EPOCH " INTRO_MAKER " --no-media --message x --output " + In("out"));
   ASSERT_EQ(made.status, 0) << made.out;
   const auto entry = release_test::ReadZip(Made("INTRO.ZIP")).entries.at(0).central;
   const release_test::DosMoment dated = release_test::DosMomentOf(entry.dos_date, entry.dos_time);
@@ -171,6 +307,42 @@ TEST_F(IntroMakerTest, RefusesWithOneMessageAndWritesNothing) {
       {"--message " + tester::ShellWord("tab\there"), "character 4 of the message, U+0009"},
       {"--message x --board ''", "--board: the board's name is empty"},
       {"--message x --board " + std::string(31, 'B'), "the board's name is 31 characters"},
+      // FILE_ID.DIZ's lines start flush left, and end at their last character.
+      {"--message x --board ' My BBS '",
+       "--board: the board's name begins with a space: it takes none at its start or end"},
+      {"--message x --board '   '", "--board: the board's name begins with a space"},
+      {"--message x --board 'My BBS '", "--board: the board's name ends with a space"},
+      {"--message x --ad-version 2",
+       "--ad-version: the ad's version, \"2\", is not X.Y: digits, a dot and digits, 4 "
+       "characters at most, such as 1.0 or 2.11"},
+      {"--message x --ad-version 10.11", "the ad's version, \"10.11\", is not X.Y"},
+      {"--message x --ad-version v2.1", "the ad's version, \"v2.1\", is not X.Y"},
+      {"--message x --ad-version 2.", "the ad's version, \"2.\", is not X.Y"},
+      {"--message x --about ''",
+       "--about: line 1 about the board is empty: it takes 1 to 45 characters"},
+      {"--message x --about ok --about " + std::string(46, 'a'),
+       "--about: line 2 about the board is 46 characters long: it takes 1 to 45 characters"},
+      {"--message x --about '  Sysop: Ann'", "--about: line 1 about the board begins with a space"},
+      {"--message x --about 'Sysop: Ann '", "--about: line 1 about the board ends with a space"},
+      {"--message x --about " + tester::ShellWord("Sysop: Ren\xc3\xa9"),
+       "--about: character 11 of line 1 about the board, \"\xc3\xa9\" (U+00E9), is not printable"},
+      {"--message x" +
+           [] {
+             std::string ten;
+             for (int i = 0; i < 10; ++i) ten += " --about line" + std::to_string(i);
+             return ten;
+           }(),
+       "--about: there are 10 lines about the board: FILE_ID.DIZ has room for 9 after its first "
+       "line"},
+      {"--message x --zip rusty.zip",
+       "--zip: the archive's name, \"rusty.zip\", is not an upper-case 8.3 DOS name ending in "
+       ".ZIP, such as RUSTY.ZIP"},
+      {"--message x --zip RUSTY.ARJ", "the archive's name, \"RUSTY.ARJ\", is not an upper-case"},
+      {"--message x --zip RUSTYBBS1.ZIP", "the archive's name, \"RUSTYBBS1.ZIP\", is not"},
+      {"--message x --zip 'MY BBS.ZIP'", "the archive's name, \"MY BBS.ZIP\", is not"},
+      {"--message x --zip CON.ZIP",
+       "--zip: the archive's name, \"CON.ZIP\", is the name of a DOS device, which no DOS can "
+       "keep as a file"},
       {"", "intro-maker: needs --message and --output"},
       {"--message x --message y", "--message is given twice; it takes one value"},
       {"--message", "intro-maker: --message needs a value"},
@@ -225,7 +397,7 @@ TEST_F(IntroMakerTest, WhenOneFileCannotLandTheFolderIsAsItWas) {
       {"LD_PRELOAD=$F FAULT_NO_LINKS=1 FAULT_RENAME_ONTO=intro.html $M --message new --output "
        "out >/dev/null",
        "intro-maker: out/intro.html: cannot write: Device or resource busy\n"},
-      {"(ulimit -f 50; $M --message new --output out >/dev/null)",
+      {"(ulimit -f 50; $M --no-media --message new --output out >/dev/null)",
        "intro-maker: out/intro.html: cannot write: File too large\n"},
       {"$M --message new --output out >/dev/full",
        "intro-maker: cannot write to standard output: No space left on device\n"},
@@ -252,6 +424,8 @@ TEST_F(IntroMakerTest, RefusesAFolderWhereAFileIsNoPlainFileOrTwoAreOne) {
        "intro-maker: out/INTRO.ZIP is a FIFO, not a plain file: intro-maker writes each of its "
        "files whole, as a plain file\n"},
       {"ln -s /dev/null FILE_ID.DIZ", "intro-maker: out/FILE_ID.DIZ is a character device"},
+      // Before the GIF and the video take their while.
+      {"mkfifo intro.mp4", "intro-maker: out/intro.mp4 is a FIFO, not a plain file"},
       {"ln -s INTRO.ZIP intro.html",
        "intro-maker: out/INTRO.ZIP and out/intro.html name the same file (through a link); each "
        "output needs one of its own\n"},
@@ -299,8 +473,8 @@ TEST_F(IntroMakerTest, ASignalLeavesNoFile) {
 TEST_F(IntroMakerTest, HelpAndVersionGoToStandardOutput) {
   const auto help = testing_support::RunTool(INTRO_MAKER, "--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(
-      help.out.starts_with("usage: intro-maker --message TEXT [--board NAME] --output DIR\n"));
+  EXPECT_TRUE(help.out.starts_with(
+      "usage: intro-maker --message TEXT [--board NAME] [--ad-version X.Y] [--about LINE]...\n"));
   const auto version = testing_support::RunTool(INTRO_MAKER, "--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "intro-maker " PROJECT_VERSION "\n");

@@ -1,7 +1,8 @@
-// The maker's page in Chromium: the fields start with the intro's own text and name, the intro
-// runs live and starts again when the text changes, a wrong field gets intro-maker's own
-// message, and the INTRO.ZIP and intro.html it makes in the browser hold what intro-maker
-// makes for the same text, byte for byte; the page made shows the text as intro-run does.
+// The maker's page in Chromium: the fields start with the intro's own text and name and
+// intro-maker's defaults, the intro runs live and starts again when the text changes, a wrong
+// field gets intro-maker's own message, and the ZIP and intro.html it makes in the browser hold
+// what intro-maker makes for the same fields, byte for byte; the page made shows the text as
+// intro-run does.
 //
 // Takes WEB_SITE_DIR (the static folder, with maker.html), INTRO_MAKER and INTRO_RUN from the
 // environment; CTest sets them.
@@ -57,9 +58,27 @@ function introMakerSays(fields) {
   return cli.stderr.split('\n')[0].replace(/^intro-maker: --[a-z]+: /, '');
 }
 
-// What intro-maker writes for `message` and `board`, by file name.
-function madeByIntroMaker(message, board, folder) {
-  execFileSync(INTRO_MAKER, ['--message', message, '--board', board, '--output', folder]);
+// The page's fields, by their ids, as intro-maker's options: the lines about the board are
+// --about options, one a line.
+const optionOfField = { message: '--message', board: '--board', 'ad-version': '--ad-version',
+                        about: '--about', zip: '--zip' };
+function optionsOf(fields) {
+  return Object.entries(fields).flatMap(([id, value]) => id !== 'about' ? [optionOfField[id], value]
+    : value.split('\n').filter((line, i, lines) => i < lines.length - 1 || line !== '')
+      .flatMap((line) => ['--about', line]));
+}
+
+// Fills the page's fields, those not given with values that the rules take.
+async function fill(page, fields) {
+  const all = { message: 'fine', board: 'Fine', 'ad-version': '1.0', about: '', zip: 'INTRO.ZIP',
+                ...fields };
+  for (const [id, value] of Object.entries(all)) await page.fill(`#${id}`, value);
+  return all;
+}
+
+// What intro-maker writes for the fields, by file name.
+function madeByIntroMaker(fields, folder) {
+  execFileSync(INTRO_MAKER, [...optionsOf(fields), '--no-media', '--output', folder]);
   return (name) => readFileSync(join(folder, name));
 }
 
@@ -88,6 +107,9 @@ async function download(page, button) {
 test('the fields start with the intro\'s own text and name, and no error', async () => {
   const { page, errors } = await openMaker();
   assert.equal(await page.inputValue('#board'), 'Stonegate ViRK WHQ');
+  assert.equal(await page.inputValue('#ad-version'), '1.0');
+  assert.equal(await page.inputValue('#about'), '');
+  assert.equal(await page.inputValue('#zip'), 'INTRO.ZIP');
   assert.match(await page.inputValue('#message'), /^\.{8} Stonegate ViRK WHQ {2}- /);
   assert.equal((await page.inputValue('#message')).length, 147);
   assert.equal(await page.locator('#error').innerText(), '');
@@ -97,30 +119,48 @@ test('the fields start with the intro\'s own text and name, and no error', async
 
 test('a wrong field gets the message intro-maker gives, and nothing to download', async () => {
   const { page, errors } = await openMaker();
-  const cases = [['#message', ''], ['#message', 'caf\u00e9'], ['#message', 'x'.repeat(256)],
-                 ['#board', 'B'.repeat(31)], ['#board', '']];
-  for (const [field, value] of cases) {
-    await page.fill('#message', 'fine');
-    await page.fill('#board', 'Fine');
-    await page.fill(field, value);
+  // Each field the rules refuse, and the start of the sentence intro-maker and the page say.
+  const cases = [
+    ['message', '', 'the message is empty'],
+    ['message', 'caf\u00e9', 'character 4 of the message, "\u00e9" (U+00E9)'],
+    ['message', 'x'.repeat(256), 'the message is 256 characters long'],
+    ['board', 'B'.repeat(31), 'the board\'s name is 31 characters long'],
+    ['board', '', 'the board\'s name is empty'],
+    ['board', ' My BBS ', 'the board\'s name begins with a space'],
+    ['board', '   ', 'the board\'s name begins with a space'],
+    ['board', 'My BBS ', 'the board\'s name ends with a space'],
+    ['ad-version', '2', 'the ad\'s version, "2", is not X.Y'],
+    ['ad-version', '10.11', 'the ad\'s version, "10.11", is not X.Y'],
+    ['ad-version', '', 'the ad\'s version, "", is not X.Y'],
+    ['about', 'Sysop: Ann\n\nHours: 24/7', 'line 2 about the board is empty'],
+    ['about', 'a'.repeat(46), 'line 1 about the board is 46 characters long'],
+    ['about', '  telnet bbs.example.net', 'line 1 about the board begins with a space'],
+    ['about', 'ok\nSysop: Ann ', 'line 2 about the board ends with a space'],
+    ['about', 'Sysop: Ren\u00e9', 'character 11 of line 1 about the board'],
+    ['about', Array.from({ length: 10 }, (_, i) => `line ${i}`).join('\n'),
+     'there are 10 lines about the board: FILE_ID.DIZ has room for 9 after its first line'],
+    ['zip', 'rusty.zip', 'the archive\'s name, "rusty.zip", is not an upper-case 8.3 DOS name'],
+    ['zip', 'RUSTYBBS1.ZIP', 'the archive\'s name, "RUSTYBBS1.ZIP", is not'],
+    ['zip', 'CON.ZIP', 'the archive\'s name, "CON.ZIP", is the name of a DOS device'],
+  ];
+  for (const [field, value, sentence] of cases) {
+    const fields = await fill(page, { [field]: value });
     // intro-maker's first line: "intro-maker: --message: " and the rule's sentence.
-    const option = field === '#message' ? '--message' : '--board';
-    const fields = { '--message': 'fine', '--board': 'Fine', [option]: value };
-    const cli = spawnSync(INTRO_MAKER, [...Object.entries(fields).flat(), '--output',
-                                        join(scratch, 'never')], { encoding: 'utf8' });
-    assert.equal(cli.status, 2);
+    const cli = spawnSync(INTRO_MAKER, [...optionsOf(fields), '--output', join(scratch, 'never')],
+                          { encoding: 'utf8' });
+    assert.equal(cli.status, 2, `${field} = ${value}`);
+    const said = cli.stderr.split('\n')[0];
+    assert.ok(said.startsWith(`intro-maker: ${optionOfField[field]}: ${sentence}`), said);
     assert.equal(await page.locator('#error').innerText(),
-                 cli.stderr.split('\n')[0].replace(`intro-maker: ${option}: `, ''),
-                 `${field} = ${value}`);
+                 said.replace(`intro-maker: ${optionOfField[field]}: `, ''), `${field} = ${value}`);
     assert.ok(await page.locator('#download-zip').isDisabled());
     assert.ok(await page.locator('#download-html').isDisabled());
   }
   // A zero byte, which no command line can hold, is a character like any other: the text is
   // taken whole, not up to it.
-  for (const [field, what] of [['#message', 'the message'], ['#board', 'the board\'s name']]) {
-    await page.fill('#message', 'fine');
-    await page.fill('#board', 'Fine');
-    await page.fill(field, 'ab\u0000cd');
+  for (const [field, what] of [['message', 'the message'], ['board', 'the board\'s name'],
+                               ['about', 'line 1 about the board']]) {
+    await fill(page, { [field]: 'ab\u0000cd' });
     assert.equal(await page.locator('#error').innerText(),
                  `character 3 of ${what}, U+0000, a control character, is not printable ASCII: ` +
                  'it takes letters, digits, spaces and the signs of a US keyboard');
@@ -138,8 +178,10 @@ test('a wrong field gets the message intro-maker gives, and nothing to download'
                           { encoding: 'utf8' });
     assert.equal(cli.stderr.split('\n')[0], `intro-maker: --message: ${shown}`);
   }
-  await page.fill('#board', 'Fine');
-  await page.fill('#message', 'fine');
+  // Nine lines about the board fit, a line end after the last too.
+  await fill(page, { about: Array.from({ length: 9 }, (_, i) => `line ${i}`).join('\n') + '\n' });
+  assert.equal(await page.locator('#error').innerText(), '');
+  await fill(page, {});
   assert.equal(await page.locator('#error').innerText(), '');
   assert.deepEqual(errors, []);
   await page.close();
@@ -185,10 +227,12 @@ test('a text far too long gets intro-maker\'s message, and the intro runs on', a
     { what: 'characters of two UTF-16 units each, set', field: '#message',
       set: ['\u{1F600}', 1000],
       says: 'the message is 1000 characters long: it takes 1 to 255 characters' },
+    // Of the board's details the wasm sees their start, too long already.
+    { what: 'about, set', field: '#about', set: ['a', 100000],
+      says: 'line 1 about the board is 1660 characters long: it takes 1 to 45 characters' },
   ];
   for (const c of cases) {
-    await page.fill('#message', 'fine');
-    await page.fill('#board', 'Fine');
+    await fill(page, {});
     if (c.paste) {
       await page.fill(c.field, c.paste);
       assert.ok((await page.inputValue(c.field)).length < c.paste.length, 'the field cuts it');
@@ -208,6 +252,7 @@ test('a text far too long gets intro-maker\'s message, and the intro runs on', a
     assert.equal(await page.evaluate(() => window.intro.error), null, c.what);
   }
   // Put right, the field runs the intro with its text.
+  await fill(page, {});
   const runs = await page.evaluate(() => window.intro.runs);
   await page.fill('#message', 'PUT RIGHT');
   await page.waitForFunction((n) => window.intro.runs === n + 1 && window.intro.passes >= 5, runs);
@@ -266,20 +311,27 @@ test('a download button pressed from the keyboard downloads, and the intro runs 
   await page.close();
 });
 
-test('INTRO.ZIP and intro.html made in the browser hold what intro-maker makes', async () => {
+test('the ZIP and intro.html made in the browser hold what intro-maker makes', async () => {
   const { page, errors } = await openMaker();
   const message = '</script> Call <The Dark & "Stormy"> 555.555.0199 \\ ~';
   const board = 'Dark & Stormy';
-  await page.fill('#message', message);
-  await page.fill('#board', board);
-  const made = madeByIntroMaker(message, board, join(scratch, 'made'));
-
-  const zip = await download(page, '#download-zip');
-  assert.equal(zip.name, 'INTRO.ZIP');
-  const entries = storedEntries(zip.bytes);
-  assert.deepEqual([...entries.keys()], ['INTRO.COM', 'FILE_ID.DIZ']);
-  assert.ok(entries.get('INTRO.COM').equals(made('INTRO.COM')), 'INTRO.COM byte for byte');
-  assert.ok(entries.get('FILE_ID.DIZ').equals(made('FILE_ID.DIZ')), 'FILE_ID.DIZ');
+  // The intro's own fields first, then a board's own details.
+  for (const [fields, zipName] of [[{}, 'INTRO.ZIP'], [{
+    'ad-version': '2.1', about: 'telnet bbs.example.net:2323\nSysop: Ann\n', zip: 'RUSTY.ZIP',
+  }, 'RUSTY.ZIP']]) {
+    const all = await fill(page, { message, board, ...fields });
+    const made = madeByIntroMaker(all, join(scratch, `made-${zipName}`));
+    assert.equal(await page.locator('#download-zip').innerText(), `Download ${zipName}`);
+    const zip = await download(page, '#download-zip');
+    assert.equal(zip.name, zipName);
+    const entries = storedEntries(zip.bytes);
+    assert.deepEqual([...entries.keys()], ['INTRO.COM', 'FILE_ID.DIZ']);
+    assert.ok(entries.get('INTRO.COM').equals(made('INTRO.COM')), 'INTRO.COM byte for byte');
+    assert.ok(entries.get('FILE_ID.DIZ').equals(made('FILE_ID.DIZ')), 'FILE_ID.DIZ');
+    if (zipName === 'RUSTY.ZIP')
+      assert.match(made('FILE_ID.DIZ').toString(), /^Dark & Stormy v2\.1 - BBS ad\r\ntelnet bbs\./);
+  }
+  const made = (name) => readFileSync(join(scratch, 'made-RUSTY.ZIP', name));
 
   const html = await download(page, '#download-html');
   assert.equal(html.name, 'intro.html');

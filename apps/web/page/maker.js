@@ -1,18 +1,23 @@
-// The maker page: the intro's page (page.js) with fields for the scroller's text and the board's
-// name. The intro runs live with the text as it stands, starting again when it changes; the
-// same C++ as intro-maker's says what is wrong with the fields and makes INTRO.ZIP and
-// intro.html here in the browser. For tests and scripts:
+// The maker page: the intro's page (page.js) with fields for the scroller's text, the board's
+// name, the lines about the board, the ad's version and the ZIP's name, as intro-maker's
+// options. The intro runs live with the text as it stands, starting again when it changes; the
+// same C++ as intro-maker's says what is wrong with the fields and makes the ZIP and intro.html
+// here in the browser. For tests and scripts:
 //   maker.inputAt   when the text last changed (ms after navigation)
 'use strict';
 (() => {
   const messageField = document.getElementById('message');
   const boardField = document.getElementById('board');
+  const aboutField = document.getElementById('about');
+  const versionField = document.getElementById('ad-version');
+  const zipField = document.getElementById('zip');
   const error = document.getElementById('error');
   const zipButton = document.getElementById('download-zip');
   const htmlButton = document.getElementById('download-html');
   const maker = { inputAt: null };
   window.maker = maker;
-  for (const field of [messageField, boardField, zipButton, htmlButton]) field.disabled = true;
+  const inputs = [messageField, boardField, aboutField, versionField, zipField];
+  for (const field of [...inputs, zipButton, htmlButton]) field.disabled = true;
   // The end screen names the board of the fields, not the maker.
   Module.boardName = () => boardField.value;
 
@@ -46,14 +51,22 @@
     return `${what} is ${characters} characters long: it takes 1 to ${most} characters`;
   }
 
+  // The fields in the order of the C++ calls' arguments; the lines about the board are the
+  // lines of their field. Of the others only their maxlength goes to the wasm: what is longer
+  // is refused all the same, as its start is too long already.
+  const upToMaxLength = (field) => field.value.slice(0, field.maxLength);
+  const fields = () => [messageField.value, boardField.value, upToMaxLength(versionField),
+                        upToMaxLength(aboutField), upToMaxLength(zipField)];
+
   let shownMessage = null;
   function fieldsChanged() {
     const message = messageField.value;
     const problem = tooLong(messageField, 'the message', 255) ||
                     tooLong(boardField, 'the board\'s name', 30) ||
-                    textAt(withTexts([message, boardField.value], Module._web_maker_error));
+                    textAt(withTexts(fields(), Module._web_maker_error));
     error.textContent = problem;
     zipButton.disabled = htmlButton.disabled = problem !== '';
+    if (!problem) zipButton.textContent = `Download ${zipField.value}`;
     if (problem || message === shownMessage) return;
     shownMessage = message;
     maker.inputAt = performance.now();
@@ -70,9 +83,9 @@
   }
 
   zipButton.addEventListener('click', () => {
-    const bytes = resultAt(withTexts([messageField.value, boardField.value],
-      (...fields) => Module._web_make_zip(...fields, Date.now() / 1000)));
-    if (bytes.length) download(bytes, 'INTRO.ZIP', 'application/zip');
+    const bytes = resultAt(withTexts(fields(),
+      (...texts) => Module._web_make_zip(...texts, Date.now() / 1000)));
+    if (bytes.length) download(bytes, zipField.value, 'application/zip');
   });
 
   // intro.html: the intro's page as the build made it, put together from its shell and the
@@ -103,8 +116,7 @@
     messageField.value = textAt(Module._web_own_message());
     shownMessage = messageField.value;
     boardField.value = textAt(Module._web_own_board());
-    for (const field of [messageField, boardField, zipButton, htmlButton]) field.disabled = false;
-    messageField.addEventListener('input', fieldsChanged);
-    boardField.addEventListener('input', fieldsChanged);
+    for (const field of [...inputs, zipButton, htmlButton]) field.disabled = false;
+    for (const field of inputs) field.addEventListener('input', fieldsChanged);
   });
 })();
