@@ -1,10 +1,8 @@
-// The maker page's calls (page/maker.js): the rules of a message and a board's name, the intro
-// restarted with a new message, and INTRO.ZIP and intro.html made by the maker's own C++, as
+// The maker page's module of its own (page/maker.js), beside the intro's: the rules of a
+// message and a board's name, and INTRO.ZIP and intro.html made by the maker's own C++, as
 // intro-maker makes them. Each text comes in as UTF-8 and its length in bytes, whole: a zero
 // byte in a field is a character the rules refuse, not its end. Bytes go out through one
 // buffer, valid until the next call, whose size web_result_size tells.
-#include "apps/web/maker_calls.h"
-
 #include <emscripten/emscripten.h>
 
 #include <optional>
@@ -12,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/web/page_run.h"
-#include "intro/native_message.h"
 #include "maker/intro_page.h"
 #include "maker/release_files.h"
 #include "message/message_rules.h"
@@ -22,7 +18,6 @@ namespace {
 
 std::string answer;
 std::vector<uint8_t> result;
-std::optional<std::string> new_message;
 
 std::string_view Text(const char* bytes, int size) {
   return {bytes, size_t(size)};
@@ -34,17 +29,6 @@ const uint8_t* Give(std::vector<uint8_t> bytes) {
 }
 
 }  // namespace
-
-namespace web {
-
-bool TakeNewMessage() {
-  if (!new_message) return false;
-  native_intro::UseMessageInNativeIntro(*new_message);
-  new_message.reset();
-  return true;
-}
-
-}  // namespace web
 
 extern "C" {
 
@@ -66,12 +50,6 @@ EMSCRIPTEN_KEEPALIVE const char* web_own_message() {
 // The board's name that the intro advertises.
 EMSCRIPTEN_KEEPALIVE const char* web_own_board() {
   return message::DefaultBoardName;
-}
-
-// Runs the intro again with `message`, which the rules take: a live run stops at once.
-EMSCRIPTEN_KEEPALIVE void web_use_message(const char* message, int message_size) {
-  new_message = std::string(Text(message, message_size));
-  web::PageRun::StopLiveRun();
 }
 
 // INTRO.ZIP for the message and the board, dated `seconds` after 1970; none when they are
