@@ -42,7 +42,7 @@ const htmlText = (text) => text.replace(/[&<>"']/g, (c) =>
 const inlineScript = (code) => `<script>\n${code.replace(/<\/script/gi, '<\\/script')}</script>`;
 
 // The self-contained page inflates its wasm, for the page's script to compile as it comes, and
-// then its script; it runs before the page's script, which looks for introWasmResponse.
+// its script; it runs before the page's script, which looks for introWasmResponse.
 const unpacker = `(() => {
   // The browser's own base64 decoder where it has one: a loop in script takes milliseconds.
   const decode = (text) => {
@@ -52,20 +52,25 @@ const unpacker = `(() => {
     for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
     return bytes;
   };
-  const inflate = (id) => new Blob([decode(document.getElementById(id).textContent)]).stream()
+  // Straight from memory: a Blob's stream would be read through the browser's blob store.
+  const inflate = (id) => new Response(decode(document.getElementById(id).textContent)).body
     .pipeThrough(new DecompressionStream('gzip'));
   try {
     window.introWasmResponse =
       new Response(inflate('intro-wasm'), { headers: { 'Content-Type': 'application/wasm' } });
-    new Response(inflate('intro-js')).text().then((code) => {
-      const script = document.createElement('script');
-      script.textContent = code;
-      document.body.append(script);
-    }, (error) => Module.reportError(\`This browser cannot run the intro: \${error}\`, false));
+    window.introScript = new Response(inflate('intro-js')).text();
   } catch (error) {
     window.introWasmResponse = Promise.reject(error);  // the page's script reports it
   }
 })();`;
+
+// Where the static page loads intro.js, the self-contained page runs its own: not before, since
+// inflating in memory may end before the page's scripts have set Module up for it.
+const introRunner = `window.introScript?.then((code) => {
+  const script = document.createElement('script');
+  script.textContent = code;
+  document.body.append(script);
+}, (error) => Module.reportError(\`This browser cannot run the intro: \${error}\`, false));`;
 
 const base64Gzip = (bytes) => gzipSync(bytes, { level: 9 }).toString('base64');
 // A packed file as the page holds it; the maker page finds these elements by this form.
@@ -104,12 +109,13 @@ try {
   put(staticPage, introScript, '');  // it must load intro.js, once
 
   // A self-contained page: where page.js was, the packed files, the unpacker, the wasm's script,
-  // page.js and `scripts`; in its head no script and no preload, and no script loads intro.js.
+  // page.js and `scripts`; in its head no script and no preload, and where intro.js was loaded,
+  // the script that runs the one it carries.
   const selfContainedOf = (from, packedFiles, scripts = '') => {
     let made = put(put(from, preload, ''), wasmScript + '\n', '');
     made = put(made, pageScript, packedFiles + inlineScript(unpacker) + '\n' + inlineWasm + '\n' +
                inlinePage + scripts);
-    return put(made, introScript + '\n', '');
+    return put(made, introScript, inlineScript(introRunner));
   };
   const wasmText = base64Gzip(readFileSync(introWasm));
   const jsText = base64Gzip(readFileSync(introJs));

@@ -16,8 +16,8 @@
   for (const field of [messageField, boardField, zipButton, htmlButton]) field.disabled = true;
 
   // A file this page carries packed (pack_page.mjs), inflated.
-  const unpacked = (id) => new Response(new Blob([Uint8Array.from(
-    atob(document.getElementById(id).textContent), (c) => c.charCodeAt(0))]).stream()
+  const unpacked = (id) => new Response(new Response(Uint8Array.from(
+    atob(document.getElementById(id).textContent), (c) => c.charCodeAt(0))).body
     .pipeThrough(new DecompressionStream('gzip')));
 
   // The maker's module: its script defines MakerModule, which compiles its wasm.
