@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/web/maker_calls.h"
+#include "apps/web/new_message.h"
 #include "apps/web/page_bridge.h"
 #include "apps/web/page_run.h"
 #include "intro/intro.h"

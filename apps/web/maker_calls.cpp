@@ -1,11 +1,9 @@
-// The maker page's calls (page/maker.js): the rules of the fields (the message, the board's
-// name, the ad's version, the lines about the board, the ZIP's name), the intro restarted with
-// a new message, and the ZIP and intro.html made by the maker's own C++, as intro-maker makes
-// them. Each text comes in as UTF-8 and its length in bytes, whole: a zero byte in a field is a
-// character the rules refuse, not its end. Bytes go out through one buffer, valid until the
-// next call, whose size web_result_size tells.
-#include "apps/web/maker_calls.h"
-
+// The maker page's module of its own (page/maker.js), beside the intro's: the rules of the
+// fields (the message, the board's name, the ad's version, the lines about the board, the ZIP's
+// name), and the ZIP and intro.html made by the maker's own C++, as intro-maker makes them. Each
+// text comes in as UTF-8 and its length in bytes, whole: a zero byte in a field is a character
+// the rules refuse, not its end. Bytes go out through one buffer, valid until the next call,
+// whose size web_result_size tells.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -14,8 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/web/page_run.h"
-#include "intro/native_message.h"
 #include "maker/board_ad.h"
 #include "maker/intro_page.h"
 #include "maker/release_files.h"
@@ -24,7 +20,6 @@ namespace {
 
 std::string answer;
 std::vector<uint8_t> result;
-std::optional<std::string> new_message;
 
 std::string_view Text(const char* bytes, int size) {
   return {bytes, size_t(size)};
@@ -49,17 +44,6 @@ maker::BoardAd AdOf(std::string_view board, std::string_view version, std::strin
 }
 
 }  // namespace
-
-namespace web {
-
-bool TakeNewMessage() {
-  if (!new_message) return false;
-  native_intro::UseMessageInNativeIntro(*new_message);
-  new_message.reset();
-  return true;
-}
-
-}  // namespace web
 
 extern "C" {
 
@@ -86,12 +70,6 @@ EMSCRIPTEN_KEEPALIVE const char* web_own_message() {
 // The board's name that the intro advertises.
 EMSCRIPTEN_KEEPALIVE const char* web_own_board() {
   return message::DefaultBoardName;
-}
-
-// Runs the intro again with `message`, which the rules take: a live run stops at once.
-EMSCRIPTEN_KEEPALIVE void web_use_message(const char* message, int message_size) {
-  new_message = std::string(Text(message, message_size));
-  web::PageRun::StopLiveRun();
 }
 
 // The ZIP for the fields, dated `seconds` after 1970; none when they are not as the rules take

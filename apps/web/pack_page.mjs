@@ -5,20 +5,22 @@
 //   - one self-contained intro.html with all of it inside: the page as it is, intro.js and
 //     intro.wasm compressed (gzip, which the browser inflates with DecompressionStream) and
 //     written as base64;
-//   - with MAKER_HTML, the maker's page, self-contained too, also in the static folder.
+//   - with MAKER_HTML, the maker's page, self-contained too, also in the static folder: the
+//     intro's page with the maker's module (MAKER_JS, MAKER_WASM) packed beside the intro's.
 //
-//   node pack_page.mjs PAGE_DIR BOARD_NAME INTRO_JS INTRO_WASM SITE_DIR INTRO_HTML [MAKER_HTML]
+//   node pack_page.mjs PAGE_DIR BOARD_NAME INTRO_JS INTRO_WASM SITE_DIR INTRO_HTML
+//                      [MAKER_HTML MAKER_JS MAKER_WASM]
 //
 // Each file is written whole or not at all.
 import { copyFileSync, mkdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-const [pageDir, boardName, introJs, introWasm, siteDir, introHtml, makerHtml] =
-  process.argv.slice(2);
-if (!introHtml) {
+const [pageDir, boardName, introJs, introWasm, siteDir, introHtml, makerHtml, makerJs,
+       makerWasm] = process.argv.slice(2);
+if (!introHtml || (makerHtml && !makerWasm)) {
   console.error('usage: node pack_page.mjs PAGE_DIR BOARD_NAME INTRO_JS INTRO_WASM SITE_DIR ' +
-                'INTRO_HTML [MAKER_HTML]');
+                'INTRO_HTML [MAKER_HTML MAKER_JS MAKER_WASM]');
   process.exit(2);
 }
 
@@ -51,7 +53,8 @@ const unpacker = `(() => {
     for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
     return bytes;
   };
-  const inflate = (id) => new Blob([decode(document.getElementById(id).textContent)]).stream()
+  // Straight from memory: a Blob's stream would be read through the browser's blob store.
+  const inflate = (id) => new Response(decode(document.getElementById(id).textContent)).body
     .pipeThrough(new DecompressionStream('gzip'));
   // intro.js runs once the page's own scripts have set up what it calls: the page may come in
   // parts, and the browser runs the scripts of one before the next has arrived.
@@ -142,6 +145,12 @@ try {
   const selfContained =
     selfContainedOf(page, packedText('intro-wasm', wasmText) + packedText('intro-js', jsText));
 
+  // Its budget, as a sysop's web space takes it.
+  const introBudget = 96 * 1024;
+  if (Buffer.byteLength(selfContained) > introBudget)
+    throw new Error(`intro.html is ${Buffer.byteLength(selfContained)} bytes, over its budget ` +
+                    `of ${introBudget}`);
+
   mkdirSync(siteDir, { recursive: true });
   copyWhole(introJs, join(siteDir, 'intro.js'));
   copyWhole(introWasm, join(siteDir, 'intro.wasm'));
@@ -150,7 +159,8 @@ try {
 
   // The maker's page: the self-contained page with the form above the picture and maker.js
   // after page.js, carrying the intro's page without its two packed files (which it carries
-  // itself) to make intro.html from. One file, in the static folder too.
+  // itself) to make intro.html from, and the maker's module, which maker.js loads. One file,
+  // in the static folder too.
   if (makerHtml) {
     const shell = selfContainedOf(page, packedText('intro-wasm', '') + packedText('intro-js', ''));
     let maker = makerHead(page);
@@ -158,7 +168,9 @@ try {
                 read(join(pageDir, 'maker-form.html')) + '<div id="stage">');
     maker = selfContainedOf(maker,
       packedText('intro-wasm', wasmText) + packedText('intro-js', jsText) +
-      packedText('intro-page', base64Gzip(Buffer.from(shell))),
+      packedText('intro-page', base64Gzip(Buffer.from(shell))) +
+      packedText('maker-wasm', base64Gzip(readFileSync(makerWasm))) +
+      packedText('maker-js', base64Gzip(readFileSync(makerJs))),
       '\n' + inlineScript(read(join(pageDir, 'maker.js'))));
     // Its budget, as a sysop's web space and a mail attachment take it.
     const makerBudget = 160 * 1024;

@@ -1,8 +1,8 @@
 // The maker page: the intro's page (page.js) with fields for the scroller's text, the board's
 // name, the lines about the board, the ad's version and the ZIP's name, as intro-maker's
 // options. The intro runs live with the text as it stands, starting again when it changes; the
-// same C++ as intro-maker's says what is wrong with the fields and makes the ZIP and intro.html
-// here in the browser. For tests and scripts:
+// same C++ as intro-maker's, in a module of its own beside the intro's, says what is wrong with
+// the fields and makes the ZIP and intro.html here in the browser. For tests and scripts:
 //   maker.inputAt   when the text last changed (ms after navigation)
 'use strict';
 (() => {
@@ -21,24 +21,39 @@
   // The end screen names the board of the fields, not the maker.
   Module.boardName = () => boardField.value;
 
+  // A file this page carries packed (pack_page.mjs), inflated.
+  const unpacked = (id) => new Response(new Response(Uint8Array.from(
+    atob(document.getElementById(id).textContent), (c) => c.charCodeAt(0))).body
+    .pipeThrough(new DecompressionStream('gzip')));
+
+  // The maker's module: its script defines MakerModule, which compiles its wasm.
+  let makerCalls = null;
+  const makerLoaded = (async () => {
+    const script = document.createElement('script');
+    script.textContent = await unpacked('maker-js').text();
+    document.body.append(script);
+    return MakerModule({ wasmBinary: await unpacked('maker-wasm').arrayBuffer() });
+  })();
+
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
-  // Calls `call` with each text as UTF-8 in the wasm's memory and its length in bytes: whole,
-  // a zero byte in it too.
-  function withTexts(texts, call) {
+  // Calls `call` of `module` (the intro's or the maker's) with each text as UTF-8 in that
+  // module's memory and its length in bytes: whole, a zero byte in it too.
+  function withTexts(module, texts, call) {
     const encoded = texts.map((text) => encoder.encode(text));
-    const pointers = encoded.map((bytes) => Module._malloc(bytes.length + 1));
-    encoded.forEach((bytes, i) => Module.HEAPU8.set(bytes, pointers[i]));
+    const pointers = encoded.map((bytes) => module._malloc(bytes.length + 1));
+    encoded.forEach((bytes, i) => module.HEAPU8.set(bytes, pointers[i]));
     try {
       return call(...encoded.flatMap((bytes, i) => [pointers[i], bytes.length]));
     } finally {
-      pointers.forEach((pointer) => Module._free(pointer));
+      pointers.forEach((pointer) => module._free(pointer));
     }
   }
   const textAt = (pointer) => decoder.decode(
-    Module.HEAPU8.subarray(pointer, Module.HEAPU8.indexOf(0, pointer)));
-  // The bytes the last call made; none when it made nothing.
-  const resultAt = (pointer) => Module.HEAPU8.slice(pointer, pointer + Module._web_result_size());
+    makerCalls.HEAPU8.subarray(pointer, makerCalls.HEAPU8.indexOf(0, pointer)));
+  // The bytes the maker's last call made; none when it made nothing.
+  const resultAt = (pointer) =>
+    makerCalls.HEAPU8.slice(pointer, pointer + makerCalls._web_result_size());
 
   // A field holds at most its maxlength when typed or pasted into, a few times what the rules
   // take; a longer text (set by a script) never reaches the wasm, whose memory a pasted
@@ -63,14 +78,14 @@
     const message = messageField.value;
     const problem = tooLong(messageField, 'the message', 255) ||
                     tooLong(boardField, 'the board\'s name', 30) ||
-                    textAt(withTexts(fields(), Module._web_maker_error));
+                    textAt(withTexts(makerCalls, fields(), makerCalls._web_maker_error));
     error.textContent = problem;
     zipButton.disabled = htmlButton.disabled = problem !== '';
     if (!problem) zipButton.textContent = `Download ${zipField.value}`;
     if (problem || message === shownMessage) return;
     shownMessage = message;
     maker.inputAt = performance.now();
-    withTexts([message], Module._web_use_message);
+    withTexts(Module, [message], Module._web_use_message);
     window.intro.restart();  // where the intro has ended; a live run stops by itself
   }
 
@@ -83,18 +98,15 @@
   }
 
   zipButton.addEventListener('click', () => {
-    const bytes = resultAt(withTexts(fields(),
-      (...texts) => Module._web_make_zip(...texts, Date.now() / 1000)));
+    const bytes = resultAt(withTexts(makerCalls, fields(),
+      (...texts) => makerCalls._web_make_zip(...texts, Date.now() / 1000)));
     if (bytes.length) download(bytes, zipField.value, 'application/zip');
   });
 
   // intro.html: the intro's page as the build made it, put together from its shell and the
   // wasm and script this page carries too, with the text and the name put in.
   async function introPage() {
-    const inflated = new Blob([Uint8Array.from(atob(
-      document.getElementById('intro-page').textContent), (c) => c.charCodeAt(0))])
-      .stream().pipeThrough(new DecompressionStream('gzip'));
-    let page = await new Response(inflated).text();
+    let page = await unpacked('intro-page').text();
     for (const id of ['intro-wasm', 'intro-js']) {
       const empty = `<script id="${id}" type="application/octet-stream"></script>`;
       const full = `<script id="${id}" type="application/octet-stream">` +
@@ -105,18 +117,19 @@
   }
   htmlButton.addEventListener('click', async () => {
     const page = await introPage();
-    const bytes = resultAt(withTexts([page, messageField.value, boardField.value],
-                                     Module._web_make_page));
+    const bytes = resultAt(withTexts(makerCalls, [page, messageField.value, boardField.value],
+                                     makerCalls._web_make_page));
     if (bytes.length) download(bytes, 'intro.html', 'text/html');
   });
 
-  // The fields start with the intro's own text and name, once the C++ side is there: before
-  // this script runs or after.
-  window.introRuntime.then(() => {
-    messageField.value = textAt(Module._web_own_message());
+  // The fields start with the intro's own text and name, once both modules are there: the
+  // intro's before this script runs or after.
+  Promise.all([window.introRuntime, makerLoaded]).then(([, module]) => {
+    makerCalls = module;
+    messageField.value = textAt(makerCalls._web_own_message());
     shownMessage = messageField.value;
-    boardField.value = textAt(Module._web_own_board());
+    boardField.value = textAt(makerCalls._web_own_board());
     for (const field of [...inputs, zipButton, htmlButton]) field.disabled = false;
     for (const field of inputs) field.addEventListener('input', fieldsChanged);
-  });
+  }, (problem) => Module.reportError(`This browser cannot run the maker: ${problem}`, false));
 })();

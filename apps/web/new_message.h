@@ -1,4 +1,5 @@
-// The maker page's side of the intro's loop (maker_calls.cpp holds the page's calls).
+// A new message for the intro's live run, from the maker page (page/maker.js), which has
+// checked it by the maker's rules first.
 #pragma once
 
 namespace web {
