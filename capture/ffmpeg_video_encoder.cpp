@@ -1,9 +1,11 @@
 // The video module's encoder (video_encoder.h), through FFmpeg's libraries: built into the
 // module alone, which intro-run loads for --video.
 //
-// The container follows the file's name: .mp4 (H.264, yuv420p, the index at the front, for
-// browsers and video sites), .webm (VP9) or .mkv (FFV1 in 8-bit RGB: every picture decodes to
-// exactly what was added). Each picture is enlarged to 4:3 (5 × 6 pixels a pixel).
+// .mp4 and .webm are for playing: the picture enlarged to 4:3 (1600 × 1200, each pixel a block
+// of 5 × 6), converted to yuv420p. .mkv is for archives and editing: FFV1 in the picture's own
+// 8-bit RGB at its own 320 × 200, so that every frame decodes to exactly what was added, each
+// pixel 5 wide to 6 high as the container says, so that players show it at 4:3. Enlarged, the
+// same frames cost FFV1 thirty times the processor time and four times the space.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -27,6 +29,8 @@ struct Codec {
   const char* container;  // FFmpeg's name of the muxer
   const char* encoder;
   AVPixelFormat pixels;
+  PixelSize enlarged;       // in the video, each pixel of the picture is this block
+  AVRational pixel_aspect;  // and each pixel of the video this wide to high
   std::vector<std::pair<const char*, const char*>> options;
 };
 
@@ -36,11 +40,14 @@ struct Codec {
 Codec CodecOf(VideoFormat format) {
   switch (format) {
     case VideoFormat::kMp4:
-      return {"mp4", "libx264", AV_PIX_FMT_YUV420P, {{"preset", "superfast"}}};
+      return {"mp4",        "libx264", AV_PIX_FMT_YUV420P,
+              kFourByThree, {1, 1},    {{"preset", "superfast"}}};
     case VideoFormat::kWebm:
       return {"webm",
               "libvpx-vp9",
               AV_PIX_FMT_YUV420P,
+              kFourByThree,
+              {1, 1},
               {{"deadline", "realtime"},
                {"cpu-used", "8"},
                {"row-mt", "1"},
@@ -49,7 +56,12 @@ Codec CodecOf(VideoFormat format) {
                {"b", "0"}}};
     case VideoFormat::kMkv:
       // The picture's own eight-bit RGB, so nothing is lost in a conversion.
-      return {"matroska", "ffv1", AV_PIX_FMT_0RGB32, {{"level", "3"}, {"slices", "16"}}};
+      return {"matroska",
+              "ffv1",
+              AV_PIX_FMT_0RGB32,
+              {1, 1},
+              {kFourByThree.wide, kFourByThree.high},
+              {{"level", "3"}, {"slices", "4"}}};
   }
   return {};
 }
@@ -142,12 +154,12 @@ bool FfmpegVideoEncoder::OpenEncoder(int width, int height) {
   frame_ = av_frame_alloc();
   packet_ = av_packet_alloc();
   if (!encoder_ || !frame_ || !packet_) return FfmpegFailed(AVERROR(ENOMEM));
-  const int video_width = width * kFourByThree.wide;
-  const int video_height = height * kFourByThree.high;
+  const int video_width = width * codec_.enlarged.wide;
+  const int video_height = height * codec_.enlarged.high;
   encoder_->width = video_width;
   encoder_->height = video_height;
   encoder_->pix_fmt = codec_.pixels;
-  encoder_->sample_aspect_ratio = {1, 1};
+  encoder_->sample_aspect_ratio = codec_.pixel_aspect;
   // A frame counts one tick of the encoder's clock; the muxer's timestamps come from
   // FrameStart.
   encoder_->time_base = AvRational({frame_rate_.den, frame_rate_.num});
@@ -194,7 +206,7 @@ bool FfmpegVideoEncoder::Start(int width, int height) {
   stream_->time_base = {1, int(frame_rate_.num)};
   stream_->avg_frame_rate = AvRational(frame_rate_);
   stream_->r_frame_rate = AvRational(frame_rate_);
-  stream_->sample_aspect_ratio = {1, 1};
+  stream_->sample_aspect_ratio = codec_.pixel_aspect;
   if (const int code = avcodec_parameters_from_context(stream_->codecpar, encoder_); code < 0)
     return FfmpegFailed(code);
   AVDictionary* options = nullptr;
