@@ -38,7 +38,8 @@ raw=(-f rawvideo -pix_fmt bgr0 -video_size 320x200 -framerate 125875/1796 -i "$o
 bt709=(-colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv)
 to_yuv=(-vf "scale=1600:1200:flags=neighbor:out_color_matrix=bt709:out_range=tv,format=yuv420p")
 declare -A encode=(
-  [mp4]="libx264 -preset superfast -threads 6 -movflags +faststart"
+  [mp4]="libx264 -preset superfast -threads 6 -x264-params lookahead-threads=4
+    -movflags +faststart"
   [webm]="libvpx-vp9 -deadline realtime -cpu-used 8 -row-mt 1 -tile-columns 2 -crf 32 -b:v 0
     -lag-in-frames 0 -threads 8"
 )

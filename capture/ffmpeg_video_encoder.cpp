@@ -40,10 +40,15 @@ struct Codec {
 Codec CodecOf(VideoFormat format) {
   switch (format) {
     case VideoFormat::kMp4:
-      // x264 holds about 20 MB of frames a thread: on 6 threads, as fast as on its own count
-      // (one and a half a core), in under half the memory.
-      return {"mp4",        "libx264", AV_PIX_FMT_YUV420P,
-              kFourByThree, {1, 1},    {{"preset", "superfast"}, {"threads", "6"}}};
+      // x264 holds about 20 MB of frames a thread. On its own count (one and a half a core)
+      // a round peaked at 600 MB; on 6, with 4 for its look-ahead (it would give that 2),
+      // it takes three quarters of the time in under half the memory.
+      return {"mp4",
+              "libx264",
+              AV_PIX_FMT_YUV420P,
+              kFourByThree,
+              {1, 1},
+              {{"preset", "superfast"}, {"threads", "6"}, {"x264-params", "lookahead-threads=4"}}};
     case VideoFormat::kWebm:
       return {"webm",
               "libvpx-vp9",
