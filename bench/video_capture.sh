@@ -4,7 +4,8 @@
 # from the same pictures (intro-run's --png pictures, read raw): the time each takes (the
 # median of ROUNDS runs, in turn), intro-run's as a ratio to the command's and to the video's
 # own length (under 1: faster than real time), their peak memory and sizes; and whether every
-# frame of intro-run's lossless .mkv decodes to exactly its picture.
+# frame of intro-run's lossless .mkv decodes to exactly its picture. The ratio to the command
+# is the median of the ratios of the runs in turn.
 #
 #   bench/video_capture.sh [BUILD_DIR]      (default: build; ROUNDS=N for other than 3)
 set -euo pipefail
@@ -71,12 +72,14 @@ for container in mp4 webm mkv; do
     timed "$out/theirs" ffmpeg -v error -y "${raw[@]}" "${args[@]}" "$theirs"
     timed "$out/ours" "$intro_run" --video "$ours"
   done
-  awk -v c="$container" -v seconds="$seconds" \
+  # The ratio pair by pair, so that it holds when the machine's load drifts.
+  paste "$out/ours" "$out/theirs" | awk '{ print $1 / $3 }' >"$out/ratios"
+  awk -v c="$container" -v seconds="$seconds" -v ratio="$(median 1 "$out/ratios")" \
       -v a="$(median 1 "$out/ours")" -v b="$(median 1 "$out/theirs")" \
       -v ma="$(median 2 "$out/ours")" -v mb="$(median 2 "$out/theirs")" \
       -v sa="$(stat -c %s "$ours")" -v sb="$(stat -c %s "$theirs")" \
     'BEGIN { printf "%-4s intro-run %6.2f s, ffmpeg %6.2f s: %.2f of the command, %.2f of real time;",
-             c, a, b, a / b, a / seconds
+             c, a, b, ratio, a / seconds
              printf " peak %d MB / %d MB, %.1f MB / %.1f MB\n", ma / 1024, mb / 1024, sa / 1e6, sb / 1e6 }'
 done
 
