@@ -333,6 +333,12 @@ TEST_F(VideoOptionsTest, AFailedVideoSaysWhyAndLeavesNothing) {
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "one message: " << run.out;
     EXPECT_TRUE(fs::is_empty(dir_)) << c.what << ": no file, not even a temporary one";
   }
+  // A device that fills up in the middle: the encoder fails on its own thread, and the run
+  // still ends with its one message.
+  fs::create_symlink("/dev/full", In("full.mkv"));
+  const Outcome full = RunTool("--frames 100 --to 100 --video " + In("full.mkv"));
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.out, "intro-run: " + In("full.mkv") + ": cannot write: No space left on device\n");
 }
 
 }  // namespace
