@@ -4,10 +4,10 @@
 
 namespace capture {
 
-VideoCapture::VideoCapture(util::OutputFile& file, VideoFormat format, int from, int to,
-                           std::optional<int> fps)
+VideoCapture::VideoCapture(util::OutputFile& file, OpenVideoEncoder* open, VideoFormat format,
+                           int from, int to, std::optional<int> fps)
     : timing_(to - from + 1, fps),
-      video_(file, format, timing_.frame_rate()),
+      video_(file, open, format, timing_.frame_rate()),
       from_(from),
       to_(to),
       progress_("writing " + file.path(), int(timing_.frames())) {}

@@ -15,8 +15,9 @@ namespace capture {
 
 class VideoCapture {
  public:
-  // Writes the video into `file` (the caller's, committed by it once Finish succeeded).
-  VideoCapture(util::OutputFile& file, VideoFormat format, int from, int to,
+  // Writes the video into `file` (the caller's, committed by it once Finish succeeded),
+  // encoded by what `open` makes (video_module.h).
+  VideoCapture(util::OutputFile& file, OpenVideoEncoder* open, VideoFormat format, int from, int to,
                std::optional<int> fps);
 
   // Asks `scenario` for the pictures of the passes, besides those it wants already.

@@ -1,223 +1,82 @@
 #include "capture/video_file.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
+#include <system_error>
 
-#include <algorithm>
-#include <cctype>
-#include <utility>
-#include <vector>
-
-#include "capture/descriptor_output.h"
-#include "capture/enlarged_picture.h"
+#include "util/signal_cleanup.h"
 
 namespace capture {
 
 namespace {
 
-struct Codec {
-  const char* container;  // FFmpeg's name of the muxer
-  const char* encoder;
-  AVPixelFormat pixels;
-  std::vector<std::pair<const char*, const char*>> options;
-};
-
-// Tuned for speed, so that a round of 1,176 pictures takes less than its own 16.8 s: the
-// encoders are handed their own pixel format and use every core. x264's superfast keeps the
-// PSNR above 45 dB on these flat pictures at half the time of veryfast.
-Codec CodecOf(VideoFormat format) {
-  switch (format) {
-    case VideoFormat::kMp4:
-      return {"mp4", "libx264", AV_PIX_FMT_YUV420P, {{"preset", "superfast"}}};
-    case VideoFormat::kWebm:
-      return {"webm",
-              "libvpx-vp9",
-              AV_PIX_FMT_YUV420P,
-              {{"deadline", "realtime"},
-               {"cpu-used", "8"},
-               {"row-mt", "1"},
-               {"tile-columns", "2"},
-               {"crf", "32"},
-               {"b", "0"}}};
-    case VideoFormat::kMkv:
-      // The picture's own eight-bit RGB, so nothing is lost in a conversion.
-      return {"matroska", "ffv1", AV_PIX_FMT_0RGB32, {{"level", "3"}, {"slices", "16"}}};
-  }
-  return {};
-}
-
-std::string ErrorText(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
-AVRational AvRational(Rational r) {
-  return {int(r.num), int(r.den)};
-}
-
-Rational RationalOf(AVRational r) {
-  return {r.num, r.den};
-}
+// Pictures waiting for the encoder, at most: enough to even out the passes' work.
+constexpr size_t kWaiting = 4;
 
 }  // namespace
 
-std::optional<VideoFormat> VideoFormatOf(const std::string& path) {
-  std::string name = path;
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  if (name.ends_with(".mp4")) return VideoFormat::kMp4;
-  if (name.ends_with(".webm")) return VideoFormat::kWebm;
-  if (name.ends_with(".mkv")) return VideoFormat::kMkv;
-  return std::nullopt;
-}
-
-bool VideoFile::OpenMuxer() {
-  av_log_set_level(AV_LOG_QUIET);  // failures are reported in one message of our own
-  if (const int code =
-          avformat_alloc_output_context2(&muxer_, nullptr, CodecOf(format_).container, nullptr);
-      code < 0)
-    return FfmpegFailed(code);
-  // The muxer writes through the output's descriptor; its name is the one it reads the file
-  // back by, to move an MP4's index to the front.
-  muxer_->pb = OpenDescriptorOutput(file().descriptor());
-  if (!muxer_->pb) return FfmpegFailed(AVERROR(ENOMEM));
-  muxer_->flags |= AVFMT_FLAG_CUSTOM_IO;
-  av_freep(&muxer_->url);
-  muxer_->url = av_strdup(NameForReading(file().descriptor()).c_str());
-  return true;
-}
-
-bool VideoFile::FfmpegFailed(int code) {
-  return Failed("cannot write: " + ErrorText(code));
-}
-
-void VideoFile::Close() {
-  sws_freeContext(std::exchange(converter_, nullptr));
-  av_packet_free(&packet_);
-  av_frame_free(&frame_);
-  avcodec_free_context(&encoder_);
-  if (muxer_) {
-    CloseDescriptorOutput(&muxer_->pb);
-    avformat_free_context(std::exchange(muxer_, nullptr));
-  }
-  stream_ = nullptr;
-}
-
-bool VideoFile::OpenEncoder(int video_width, int video_height) {
-  const Codec codec = CodecOf(format_);
-  const AVCodec* found = avcodec_find_encoder_by_name(codec.encoder);
-  if (!found) return Failed(std::string("this FFmpeg has no ") + codec.encoder + " encoder");
-  encoder_ = avcodec_alloc_context3(found);
-  frame_ = av_frame_alloc();
-  packet_ = av_packet_alloc();
-  if (!encoder_ || !frame_ || !packet_) return FfmpegFailed(AVERROR(ENOMEM));
-  encoder_->width = video_width;
-  encoder_->height = video_height;
-  encoder_->pix_fmt = codec.pixels;
-  encoder_->sample_aspect_ratio = {1, 1};
-  // A frame counts one tick of the encoder's clock; the muxer's timestamps come from
-  // FrameStart.
-  encoder_->time_base = AvRational({frame_rate_.den, frame_rate_.num});
-  encoder_->framerate = AvRational(frame_rate_);
-  encoder_->thread_count = 0;  // as many as the machine has cores
-  // A fragmented MP4 (for a pipe) cannot start its decoding times before zero, so the delay
-  // of B-frames would shift every picture by two frames: there it does without them.
-  if (format_ == VideoFormat::kMp4 && !CanSeek(file().descriptor())) encoder_->max_b_frames = 0;
-  if (codec.pixels == AV_PIX_FMT_YUV420P) {
-    // Tagged, for players take an untagged picture of this size for BT.709 anyway.
-    encoder_->colorspace = AVCOL_SPC_BT709;
-    encoder_->color_primaries = AVCOL_PRI_BT709;
-    encoder_->color_trc = AVCOL_TRC_BT709;
-    encoder_->color_range = AVCOL_RANGE_MPEG;
-  }
-  if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  AVDictionary* options = nullptr;
-  for (const auto& [name, value] : codec.options) av_dict_set(&options, name, value, 0);
-  const int opened = avcodec_open2(encoder_, found, &options);
-  av_dict_free(&options);
-  if (opened < 0) return FfmpegFailed(opened);
-
-  frame_->format = codec.pixels;
-  frame_->width = video_width;
-  frame_->height = video_height;
-  if (const int code = av_frame_get_buffer(frame_, 0); code < 0) return FfmpegFailed(code);
-  // Enlarged and converted in one step, from the picture as it is: nearest-neighbour scaling
-  // by whole factors is exact (every pixel a block of 5 × 6), and converting the small picture
-  // costs a twenty-fifth of converting the large one.
-  converter_ = sws_getContext(width(), height(), AV_PIX_FMT_0RGB32, video_width, video_height,
-                              codec.pixels, SWS_POINT, nullptr, nullptr, nullptr);
-  if (!converter_) return Failed("cannot convert the pictures to " + std::string(codec.encoder));
-  if (codec.pixels == AV_PIX_FMT_YUV420P)
-    sws_setColorspaceDetails(converter_, sws_getCoefficients(SWS_CS_ITU709), 1,
-                             sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
-  return true;
-}
-
 bool VideoFile::Start(int width, int height) {
-  if (!OpenMuxer()) return false;
-  const int video_width = width * kFourByThree.wide;
-  const int video_height = height * kFourByThree.high;
-  if (!OpenEncoder(video_width, video_height)) return false;
-  stream_ = avformat_new_stream(muxer_, nullptr);
-  if (!stream_) return FfmpegFailed(AVERROR(ENOMEM));
-  // MP4 keeps this time scale: every frame exactly as long. Matroska and WebM keep their own.
-  stream_->time_base = {1, int(frame_rate_.num)};
-  stream_->avg_frame_rate = AvRational(frame_rate_);
-  stream_->r_frame_rate = AvRational(frame_rate_);
-  stream_->sample_aspect_ratio = {1, 1};
-  if (const int code = avcodec_parameters_from_context(stream_->codecpar, encoder_); code < 0)
-    return FfmpegFailed(code);
-  AVDictionary* options = nullptr;
-  // An MP4 has its index at the front for browsers to play it as it comes; where the output
-  // cannot seek (a pipe), it comes in fragments, each with its own index.
-  if (format_ == VideoFormat::kMp4)
-    av_dict_set(
-        &options, "movflags",
-        CanSeek(file().descriptor()) ? "+faststart" : "+frag_keyframe+empty_moov+default_base_moof",
-        0);
-  const int written = avformat_write_header(muxer_, &options);
-  av_dict_free(&options);
-  if (written < 0) return FfmpegFailed(written);
-  return true;
-}
-
-bool VideoFile::Encode(const AVFrame* frame) {
-  if (const int code = avcodec_send_frame(encoder_, frame); code < 0) return FfmpegFailed(code);
-  const Rational time_base = RationalOf(stream_->time_base);
-  for (;;) {
-    const int received = avcodec_receive_packet(encoder_, packet_);
-    if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return true;
-    if (received < 0) return FfmpegFailed(received);
-    // The encoder counts in frames; each timestamp is worked out from its frame number.
-    const int64_t shown = packet_->pts;
-    packet_->pts = FrameStart(shown, frame_rate_, time_base);
-    packet_->dts = FrameStart(packet_->dts, frame_rate_, time_base);
-    packet_->duration = FrameStart(shown + 1, frame_rate_, time_base) - packet_->pts;
-    packet_->stream_index = stream_->index;
-    if (const int code = av_interleaved_write_frame(muxer_, packet_); code < 0)
-      return FfmpegFailed(code);
+  encoder_.reset(open_(file().descriptor(), format_, frame_rate_));
+  if (!encoder_) return Failed("out of memory");
+  if (!encoder_->Start(width, height)) return EncoderFailed();
+  try {
+    // The thread takes no signal: the run's main thread cleans up after one.
+    const util::SignalsHeld held;
+    encoding_ = std::thread([this] { EncodeWaiting(); });
+  } catch (const std::system_error& error) {
+    return Failed(std::string("cannot start the encoder's thread: ") + error.what());
   }
+  return true;
 }
 
 bool VideoFile::Write(const pc::Picture& picture) {
-  if (const int code = av_frame_make_writable(frame_); code < 0) return FfmpegFailed(code);
-  const uint8_t* rows[] = {reinterpret_cast<const uint8_t*>(picture.rgb.data())};
-  const int row_bytes[] = {picture.width * int(sizeof(uint32_t))};
-  sws_scale(converter_, rows, row_bytes, 0, picture.height, frame_->data, frame_->linesize);
-  frame_->pts = pictures();
-  return Encode(frame_);
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return failed_ || waiting_.size() < kWaiting; });
+  if (failed_) {
+    lock.unlock();
+    StopEncoding(false);
+    return EncoderFailed();
+  }
+  waiting_.push_back(picture);
+  changed_.notify_all();
+  return true;
+}
+
+void VideoFile::EncodeWaiting() {
+  for (;;) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return no_more_ || !waiting_.empty(); });
+    if (waiting_.empty()) return;
+    const pc::Picture picture = std::move(waiting_.front());
+    waiting_.pop_front();
+    changed_.notify_all();
+    lock.unlock();
+    if (!encoder_->Write(picture)) {
+      lock.lock();
+      failed_ = true;
+      changed_.notify_all();
+      return;
+    }
+  }
+}
+
+void VideoFile::StopEncoding(bool last) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!last) waiting_.clear();
+    no_more_ = true;
+    changed_.notify_all();
+  }
+  if (encoding_.joinable()) encoding_.join();
 }
 
 bool VideoFile::End() {
-  if (!Encode(nullptr)) return false;
-  if (const int code = av_write_trailer(muxer_); code < 0) return FfmpegFailed(code);
-  if (const int code = CloseDescriptorOutput(&muxer_->pb); code < 0) return FfmpegFailed(code);
-  return true;
+  StopEncoding(true);
+  if (failed_) return EncoderFailed();
+  return encoder_->End() || EncoderFailed();
+}
+
+void VideoFile::Close() {
+  StopEncoding(false);
+  encoder_.reset();
 }
 
 }  // namespace capture

@@ -1,58 +1,53 @@
-// A video of scanned-out pictures, enlarged to 4:3 (5 × 6 pixels a pixel), written whole or
-// not at all (picture_sink.h) through FFmpeg's libraries.
+// A video of scanned-out pictures, written whole or not at all (picture_sink.h) by an encoder
+// of the video module (video_encoder.h). The container follows the file's name
+// (video_format.h); each picture added is the next frame of the video.
 //
-// The container follows the file's name: .mp4 (H.264, yuv420p, the index at the front, for
-// browsers and video sites), .webm (VP9) or .mkv (FFV1 in 8-bit RGB: every picture decodes to
-// exactly what was added). Each picture added is the next frame of the video.
+// The encoder works on a thread of its own, a few pictures behind, so that the run makes the
+// next pictures while it encodes: one after the other, a round of .mkv took a tenth longer
+// than the encoder alone. A failure of the encoder shows at the next picture added, or at the
+// end.
 #pragma once
 
-#include <optional>
-#include <string>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "capture/picture_sink.h"
-#include "capture/video_timing.h"
-
-struct AVCodecContext;
-struct AVFormatContext;
-struct AVFrame;
-struct AVPacket;
-struct AVStream;
-struct SwsContext;
+#include "capture/video_encoder.h"
 
 namespace capture {
 
-enum class VideoFormat { kMp4, kWebm, kMkv };
-
-// The format a file of this name holds, or nothing for a name that ends in none of
-// .mp4, .webm and .mkv (in either case).
-std::optional<VideoFormat> VideoFormatOf(const std::string& path);
-
 class VideoFile : public PictureSink {
  public:
-  // Writes into `file` (the caller's, which must outlive it).
-  VideoFile(util::OutputFile& file, VideoFormat format, Rational frame_rate)
-      : PictureSink(file), format_(format), frame_rate_(frame_rate) {}
+  // Writes into `file` (the caller's, which must outlive it) through the encoder that `open`
+  // makes.
+  VideoFile(util::OutputFile& file, OpenVideoEncoder* open, VideoFormat format, Rational frame_rate)
+      : PictureSink(file), open_(open), format_(format), frame_rate_(frame_rate) {}
   ~VideoFile() override { Close(); }
 
  private:
   bool Start(int width, int height) override;
-  bool OpenMuxer();
-  bool OpenEncoder(int video_width, int video_height);
   bool Write(const pc::Picture& picture) override;
-  // Sends a frame to the encoder (none: the end) and writes the packets it has ready.
-  bool Encode(const AVFrame* frame);
   bool End() override;
   void Close() override;
-  bool FfmpegFailed(int code);
+  // The encoder's thread: the pictures in turn, until there are no more.
+  void EncodeWaiting();
+  // Waits for the encoder's thread to end, with `last` for the pictures it has left.
+  void StopEncoding(bool last);
+  bool EncoderFailed() { return Failed(encoder_->error()); }
 
+  OpenVideoEncoder* open_;
   VideoFormat format_;
   Rational frame_rate_;
-  AVFormatContext* muxer_ = nullptr;
-  AVCodecContext* encoder_ = nullptr;
-  AVStream* stream_ = nullptr;
-  AVFrame* frame_ = nullptr;
-  AVPacket* packet_ = nullptr;
-  SwsContext* converter_ = nullptr;
+  std::unique_ptr<VideoEncoder> encoder_;
+  std::thread encoding_;
+  std::mutex mutex_;  // over the three below
+  std::condition_variable changed_;
+  std::deque<pc::Picture> waiting_;
+  bool no_more_ = false;  // no picture will be added
+  bool failed_ = false;   // the encoder failed: its error() says why
 };
 
 }  // namespace capture

@@ -1,7 +1,8 @@
 // intro-run --video read back through FFmpeg's demuxers and decoders: each container's codec,
-// pixel format, size, time base and timestamps, one frame a pass for one round, and pictures
-// that are the --png pictures enlarged to 4:3 (exactly in the lossless .mkv, to a PSNR of
-// 40 dB at least in the .mp4 and the .webm). Each container is a test of its own, so CTest
+// pixel format, size and pixels' aspect, time base and timestamps, one frame a pass for one
+// round, and pictures that are the --png pictures at 4:3: exactly in the lossless .mkv (at
+// their own 320 x 200, each pixel 5:6 as the container says), enlarged to a PSNR of 40 dB at
+// least in the .mp4 and the .webm. Each container is a test of its own, so CTest
 // encodes them side by side. Then --fps, --aspect for --png, and failures.
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -63,6 +64,7 @@ struct DecodedVideo {
   std::string codec;
   std::string pixel_format;
   int width = 0, height = 0;
+  AVRational pixel_aspect{0, 1};
   AVRational time_base{0, 1};
   double duration = 0;                  // seconds, as the container gives it
   std::vector<int64_t> starts;          // of the frames, in the time base, in order
@@ -84,6 +86,7 @@ DecodedVideo Decode(const std::string& path, const std::vector<size_t>& frames_k
   video.pixel_format = av_get_pix_fmt_name(AVPixelFormat(stream->codecpar->format));
   video.width = stream->codecpar->width;
   video.height = stream->codecpar->height;
+  video.pixel_aspect = av_guess_sample_aspect_ratio(format, format->streams[0], nullptr);
   video.time_base = stream->time_base;
   video.duration = double(format->duration) / AV_TIME_BASE;
 
@@ -183,8 +186,10 @@ struct Container {
   const char* extension;
   const char* codec;
   const char* pixel_format;
+  int width, height;
+  AVRational pixel_aspect;
   AVRational time_base;
-  double least_psnr;  // infinity: lossless
+  double least_psnr;  // infinity: lossless, and at the picture's own size
 };
 
 void PrintTo(const Container& container, std::ostream* out) {
@@ -213,8 +218,12 @@ TEST_P(VideoCaptureTest, OneRoundIsAFrameAPassAtTheCrtRateShowingThePngsAtFourBy
   ASSERT_EQ(video.error, "");
   EXPECT_EQ(video.codec, container.codec);
   EXPECT_EQ(video.pixel_format, container.pixel_format);
-  EXPECT_EQ(video.width, 1600);
-  EXPECT_EQ(video.height, 1200);
+  EXPECT_EQ(video.width, container.width);
+  EXPECT_EQ(video.height, container.height);
+  EXPECT_EQ(av_cmp_q(video.pixel_aspect, container.pixel_aspect), 0)
+      << video.pixel_aspect.num << ":" << video.pixel_aspect.den;
+  EXPECT_EQ(av_cmp_q(av_mul_q(video.pixel_aspect, {video.width, video.height}), {4, 3}), 0)
+      << "shown at 4:3";
   EXPECT_EQ(video.time_base.num, container.time_base.num);
   EXPECT_EQ(video.time_base.den, container.time_base.den);
   ASSERT_EQ(video.starts.size(), 1176u);
@@ -232,20 +241,21 @@ TEST_P(VideoCaptureTest, OneRoundIsAFrameAPassAtTheCrtRateShowingThePngsAtFourBy
   }
   for (const int pass : kPassesCompared) {
     SCOPED_TRACE("pass " + std::to_string(pass));
-    const pc::Picture expected = FourByThree(ReadPng(In(std::to_string(pass) + ".png")));
+    const pc::Picture png = ReadPng(In(std::to_string(pass) + ".png"));
     const AVFrame& decoded = *video.kept.at(size_t(pass - 1));
     if (std::isinf(container.least_psnr))
-      EXPECT_TRUE(PictureOf(decoded) == expected) << "the lossless picture differs";
+      EXPECT_TRUE(PictureOf(decoded) == png) << "the lossless picture differs";
     else
-      EXPECT_GE(Psnr(decoded, expected), container.least_psnr);
+      EXPECT_GE(Psnr(decoded, FourByThree(png)), container.least_psnr);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Containers, VideoCaptureTest,
-                         ::testing::Values(Container{"mp4", "h264", "yuv420p", {1, 125'875}, 40},
-                                           Container{"webm", "vp9", "yuv420p", {1, 1000}, 40},
-                                           Container{"mkv", "ffv1", "bgr0", {1, 1000}, INFINITY}),
-                         [](const auto& info) { return std::string(info.param.extension); });
+INSTANTIATE_TEST_SUITE_P(
+    Containers, VideoCaptureTest,
+    ::testing::Values(Container{"mp4", "h264", "yuv420p", 1600, 1200, {1, 1}, {1, 125'875}, 40},
+                      Container{"webm", "vp9", "yuv420p", 1600, 1200, {1, 1}, {1, 1000}, 40},
+                      Container{"mkv", "ffv1", "bgr0", 320, 200, {5, 6}, {1, 1000}, INFINITY}),
+    [](const auto& info) { return std::string(info.param.extension); });
 
 using VideoOptionsTest = testing_support::ScratchDirTest;
 
@@ -265,8 +275,7 @@ TEST_F(VideoOptionsTest, At60FramesASecondEachFrameShowsThePassOnTheScreenAtItsS
     EXPECT_EQ(video.starts[k], std::llround(double(k) * 1000 / 60)) << k;
     // The last pass whose CRT frame began at or before k / 60 s.
     const int pass = 5 + int(std::floor(double(k) * 125'875 / (60.0 * 1796)));
-    EXPECT_TRUE(PictureOf(*video.kept.at(k)) ==
-                FourByThree(ReadPng(In(std::to_string(pass) + ".png"))))
+    EXPECT_TRUE(PictureOf(*video.kept.at(k)) == ReadPng(In(std::to_string(pass) + ".png")))
         << "frame " << k << " should show pass " << pass;
   }
 }
@@ -277,7 +286,7 @@ TEST_F(VideoOptionsTest, WithAMessageTheVideoIsOneRoundOfItsText) {
   ASSERT_EQ(RunTool("--message 'Hi there' --png 64:" + In("64.png")).status, 0);
   const DecodedVideo video = Decode(video_path, {63});
   ASSERT_EQ(video.starts.size(), 64u) << "8 passes a character";
-  EXPECT_TRUE(PictureOf(*video.kept.at(63)) == FourByThree(ReadPng(In("64.png"))));
+  EXPECT_TRUE(PictureOf(*video.kept.at(63)) == ReadPng(In("64.png")));
 }
 
 TEST_F(VideoOptionsTest, AspectMakesEachPngPixel5WideAnd6High) {
@@ -333,6 +342,12 @@ TEST_F(VideoOptionsTest, AFailedVideoSaysWhyAndLeavesNothing) {
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "one message: " << run.out;
     EXPECT_TRUE(fs::is_empty(dir_)) << c.what << ": no file, not even a temporary one";
   }
+  // A device that fills up in the middle: the encoder fails on its own thread, and the run
+  // still ends with its one message.
+  fs::create_symlink("/dev/full", In("full.mkv"));
+  const Outcome full = RunTool("--frames 100 --to 100 --video " + In("full.mkv"));
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.out, "intro-run: " + In("full.mkv") + ": cannot write: No space left on device\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "capture/gif_capture.h"
 #include "capture/video_capture.h"
+#include "capture/video_module.h"
 #include "intro/intro.h"
 #include "intro/native_message.h"
 #include "pc/fault.h"
@@ -41,6 +42,11 @@ std::string RunInto(Capture& capture, int passes) {
 
 std::variant<Outputs, std::string> CaptureMedia(const std::string& folder,
                                                 std::string_view message) {
+  // FFmpeg's libraries come in the video module, found beside intro-run's; it is loaded
+  // before either run, so that a missing one fails at once.
+  auto loaded = capture::LoadVideoModule();
+  if (const auto* error = std::get_if<std::string>(&loaded)) return *error;
+  capture::OpenVideoEncoder* const video_encoder = std::get<capture::OpenVideoEncoder*>(loaded);
   native_intro::UseMessageInNativeIntro(message);
   // One round of the text, as intro-run --message captures it by default.
   tester::Options run;
@@ -59,7 +65,8 @@ std::variant<Outputs, std::string> CaptureMedia(const std::string& folder,
   capture::GifCapture gif(*outputs.back(), 1, passes, kGifPixel);
   if (std::string error = RunInto(gif, passes); !error.empty()) return error;
   if (std::string error = open(kMediaNames[1]); !error.empty()) return error;
-  capture::VideoCapture video(*outputs.back(), capture::VideoFormat::kMp4, 1, passes, std::nullopt);
+  capture::VideoCapture video(*outputs.back(), video_encoder, capture::VideoFormat::kMp4, 1, passes,
+                              std::nullopt);
   if (std::string error = RunInto(video, passes); !error.empty()) return error;
   return outputs;
 }

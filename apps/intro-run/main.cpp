@@ -9,6 +9,7 @@
 #include "capture/enlarged_picture.h"
 #include "capture/gif_capture.h"
 #include "capture/video_capture.h"
+#include "capture/video_module.h"
 #include "intro/intro.h"
 #include "intro/native_message.h"
 #include "pc/fault.h"
@@ -75,9 +76,11 @@ class PngWriter {
 };
 
 // The run, its outputs written into `outputs` but not committed; `com_image`: the DOS program
-// to run instead of the native build. Status 0 with the summary in `summary`, or a failure.
+// to run instead of the native build; `video_encoder`: the video module's, for --video.
+// Status 0 with the summary in `summary`, or a failure.
 int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>>& com_image,
-        intro_run::RunOutputs& outputs, std::string& summary) {
+        capture::OpenVideoEncoder* video_encoder, intro_run::RunOutputs& outputs,
+        std::string& summary) {
   tester::Scenario scenario = ScenarioOf(options);
   PngWriter pngs(options, outputs);
   scenario.picture_taken = [&pngs](int pass, const pc::Picture& picture) {
@@ -98,8 +101,8 @@ int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>
   }
   std::optional<capture::VideoCapture> video;
   if (outputs.video()) {
-    video.emplace(*outputs.video(), *capture::VideoFormatOf(*options.video), options.capture_from,
-                  tester::CaptureLastPass(options), options.video_fps);
+    video.emplace(*outputs.video(), video_encoder, *capture::VideoFormatOf(*options.video),
+                  options.capture_from, tester::CaptureLastPass(options), options.video_fps);
     video->AttachTo(scenario);
   }
   pc::Machine machine;
@@ -157,6 +160,13 @@ int main(int argc, char** argv) {
                               " does not end in .mp4, .webm or .mkv");
   if (const std::string clash = intro_run::OutputClash(options); !clash.empty())
     return answers.UsageError(clash);
+  // FFmpeg's libraries are loaded for a video alone, and before anything runs.
+  capture::OpenVideoEncoder* video_encoder = nullptr;
+  if (options.video) {
+    auto loaded = capture::LoadVideoModule();
+    if (const auto* error = std::get_if<std::string>(&loaded)) return Fail(*error);
+    video_encoder = std::get<capture::OpenVideoEncoder*>(loaded);
+  }
   // Ctrl-C or a kill leaves no temporary file, and no child running on.
   util::CleanUpOnSignals();
   // The DOS program runs instead of the native build; its file is read before anything runs.
@@ -174,14 +184,14 @@ int main(int argc, char** argv) {
   if (!com_image) {
     if (options.message) native_intro::UseMessageInNativeIntro(*options.message);
     std::string summary;
-    const int status = Run(options, std::nullopt, outputs, summary);
+    const int status = Run(options, std::nullopt, video_encoder, outputs, summary);
     return status == 0 ? ReportAndCommit(outputs, summary) : status;
   }
   // The child writes into the outputs opened here; they are committed here, once it has
   // succeeded, and removed here on any failure or signal.
   const intro_run::GuardedEnd end = intro_run::RunGuarded([&] {
     std::string summary;
-    const int status = Run(options, com_image, outputs, summary);
+    const int status = Run(options, com_image, video_encoder, outputs, summary);
     std::cout << summary;
     return status;
   });
