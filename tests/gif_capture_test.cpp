@@ -14,6 +14,7 @@
 #include "capture/enlarged_picture.h"
 #include "capture/gif_file.h"
 #include "capture/gif_pacing.h"
+#include "capture/looping_passes.h"
 #include "pc/timing.h"
 #include "tester/png_file.h"
 #include "tests/support/run_tool.h"
@@ -158,6 +159,42 @@ TEST_F(GifCaptureTest, ByDefaultAGifIsOneRoundOfItsTextAndTheRunLastsToItsEnd) {
     EXPECT_NE(run.out.find("\"passes\": " + std::to_string(c.passes) + ","), std::string::npos)
         << c.arguments << ": " << run.out;
   }
+}
+
+// A loop spans the least common multiple of the bars' 200 passes and the text's 8 a character
+// when that is a minute at most (4,205 passes), else one round of the text; a whole number of
+// them that lasts at least the 320 passes a letter takes to cross the screen. It starts with
+// the band full and the text's first letter at its left edge.
+TEST(LoopingPassesTest, SpanWholePeriodsOfThePictureFromAFullBand) {
+  struct Case {
+    std::string text;
+    int from;
+    int passes;
+  };
+  const Case cases[] = {
+      {"Hi", 320, 400},                         // 16 a round: 400 with the bars
+      {std::string(5, 'x'), 320, 400},          // 40: 200 with the bars, twice to cross
+      {std::string(15, 'x'), 320, 600},         // 120
+      {std::string(21, 'x'), 320, 4200},        // 168: 59.9 s with the bars
+      {std::string(23, 'x'), 320, 368},         // 184: 65.6 s with the bars; two rounds
+      {std::string(25, 'x'), 320, 400},         // 200: the bars' own
+      {std::string(147, 'x'), 320, 1176},       // 29,400 with the bars: one round
+      {std::string(150, 'x'), 320, 1200},       // 1,200: the bars six times
+      {std::string(200, 'x'), 320, 1600},       // 1,600: the bars eight times
+      {std::string(255, 'x'), 320, 2040},       // 10,200 with the bars: one round
+      {"   Hi", 320 + 3 * 8, 400},              // the first letter at the left edge
+      {std::string(60, ' ') + "Hi", 800, 496},  // 12,400 with the bars: one round
+      {"     ", 320, 400},                      // no letter at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("\"" + c.text + "\"");
+    const capture::PassRange range = capture::LoopingPasses(c.text);
+    EXPECT_EQ(range.from, c.from);
+    EXPECT_EQ(range.to - range.from + 1, c.passes);
+  }
+  EXPECT_EQ(capture::PaddedToLoop("Hi"), "Hi" + std::string(23, ' '));
+  EXPECT_EQ(capture::PaddedToLoop(std::string(25, 'x')), std::string(25, 'x'));
+  EXPECT_EQ(capture::PaddedToLoop(std::string(147, 'x')), std::string(147, 'x') + "   ");
 }
 
 TEST_F(GifCaptureTest, ScaleMakesEachPixelASquareAndAspectABlockOf5By6) {

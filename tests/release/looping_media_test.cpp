@@ -242,4 +242,38 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LoopingMediaTest,
                                            Case{"of200", Text(200), false, 1600}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+using PadToLoopTest = testing_support::ScratchDirTest;
+
+// --pad-to-loop pads the text of every file, INTRO.COM's too, so that the intro a board runs is
+// the one its GIF shows; a text it would take past 255 characters is refused.
+TEST_F(PadToLoopTest, PadsTheTextOfEveryFileAndRefusesToPadPast255) {
+  const auto make = [&](const std::string& folder, const std::string& arguments) {
+    return testing_support::RunTool("env", "SOURCE_DATE_EPOCH=1700000000 " INTRO_MAKER
+                                           " --no-media --output " +
+                                               In(folder) + " " + arguments);
+  };
+  struct Case {
+    std::string text;
+    size_t padded;
+  };
+  for (const Case& c :
+       {Case{"Hi", 25}, Case{Text(25), 25}, Case{Text(147), 150}, Case{Text(250), 250}}) {
+    SCOPED_TRACE(c.text.size());
+    ASSERT_EQ(make("padded", "--pad-to-loop --message " + tester::ShellWord(c.text)).status, 0);
+    const std::string spaces(c.padded - c.text.size(), ' ');
+    ASSERT_EQ(make("spaced", "--message " + tester::ShellWord(c.text + spaces)).status, 0);
+    for (const char* name : {"INTRO.COM", "INTRO.ZIP", "intro.html"})
+      EXPECT_EQ(ReadAll(In(std::string("padded/") + name)),
+                ReadAll(In(std::string("spaced/") + name)))
+          << name;
+  }
+  const auto refused = make("refused", "--pad-to-loop --message " + tester::ShellWord(Text(251)));
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.out.find("intro-maker: --pad-to-loop: 251 characters would become 275, "
+                             "more than the 255 the intro holds"),
+            std::string::npos)
+      << refused.out;
+  EXPECT_FALSE(std::filesystem::exists(In("refused")));
+}
+
 }  // namespace
