@@ -12,7 +12,7 @@ namespace capture {
 static_assert(kLoopingLength * tester::kPassesACharacter == WaveLength);
 
 namespace {
-// Longer than this, a capture of every period would be too large to post.
+// A period longer than this makes a capture too large to post: one round stands for it.
 constexpr pc::Nanoseconds kLongestPeriod = 60'000'000'000;
 }  // namespace
 

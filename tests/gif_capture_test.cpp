@@ -1,7 +1,6 @@
 // intro-run --gif and the GIF writer: which passes a capture keeps, how long each shows, that
 // each picture is the one --png gives for its pass in exactly its own colours, and that a
 // capture that fails leaves nothing behind.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "capture/looping_passes.h"
 #include "pc/timing.h"
 #include "tester/png_file.h"
+#include "tests/support/gif_reading.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scratch_dir.h"
 
@@ -25,6 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using Outcome = testing_support::ToolOutcome;
+using testing_support::Gif;
+using testing_support::GifPicture;
+using testing_support::ReadGif;
 
 Outcome RunTool(const std::string& arguments) {
   return testing_support::RunTool(INTRO_RUN, arguments);
@@ -34,58 +37,6 @@ pc::Picture ReadPng(const fs::path& path) {
   pc::Picture frame;
   EXPECT_TRUE(tester::DecodePng(testing_support::ReadAll(path), frame)) << path;
   return frame;
-}
-
-struct GifPicture {
-  pc::Picture frame;
-  int delay = -1;
-  std::vector<uint32_t> table;  // the colour table it was drawn with
-};
-
-struct Gif {
-  int width = 0, height = 0;
-  bool loops = false;
-  std::vector<GifPicture> pictures;
-};
-
-uint32_t Rgb(const GifColorType& c) {
-  return uint32_t(c.Red) << 16 | c.Green << 8 | c.Blue;
-}
-
-Gif ReadGif(const fs::path& path) {
-  Gif gif;
-  int error = 0;
-  GifFileType* file = DGifOpenFileName(path.c_str(), &error);
-  if (!file || DGifSlurp(file) != GIF_OK) {
-    ADD_FAILURE() << path << ": " << GifErrorString(file ? file->Error : error);
-    if (file) DGifCloseFile(file, &error);
-    return gif;
-  }
-  gif.width = file->SWidth;
-  gif.height = file->SHeight;
-  for (int i = 0; i < file->ImageCount; ++i) {
-    const SavedImage& image = file->SavedImages[i];
-    for (int e = 0; e < image.ExtensionBlockCount; ++e) {
-      const ExtensionBlock& block = image.ExtensionBlocks[e];
-      if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
-          std::string(reinterpret_cast<char*>(block.Bytes), 11) == "NETSCAPE2.0")
-        gif.loops = true;
-    }
-    GifPicture picture;
-    GraphicsControlBlock control;
-    if (DGifSavedExtensionToGCB(file, i, &control) == GIF_OK) picture.delay = control.DelayTime;
-    const ColorMapObject* map =
-        image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : file->SColorMap;
-    for (int c = 0; map && c < map->ColorCount; ++c) picture.table.push_back(Rgb(map->Colors[c]));
-    picture.frame.width = image.ImageDesc.Width;
-    picture.frame.height = image.ImageDesc.Height;
-    picture.frame.rgb.resize(size_t(picture.frame.width) * size_t(picture.frame.height));
-    for (size_t p = 0; p < picture.frame.rgb.size(); ++p)
-      picture.frame.rgb[p] = picture.table.at(image.RasterBits[p]);
-    gif.pictures.push_back(std::move(picture));
-  }
-  DGifCloseFile(file, &error);
-  return gif;
 }
 
 std::set<uint32_t> ColoursOf(const pc::Picture& frame) {
