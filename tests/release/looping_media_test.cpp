@@ -91,10 +91,11 @@ TEST_P(LoopingMediaTest, TheFrameAfterTheLastIsTheFirstAndItShowsTheText) {
   EXPECT_LT(lit.front(), 80);
   EXPECT_GE(lit.back(), 240);
 
-  // The GIF: every other pass, its last picture that of pass next - 2, so the one after it is
-  // pass next's; and that is its first, pixel for pixel.
+  // The GIF: every other pass from that first picture, its last that of pass next - 2, so the
+  // one after it is pass next's; and that is its first, pixel for pixel.
   const testing_support::Gif gif = testing_support::ReadGif(In("out/intro.gif"));
   ASSERT_EQ(gif.pictures.size(), size_t(c.passes / 2));
+  EXPECT_TRUE(gif.pictures.front().frame == capture::Enlarged(pictures[from], kGifPixel));
   EXPECT_TRUE(gif.pictures.back().frame == capture::Enlarged(pictures[next - 2], kGifPixel));
   EXPECT_TRUE(gif.pictures.front().frame == capture::Enlarged(pictures[next], kGifPixel))
       << "the picture after the GIF's last is not its first";
