@@ -338,7 +338,6 @@ std::string AddressOptionsHelp() {
 }
 
 int CaptureLastPass(const Options& options) {
-  constexpr int kPassesACharacter = 8;  // the scroller moves a column a pass
   if (options.capture_to) return *options.capture_to;
   if (options.message) return kPassesACharacter * int(options.message->size());
   return kDefaultPasses;

@@ -55,6 +55,9 @@ std::string AddressOptionsHelp();
 // intro-run's --help.
 std::string Usage();
 
+// The scroller moves a pixel column a pass, so a character takes 8 passes.
+inline constexpr int kPassesACharacter = 8;
+
 // The last pass that the GIF and the video hold: --to, or one round of the scroller's text, 8
 // passes a character (1176 for the intro's own text and for --com's program).
 int CaptureLastPass(const Options& options);

@@ -1,7 +1,6 @@
 // intro-run --gif and the GIF writer: which passes a capture keeps, how long each shows, that
 // each picture is the one --png gives for its pass in exactly its own colours, and that a
 // capture that fails leaves nothing behind.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,8 +13,10 @@
 #include "capture/enlarged_picture.h"
 #include "capture/gif_file.h"
 #include "capture/gif_pacing.h"
+#include "capture/looping_passes.h"
 #include "pc/timing.h"
 #include "tester/png_file.h"
+#include "tests/support/gif_reading.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scratch_dir.h"
 
@@ -24,6 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using Outcome = testing_support::ToolOutcome;
+using testing_support::Gif;
+using testing_support::GifPicture;
+using testing_support::ReadGif;
 
 Outcome RunTool(const std::string& arguments) {
   return testing_support::RunTool(INTRO_RUN, arguments);
@@ -33,58 +37,6 @@ pc::Picture ReadPng(const fs::path& path) {
   pc::Picture frame;
   EXPECT_TRUE(tester::DecodePng(testing_support::ReadAll(path), frame)) << path;
   return frame;
-}
-
-struct GifPicture {
-  pc::Picture frame;
-  int delay = -1;
-  std::vector<uint32_t> table;  // the colour table it was drawn with
-};
-
-struct Gif {
-  int width = 0, height = 0;
-  bool loops = false;
-  std::vector<GifPicture> pictures;
-};
-
-uint32_t Rgb(const GifColorType& c) {
-  return uint32_t(c.Red) << 16 | c.Green << 8 | c.Blue;
-}
-
-Gif ReadGif(const fs::path& path) {
-  Gif gif;
-  int error = 0;
-  GifFileType* file = DGifOpenFileName(path.c_str(), &error);
-  if (!file || DGifSlurp(file) != GIF_OK) {
-    ADD_FAILURE() << path << ": " << GifErrorString(file ? file->Error : error);
-    if (file) DGifCloseFile(file, &error);
-    return gif;
-  }
-  gif.width = file->SWidth;
-  gif.height = file->SHeight;
-  for (int i = 0; i < file->ImageCount; ++i) {
-    const SavedImage& image = file->SavedImages[i];
-    for (int e = 0; e < image.ExtensionBlockCount; ++e) {
-      const ExtensionBlock& block = image.ExtensionBlocks[e];
-      if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
-          std::string(reinterpret_cast<char*>(block.Bytes), 11) == "NETSCAPE2.0")
-        gif.loops = true;
-    }
-    GifPicture picture;
-    GraphicsControlBlock control;
-    if (DGifSavedExtensionToGCB(file, i, &control) == GIF_OK) picture.delay = control.DelayTime;
-    const ColorMapObject* map =
-        image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : file->SColorMap;
-    for (int c = 0; map && c < map->ColorCount; ++c) picture.table.push_back(Rgb(map->Colors[c]));
-    picture.frame.width = image.ImageDesc.Width;
-    picture.frame.height = image.ImageDesc.Height;
-    picture.frame.rgb.resize(size_t(picture.frame.width) * size_t(picture.frame.height));
-    for (size_t p = 0; p < picture.frame.rgb.size(); ++p)
-      picture.frame.rgb[p] = picture.table.at(image.RasterBits[p]);
-    gif.pictures.push_back(std::move(picture));
-  }
-  DGifCloseFile(file, &error);
-  return gif;
 }
 
 std::set<uint32_t> ColoursOf(const pc::Picture& frame) {
@@ -158,6 +110,42 @@ TEST_F(GifCaptureTest, ByDefaultAGifIsOneRoundOfItsTextAndTheRunLastsToItsEnd) {
     EXPECT_NE(run.out.find("\"passes\": " + std::to_string(c.passes) + ","), std::string::npos)
         << c.arguments << ": " << run.out;
   }
+}
+
+// A loop spans the least common multiple of the bars' 200 passes and the text's 8 a character
+// when that is a minute at most (4,205 passes), else one round of the text; a whole number of
+// them that lasts at least the 320 passes a letter takes to cross the screen. It starts with
+// the band full and the text's first letter at its left edge.
+TEST(LoopingPassesTest, SpanWholePeriodsOfThePictureFromAFullBand) {
+  struct Case {
+    std::string text;
+    int from;
+    int passes;
+  };
+  const Case cases[] = {
+      {"Hi", 320, 400},                         // 16 a round: 400 with the bars
+      {std::string(5, 'x'), 320, 400},          // 40: 200 with the bars, twice to cross
+      {std::string(15, 'x'), 320, 600},         // 120
+      {std::string(21, 'x'), 320, 4200},        // 168: 59.9 s with the bars
+      {std::string(23, 'x'), 320, 368},         // 184: 65.6 s with the bars; two rounds
+      {std::string(25, 'x'), 320, 400},         // 200: the bars' own
+      {std::string(147, 'x'), 320, 1176},       // 29,400 with the bars: one round
+      {std::string(150, 'x'), 320, 1200},       // 1,200: the bars six times
+      {std::string(200, 'x'), 320, 1600},       // 1,600: the bars eight times
+      {std::string(255, 'x'), 320, 2040},       // 10,200 with the bars: one round
+      {"   Hi", 320 + 3 * 8, 400},              // the first letter at the left edge
+      {std::string(60, ' ') + "Hi", 800, 496},  // 12,400 with the bars: one round
+      {"     ", 320, 400},                      // no letter at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("\"" + c.text + "\"");
+    const capture::PassRange range = capture::LoopingPasses(c.text);
+    EXPECT_EQ(range.from, c.from);
+    EXPECT_EQ(range.to - range.from + 1, c.passes);
+  }
+  EXPECT_EQ(capture::PaddedToLoop("Hi"), "Hi" + std::string(23, ' '));
+  EXPECT_EQ(capture::PaddedToLoop(std::string(25, 'x')), std::string(25, 'x'));
+  EXPECT_EQ(capture::PaddedToLoop(std::string(147, 'x')), std::string(147, 'x') + "   ");
 }
 
 TEST_F(GifCaptureTest, ScaleMakesEachPixelASquareAndAspectABlockOf5By6) {

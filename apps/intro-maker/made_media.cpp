@@ -3,13 +3,14 @@
 #include <filesystem>
 
 #include "capture/gif_capture.h"
+#include "capture/looping_passes.h"
 #include "capture/video_capture.h"
 #include "capture/video_module.h"
 #include "intro/intro.h"
 #include "intro/native_message.h"
+#include "message/message_rules.h"
 #include "pc/fault.h"
 #include "pc/native_runner.h"
-#include "tester/run_options.h"
 
 namespace intro_maker {
 
@@ -40,6 +41,16 @@ std::string RunInto(Capture& capture, int passes) {
 
 }  // namespace
 
+std::string PadToLoop(std::string& text) {
+  std::string padded = capture::PaddedToLoop(text);
+  if (padded.size() > message::MaxMessageLength)
+    return "--pad-to-loop: " + std::to_string(text.size()) + " characters would become " +
+           std::to_string(padded.size()) + ", more than the " +
+           std::to_string(message::MaxMessageLength) + " the intro holds";
+  text = std::move(padded);
+  return "";
+}
+
 std::variant<Outputs, std::string> CaptureMedia(const std::string& folder,
                                                 std::string_view message) {
   // FFmpeg's libraries come in the video module, found beside intro-run's; it is loaded
@@ -48,10 +59,7 @@ std::variant<Outputs, std::string> CaptureMedia(const std::string& folder,
   if (const auto* error = std::get_if<std::string>(&loaded)) return *error;
   capture::OpenVideoEncoder* const video_encoder = std::get<capture::OpenVideoEncoder*>(loaded);
   native_intro::UseMessageInNativeIntro(message);
-  // One round of the text, as intro-run --message captures it by default.
-  tester::Options run;
-  run.message = std::string(message);
-  const int passes = tester::CaptureLastPass(run);
+  const capture::PassRange passes = capture::LoopingPasses(message);
   const auto path = [&](const char* name) {
     return (std::filesystem::path(folder) / name).string();
   };
@@ -62,12 +70,12 @@ std::variant<Outputs, std::string> CaptureMedia(const std::string& folder,
     return outputs.back()->error();
   };
   if (std::string error = open(kMediaNames[0]); !error.empty()) return error;
-  capture::GifCapture gif(*outputs.back(), 1, passes, kGifPixel);
-  if (std::string error = RunInto(gif, passes); !error.empty()) return error;
+  capture::GifCapture gif(*outputs.back(), passes.from, passes.to, kGifPixel);
+  if (std::string error = RunInto(gif, passes.to); !error.empty()) return error;
   if (std::string error = open(kMediaNames[1]); !error.empty()) return error;
-  capture::VideoCapture video(*outputs.back(), video_encoder, capture::VideoFormat::kMp4, 1, passes,
-                              std::nullopt);
-  if (std::string error = RunInto(video, passes); !error.empty()) return error;
+  capture::VideoCapture video(*outputs.back(), video_encoder, capture::VideoFormat::kMp4,
+                              passes.from, passes.to, std::nullopt);
+  if (std::string error = RunInto(video, passes.to); !error.empty()) return error;
   return outputs;
 }
 

@@ -1,6 +1,6 @@
 // intro-maker: the intro with a sysop's own text, ready to upload: INTRO.COM, FILE_ID.DIZ,
 // INTRO.ZIP (the two, as the release packs them), intro.html, the self-contained web page, and
-// intro.gif and intro.mp4 of one round of the text.
+// intro.gif and intro.mp4 of the text scrolling, in a loop.
 //
 //   intro-maker --message TEXT [--board NAME] [--ad-version X.Y] [--about LINE]... [--zip NAME]
 //               [--no-media] --output DIR
@@ -46,6 +46,9 @@ const util::Option kOptions[] = {
     {"--zip", "NAME",
      "the ZIP's name, an upper-case 8.3 DOS name ending in .ZIP (default INTRO.ZIP)"},
     {"--no-media", nullptr, "no intro.gif and intro.mp4, which take a while to make"},
+    {"--pad-to-loop", nullptr,
+     "spaces after TEXT up to a multiple of 25 characters, so that the bars' swing and the text "
+     "come round together and the GIF and the video loop in one round of the text"},
     {"--output", "DIR", "the folder to write into, made if missing; each file whole or not"},
     {"--help", nullptr, "this text"},
     {"--version", nullptr, "the version of intro-maker"},
@@ -53,10 +56,11 @@ const util::Option kOptions[] = {
 
 const std::string kUsage =
     "usage: intro-maker --message TEXT [--board NAME] [--ad-version X.Y] [--about LINE]...\n"
-    "                   [--zip NAME] [--no-media] --output DIR\n"
+    "                   [--zip NAME] [--no-media] [--pad-to-loop] --output DIR\n"
     "Makes the intro with TEXT as its scroller's message: DIR/INTRO.COM, DIR/FILE_ID.DIZ,\n"
     "DIR/INTRO.ZIP (the two packed for boards and DOS), DIR/intro.html (the web page), and\n"
-    "DIR/intro.gif and DIR/intro.mp4, one round of TEXT. The files land together, or none.\n" +
+    "DIR/intro.gif and DIR/intro.mp4, TEXT scrolling in a loop. The files land together, or "
+    "none.\n" +
     util::OptionsHelp(kOptions, 20) +
     "FILE_ID.DIZ holds \"NAME vX.Y - BBS ad\", the --about lines, then what the file is and\n"
     "needs: 10 lines at most. The ZIP's entries are dated SOURCE_DATE_EPOCH (seconds since\n"
@@ -66,6 +70,7 @@ struct Options {
   std::optional<std::string> message, output;
   maker::BoardAd ad;
   bool media = true;
+  bool pad_to_loop = false;
 };
 
 const util::ToolAnswers kAnswers("intro-maker", kUsage);
@@ -77,6 +82,8 @@ std::variant<Options, std::string> Parse(int argc, char** argv) {
     const std::string_view name = option.name;
     if (name == "--no-media")
       options.media = false;
+    else if (name == "--pad-to-loop")
+      options.pad_to_loop = true;
     else if (!option.form)
       return std::string(name);  // --help or --version, answered at once
     else if (name == "--about")
@@ -95,6 +102,8 @@ std::variant<Options, std::string> Parse(int argc, char** argv) {
   if (options.output->empty()) return util::NeedsValue("--output");
   if (const auto error = maker::FirstFieldError(*options.message, options.ad))
     return error->option + std::string(": ") + error->message;
+  if (options.pad_to_loop)
+    if (std::string error = intro_maker::PadToLoop(*options.message); !error.empty()) return error;
   return options;
 }
 

@@ -1,6 +1,6 @@
 // intro-maker as a sysop runs it: the files it writes, the same as the release's for the
 // intro's own text (the release is its run) and, for the page, the web build's own; the board's
-// details in FILE_ID.DIZ and the ZIP's name; the GIF and the video of one round of the text;
+// details in FILE_ID.DIZ and the ZIP's name; the GIF and the video of the text in a loop;
 // and its refusals: of its options, and of a folder where its files cannot land whole and
 // together.
 #include <gif_lib.h>
@@ -19,6 +19,7 @@ extern "C" {
 #include <regex>
 #include <string>
 
+#include "capture/looping_passes.h"
 #include "tester/random_scenario.h"
 #include "tests/release/zip_reading.h"
 #include "tests/support/reference.h"
@@ -190,10 +191,14 @@ TEST_F(IntroMakerTest, PacksTheTextIntoIntroComAndNamesTheBoardInFileIdDizAndThe
 }
 
 // The sysop's whole ad from one command: the board's details in FILE_ID.DIZ, the ZIP under its
-// own name, and the GIF and the video of exactly one round of the text.
-TEST_F(IntroMakerTest, MakesTheBoardsAdWithItsDetailsAndOneRoundOfItAsGifAndVideo) {
-  const std::string kMessage = "CALL RUSTY'S BBS! ";
-  const int passes = 8 * int(kMessage.size());
+// own name, and the GIF and the video of the text in a loop.
+TEST_F(IntroMakerTest, MakesTheBoardsAdWithItsDetailsAndItsLoopAsGifAndVideo) {
+  const std::string kMessage = "CALL THE RUSTY NAIL BBS! ";
+  // 25 characters come round with the bars in 200 passes; a loop lasts at least the 320 that
+  // a letter takes to cross the screen (looping_media_test.cpp has the loop itself).
+  const int passes = 400;
+  const capture::PassRange range = capture::LoopingPasses(kMessage);
+  ASSERT_EQ(range.to - range.from + 1, passes);
   const auto made = MakeWithMedia("--message " + tester::ShellWord(kMessage) +
                                   " --board 'Rusty Nail' --ad-version 2.1 --about 'telnet "
                                   "bbs.example.net:2323' --about 'Sysop: Ann' --zip RUSTY.ZIP");
@@ -216,7 +221,7 @@ TEST_F(IntroMakerTest, MakesTheBoardsAdWithItsDetailsAndOneRoundOfItAsGifAndVide
   ZipOfTheFiles("RUSTY.ZIP");
 
   // 4:3 at 640 x 480, a picture every other pass; the video as intro-run --message --video
-  // writes it, a frame a pass.
+  // writes it over the same passes, a frame a pass.
   int error = 0;
   GifFileType* gif = DGifOpenFileName(In("out/intro.gif").c_str(), &error);
   ASSERT_NE(gif, nullptr);
@@ -227,7 +232,8 @@ TEST_F(IntroMakerTest, MakesTheBoardsAdWithItsDetailsAndOneRoundOfItAsGifAndVide
   DGifCloseFile(gif, &error);
   EXPECT_EQ(FramesOfVideo(In("out/intro.mp4")), passes);
   const auto run = testing_support::RunTool(
-      INTRO_RUN, "--message " + tester::ShellWord(kMessage) + " --video " + In("run.mp4"));
+      INTRO_RUN, "--message " + tester::ShellWord(kMessage) + " --video " + In("run.mp4") +
+                     " --from " + std::to_string(range.from) + " --to " + std::to_string(range.to));
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(Made("intro.mp4"), ReadAll(In("run.mp4")));
 
