@@ -1,6 +1,8 @@
 #include "util/output_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "util/file_identity.h"
@@ -39,6 +43,48 @@ mode_t NewFileMode() {
   return mode;
 }
 
+// Whether `folder` is this process's own folder of open descriptors (/proc/PID/fd, or a
+// thread's /proc/PID/task/TID/fd), whatever spelling led there (/dev/fd, /proc/self/fd).
+bool IsOwnDescriptorFolder(const std::string& folder) {
+  char real[PATH_MAX];
+  if (!realpath(folder.c_str(), real)) return false;
+  const std::string process = "/proc/" + std::to_string(getpid()) + "/";
+  std::string_view rest(real);
+  if (!rest.starts_with(process)) return false;
+  rest.remove_prefix(process.size());
+  if (rest.starts_with("task/")) {
+    rest.remove_prefix(5);
+    const size_t slash = rest.find('/');
+    if (slash == 0 || slash == std::string_view::npos ||
+        rest.substr(0, slash).find_first_not_of("0123456789") != std::string_view::npos)
+      return false;
+    rest.remove_prefix(slash + 1);
+  }
+  return rest == "fd";
+}
+
+// The descriptor of this process that `path` names, through links (/dev/stdout, /dev/fd/N,
+// /proc/self/fd/N), or -1. Such a path leads to what the descriptor holds, a pipe or the file
+// the shell opened for appending, which opening the path anew would not keep.
+int OwnDescriptorNamed(std::string path) {
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos) {
+      const std::string name = path.substr(slash + 1);
+      if (!name.empty() && name.size() < 10 &&
+          name.find_first_not_of("0123456789") == std::string::npos &&
+          IsOwnDescriptorFolder(slash == 0 ? "/" : path.substr(0, slash)))
+        return std::stoi(name);
+    }
+    char target[PATH_MAX];
+    const ssize_t size = readlink(path.c_str(), target, sizeof target - 1);
+    if (size <= 0) return -1;
+    const std::string link(target, size_t(size));
+    path = link[0] == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+  }
+  return -1;
+}
+
 }  // namespace
 
 std::string OutputFile::TemporaryPath(const std::string& path, int pid) {
@@ -54,6 +100,12 @@ void OutputFile::Open() {
   if (path_ == "-") {
     std::fflush(stdout);  // what the program printed before comes first
     OpenStraightThrough(fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
+    return;
+  }
+  if (const int own = OwnDescriptorNamed(path_); own >= 0) {
+    // The same open file, at its offset and with its flags (O_APPEND of `>>`).
+    std::fflush(nullptr);
+    OpenStraightThrough(fcntl(own, F_DUPFD_CLOEXEC, 0));
     return;
   }
   target_ = FollowLinks(path_);

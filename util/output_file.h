@@ -11,7 +11,10 @@
 //   than it may have files open. A file or link already at its name is never written through.
 // - A device or a FIFO (`/dev/null`, a pipe of the shell): written straight through, in
 //   order; it is never replaced by a plain file.
-// - `-`: standard output, straight through.
+// - `-`: standard output, straight through; and so any descriptor the tool was given, named as
+//   `/dev/stdout`, `/dev/stderr`, `/dev/fd/N` or `/proc/self/fd/N`: written through that very
+//   descriptor, as the shell opened it (a pipe, a terminal, or a file `>>` appends to), never
+//   opened anew nor replaced.
 // Every tool of the project writes its outputs this way. A tool that calls
 // util::CleanUpOnSignals (signal_cleanup.h) also leaves no temporary file when a signal ends it.
 #pragma once
