@@ -92,8 +92,57 @@ std::string OutputFile::TemporaryPath(const std::string& path, int pid) {
   return NameBeside(target.empty() ? path : target, ".part", pid, 0);
 }
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+OutputFile::OutputFile(std::string path, Links links) : path_(std::move(path)), links_(links) {
   Open();
+}
+
+OutputFile::~OutputFile() {
+  Discard();
+  if (folder_ != AT_FDCWD) close(folder_);
+}
+
+bool OutputFile::FindWithinFolder() {
+  const size_t slash = path_.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  if (name.empty()) {
+    errno = EISDIR;
+    return Failed();
+  }
+  folder_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat here;
+  if (folder_ < 0 || fstat(folder_, &here) != 0) return Failed();
+  for (int links = 0;; ++links) {
+    char text[PATH_MAX];
+    const ssize_t size = readlinkat(folder_, name.c_str(), text, sizeof text - 1);
+    if (size < 0 && errno != EINVAL && errno != ENOENT) return Failed();
+    if (size < 0) break;  // the file itself, or no file yet
+    if (links == kMaxLinks) {
+      errno = ELOOP;
+      return Failed();
+    }
+    const std::string link(text, size_t(size));
+    const size_t link_slash = link.rfind('/');
+    name = link.substr(link_slash == std::string::npos ? 0 : link_slash + 1);
+    bool stays = !name.empty() && name != "." && name != "..";
+    if (stays && link_slash != std::string::npos) {
+      // A link such as ./NAME or DIR/NAME may still name this folder: it is the same folder.
+      const int other = openat(folder_, link_slash == 0 ? "/" : link.substr(0, link_slash).c_str(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      struct stat there;
+      stays = other >= 0 && fstat(other, &there) == 0 && there.st_dev == here.st_dev &&
+              there.st_ino == here.st_ino;
+      if (other >= 0) close(other);
+    }
+    if (!stays) {
+      error_ = path_ + ": cannot write: it is a link that leads out of its folder";
+      return false;
+    }
+  }
+  folder_path_ = folder;
+  target_name_ = name;
+  target_ = Shown(name);
+  return true;
 }
 
 void OutputFile::Open() {
@@ -108,15 +157,27 @@ void OutputFile::Open() {
     OpenStraightThrough(fcntl(own, F_DUPFD_CLOEXEC, 0));
     return;
   }
-  target_ = FollowLinks(path_);
-  struct stat status;
+  if (links_ == Links::kWithinFolder) {
+    if (!FindWithinFolder()) return;
+  } else {
+    target_ = FollowLinks(path_);
+    target_name_ = target_;
+  }
   if (target_.empty()) {
     Failed();
-  } else if (stat(target_.c_str(), &status) != 0) {
+    return;
+  }
+  // Links::kFollow has followed them all; within a folder none is followed at the last step.
+  const bool within = links_ == Links::kWithinFolder;
+  struct stat status;
+  if (fstatat(folder_, target_name_.c_str(), &status, within ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
     if (errno == ENOENT)
       CreateTemporary(std::nullopt);
     else
       Failed();
+  } else if (S_ISLNK(status.st_mode)) {
+    // Put there since it was looked for: the new file takes the link's place.
+    CreateTemporary(std::nullopt);
   } else if (S_ISREG(status.st_mode)) {
     CreateTemporary(Replaced{mode_t(status.st_mode & 07777), status.st_uid, status.st_gid});
   } else if (S_ISDIR(status.st_mode)) {
@@ -124,7 +185,8 @@ void OutputFile::Open() {
     Failed();
   } else {
     // A device or FIFO; a socket cannot be opened and says so.
-    OpenStraightThrough(open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    OpenStraightThrough(openat(folder_, target_name_.c_str(),
+                               O_WRONLY | O_NOCTTY | O_CLOEXEC | (within ? O_NOFOLLOW : 0)));
   }
 }
 
@@ -139,12 +201,13 @@ void OutputFile::CreateTemporary(std::optional<Replaced> replaced) {
   // O_EXCL with O_NOFOLLOW: whatever is already at the name, a stale file or a planted link,
   // is left alone and the next name is tried.
   for (int attempt = 0; attempt < kMaxNameTries; ++attempt) {
-    const std::string name = NameBeside(target_, ".part", getpid(), attempt);
-    const int created =
-        open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode);
+    const std::string name = NameBeside(target_name_, ".part", getpid(), attempt);
+    const int created = openat(folder_, name.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode);
     if (created >= 0) {
-      temporary_ = name;
-      temporary_slot_ = RegisterTemporary(name);
+      temporary_name_ = name;
+      temporary_ = Shown(name);
+      temporary_slot_ = RegisterTemporary(temporary_);
       // Whatever the umask, its owner may open it again until it takes its name.
       const bool private_mode = fchmod(created, kPrivateMode) == 0;
       close(created);
@@ -158,7 +221,8 @@ void OutputFile::CreateTemporary(std::optional<Replaced> replaced) {
 
 bool OutputFile::OpenTemporary() {
   opened_ = true;
-  descriptor_ = open(temporary_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  descriptor_ =
+      openat(folder_, temporary_name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   return descriptor_ >= 0 || Failed();
 }
 
@@ -201,7 +265,8 @@ bool OutputFile::Close() {
 }
 
 bool OutputFile::GiveFinalMode() {
-  const int file = open(temporary_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int file =
+      openat(folder_, temporary_name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (file < 0) return false;
   // The owner and group first, for a change of owner clears the set-user-ID bit; where the
   // process may not give the owner (it is not root), it may still give the group.
@@ -219,7 +284,9 @@ bool OutputFile::GiveFinalMode() {
 bool OutputFile::Commit() {
   if (!Close()) return false;
   if (temporary_.empty()) return true;
-  if (!GiveFinalMode() || std::rename(temporary_.c_str(), target_.c_str()) != 0) return Failed();
+  if (!GiveFinalMode() ||
+      renameat(folder_, temporary_name_.c_str(), folder_, target_name_.c_str()) != 0)
+    return Failed();
   temporary_.clear();
   ForgetTemporary(std::exchange(temporary_slot_, -1));
   return true;
@@ -228,7 +295,7 @@ bool OutputFile::Commit() {
 void OutputFile::Discard() {
   if (descriptor_ >= 0) close(std::exchange(descriptor_, -1));
   if (!temporary_.empty()) {
-    std::remove(temporary_.c_str());
+    unlinkat(folder_, temporary_name_.c_str(), 0);
     temporary_.clear();
     ForgetTemporary(std::exchange(temporary_slot_, -1));
   }
@@ -237,21 +304,22 @@ void OutputFile::Discard() {
 bool OutputFile::KeepTarget(Kept& kept) {
   if (temporary_.empty()) return true;  // straight through: nothing is replaced
   struct stat status;
-  if (lstat(target_.c_str(), &status) != 0) return errno == ENOENT || Failed();  // a new file
+  if (fstatat(folder_, target_name_.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT || Failed();  // a new file
   if (S_ISDIR(status.st_mode)) {
     errno = EISDIR;
     return Failed();
   }
   for (int attempt = 0; attempt < kMaxNameTries; ++attempt) {
-    const std::string name = NameBeside(target_, ".old", getpid(), attempt);
-    if (link(target_.c_str(), name.c_str()) == 0) {
+    const std::string name = NameBeside(target_name_, ".old", getpid(), attempt);
+    if (linkat(folder_, target_name_.c_str(), folder_, name.c_str(), 0) == 0) {
       kept.name = name;
       return true;
     }
     if (errno == EEXIST) continue;
     // A file system without hard links (FAT): the old file moves aside for the new one.
-    if (lstat(name.c_str(), &status) == 0) continue;
-    if (std::rename(target_.c_str(), name.c_str()) != 0) break;
+    if (fstatat(folder_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) continue;
+    if (renameat(folder_, target_name_.c_str(), folder_, name.c_str()) != 0) break;
     kept.name = name;
     kept.moved = true;
     return true;
@@ -261,16 +329,16 @@ bool OutputFile::KeepTarget(Kept& kept) {
 
 bool OutputFile::PutBack(const Kept& kept) {
   if (!kept.renamed) return true;  // what went straight through cannot be taken back
-  if (kept.name.empty()) return unlink(target_.c_str()) == 0;
-  return std::rename(kept.name.c_str(), target_.c_str()) == 0;
+  if (kept.name.empty()) return unlinkat(folder_, target_name_.c_str(), 0) == 0;
+  return renameat(folder_, kept.name.c_str(), folder_, target_name_.c_str()) == 0;
 }
 
 void OutputFile::LetGo(const Kept& kept) {
   if (kept.name.empty()) return;
   if (kept.moved)
-    std::rename(kept.name.c_str(), target_.c_str());
+    renameat(folder_, kept.name.c_str(), folder_, target_name_.c_str());
   else
-    unlink(kept.name.c_str());
+    unlinkat(folder_, kept.name.c_str(), 0);
 }
 
 std::string CommitTogether(std::span<OutputFile* const> files) {
@@ -295,7 +363,9 @@ std::string CommitTogether(std::span<OutputFile* const> files) {
         if (!back.file->PutBack(back.kept))
           error += "; " + back.file->path() +
                    " could not be put back as it was: " + std::strerror(errno) +
-                   (back.kept.name.empty() ? "" : " (it is kept as " + back.kept.name + ")");
+                   (back.kept.name.empty()
+                        ? ""
+                        : " (it is kept as " + back.file->Shown(back.kept.name) + ")");
         landed.pop_back();
       }
       return error;
@@ -303,7 +373,7 @@ std::string CommitTogether(std::span<OutputFile* const> files) {
     landed.push_back({&file, std::move(kept)});
   }
   for (const Landed& each : landed)
-    if (!each.kept.name.empty()) unlink(each.kept.name.c_str());
+    if (!each.kept.name.empty()) unlinkat(each.file->folder_, each.kept.name.c_str(), 0);
   return {};
 }
 
