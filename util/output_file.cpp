@@ -101,33 +101,23 @@ OutputFile::~OutputFile() {
   if (folder_ != AT_FDCWD) close(folder_);
 }
 
-bool OutputFile::FindWithinFolder() {
-  const size_t slash = path_.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-  if (name.empty()) {
-    errno = EISDIR;
-    return Failed();
-  }
-  folder_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+std::optional<std::string> NameWithinFolder(int folder, std::string name) {
   struct stat here;
-  if (folder_ < 0 || fstat(folder_, &here) != 0) return Failed();
-  for (int links = 0;; ++links) {
+  if (fstat(folder, &here) != 0) return std::nullopt;
+  for (int links = 0; links <= kMaxLinks; ++links) {
     char text[PATH_MAX];
-    const ssize_t size = readlinkat(folder_, name.c_str(), text, sizeof text - 1);
-    if (size < 0 && errno != EINVAL && errno != ENOENT) return Failed();
-    if (size < 0) break;  // the file itself, or no file yet
-    if (links == kMaxLinks) {
-      errno = ELOOP;
-      return Failed();
+    const ssize_t size = readlinkat(folder, name.c_str(), text, sizeof text - 1);
+    if (size < 0) {
+      if (errno == EINVAL || errno == ENOENT) return name;  // the file itself, or no file yet
+      return std::nullopt;
     }
     const std::string link(text, size_t(size));
-    const size_t link_slash = link.rfind('/');
-    name = link.substr(link_slash == std::string::npos ? 0 : link_slash + 1);
+    const size_t slash = link.rfind('/');
+    name = link.substr(slash == std::string::npos ? 0 : slash + 1);
     bool stays = !name.empty() && name != "." && name != "..";
-    if (stays && link_slash != std::string::npos) {
-      // A link such as ./NAME or DIR/NAME may still name this folder: it is the same folder.
-      const int other = openat(folder_, link_slash == 0 ? "/" : link.substr(0, link_slash).c_str(),
+    if (stays && slash != std::string::npos) {
+      // A link such as ./NAME or /PATH/OF/IT/NAME still names this folder.
+      const int other = openat(folder, slash == 0 ? "/" : link.substr(0, slash).c_str(),
                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       struct stat there;
       stays = other >= 0 && fstat(other, &there) == 0 && there.st_dev == here.st_dev &&
@@ -135,13 +125,34 @@ bool OutputFile::FindWithinFolder() {
       if (other >= 0) close(other);
     }
     if (!stays) {
-      error_ = path_ + ": cannot write: it is a link that leads out of its folder";
-      return false;
+      errno = EXDEV;
+      return std::nullopt;
     }
   }
+  errno = ELOOP;
+  return std::nullopt;
+}
+
+std::string LinkOutOfFolder(const std::string& path) {
+  return path + " is a link that leads out of its folder: nothing is written through it";
+}
+
+bool OutputFile::FindWithinFolder() {
+  const size_t slash = path_.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  if (name.empty()) {
+    errno = EISDIR;
+    return Failed();
+  }
+  folder_ = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ < 0) return Failed();
+  const std::optional<std::string> found = NameWithinFolder(folder_, name);
+  if (!found && errno == EXDEV) error_ = LinkOutOfFolder(path_);
+  if (!found) return Failed();
   folder_path_ = folder;
-  target_name_ = name;
-  target_ = Shown(name);
+  target_name_ = *found;
+  target_ = Shown(target_name_);
   return true;
 }
 

@@ -125,6 +125,13 @@ class OutputFile {
   std::string error_;
 };
 
+// The name in `folder` (an open folder) that `name` there leads to through links that stay in
+// the folder: the file itself, or where a new one will be; none, with errno set, when a link
+// leaves the folder (EXDEV), there are too many (ELOOP), or one cannot be read.
+std::optional<std::string> NameWithinFolder(int folder, std::string name);
+// The message for a link out of its folder: "out/FILE_ID.DIZ is a link that leads out of ...".
+std::string LinkOutOfFolder(const std::string& path);
+
 // Commits `files` in their order, with the signals of signal_cleanup.h held, so that none can
 // end the tool between two of them, and undoably: what each target held is kept beside it
 // until all are in place, and when one fails, those before it get back what they held. Returns

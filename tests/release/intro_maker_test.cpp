@@ -431,7 +431,15 @@ TEST_F(IntroMakerTest, RefusesAFolderWhereAFileIsNoPlainFileOrTwoAreOne) {
        "output needs one of its own\n"},
       {"echo old > INTRO.COM && ln INTRO.COM FILE_ID.DIZ",
        "intro-maker: out/INTRO.COM and out/FILE_ID.DIZ name the same file"},
+      // In a shared folder anyone could plant such a link, for a file of the user's elsewhere.
+      {"ln -s ../victim FILE_ID.DIZ",
+       "intro-maker: out/FILE_ID.DIZ is a link that leads out of its folder: nothing is written "
+       "through it\n"},
+      {"ln -s \"$PWD/../victim\" intro.gif",
+       "intro-maker: out/intro.gif is a link that leads out of its folder"},
   };
+  const std::string kVictim = "the user's own\n";
+  std::ofstream(In("victim")) << kVictim;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prepare);
     fs::remove_all(In("out"));
@@ -443,6 +451,7 @@ TEST_F(IntroMakerTest, RefusesAFolderWhereAFileIsNoPlainFileOrTwoAreOne) {
     EXPECT_EQ(made.status, 1);
     EXPECT_EQ(made.out.rfind(c.message, 0), 0u) << made.out;
     EXPECT_EQ(Folder(), before);
+    EXPECT_EQ(ReadAll(In("victim")), std::vector<uint8_t>(kVictim.begin(), kVictim.end()));
   }
 }
 
