@@ -455,6 +455,43 @@ TEST_F(IntroMakerTest, RefusesAFolderWhereAFileIsNoPlainFileOrTwoAreOne) {
   }
 }
 
+// A new set beside an earlier ad's files that it does not replace: intro-maker leaves them, and
+// names them on standard error (and only them: not a ZIP of the board's own).
+TEST_F(IntroMakerTest, NamesTheFilesAnEarlierAdLeftBesideTheNewSet) {
+  struct Case {
+    const char* before;     // in out/
+    const char* arguments;  // of the new run
+    const char* left;       // named, or none
+  };
+  const Case cases[] = {
+      {"$M --message old --output . >/dev/null", "--no-media", "\"intro.gif\", \"intro.mp4\""},
+      {"$M --message old --output . --no-media >/dev/null", "--no-media --zip NEWAD.ZIP",
+       "\"INTRO.ZIP\""},
+      {"$M --message old --output . --no-media --zip OLD.ZIP >/dev/null && echo x > FILES.ZIP",
+       "--no-media", "\"OLD.ZIP\""},
+      {"$M --message old --output . --no-media >/dev/null && echo x > FILES.ZIP", "--no-media",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    fs::remove_all(In("out"));
+    fs::create_directory(In("out"));
+    const auto before = RunScript(std::string("cd out && ") + c.before);
+    ASSERT_EQ(before.status, 0) << before.out;
+    const auto files = Folder();
+    const auto made =
+        RunScript(std::string("$M --message new --output out ") + c.arguments + " >/dev/null");
+    EXPECT_EQ(made.status, 0) << made.out;
+    EXPECT_EQ(made.out, c.left ? "intro-maker: out: left from before, and not of this ad: " +
+                                     std::string(c.left) +
+                                     " (remove them if they were an earlier ad's)\n"
+                               : "");
+    for (const auto& [name, held] : files)
+      if (name.starts_with("intro.") || name.ends_with("ZIP"))
+        EXPECT_TRUE(Folder().count(name)) << name << " stays";
+  }
+}
+
 // A signal while intro-maker writes its files (held, by the file_call_faults library, as it
 // opens intro.html's temporary file, the last): it ends by the signal, and leaves neither the
 // files before it nor their temporary files.
