@@ -340,6 +340,7 @@ TEST_F(IntroMakerTest, RefusesWithOneMessageAndWritesNothing) {
       {"--message x --zip RUSTY.ARJ", "the archive's name, \"RUSTY.ARJ\", is not an upper-case"},
       {"--message x --zip RUSTYBBS1.ZIP", "the archive's name, \"RUSTYBBS1.ZIP\", is not"},
       {"--message x --zip 'MY BBS.ZIP'", "the archive's name, \"MY BBS.ZIP\", is not"},
+      {"--message x --zip 'A\xe5.ZIP'", "the archive's name, \"A\\u00e5.ZIP\", is not"},
       {"--message x --zip CON.ZIP",
        "--zip: the archive's name, \"CON.ZIP\", is the name of a DOS device, which no DOS can "
        "keep as a file"},
