@@ -36,6 +36,8 @@
 
 namespace util {
 
+// How the output's name is taken, as the list above says. kWithinFolder holds its folder open
+// for as long as the output lives: for a few fixed names, not for a run's many pictures.
 enum class Links { kFollow, kWithinFolder };
 
 class OutputFile {
