@@ -39,7 +39,9 @@ TEST(ProgressLineTest, TheLineFitsTheTerminalsWidthAndSaysAsMuchAsFits) {
   for (const Case& c : cases) {
     const std::string line = capture::ProgressText(what, 12, 300, 7, c.last, c.width);
     EXPECT_EQ(line, c.line) << c.width;
-    if (c.width > 0) EXPECT_LT(int(line.size()), c.width) << c.width;
+    if (c.width > 0) {
+      EXPECT_LT(int(line.size()), c.width) << c.width;
+    }
   }
 }
 

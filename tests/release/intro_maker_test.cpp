@@ -488,8 +488,9 @@ TEST_F(IntroMakerTest, NamesTheFilesAnEarlierAdLeftBesideTheNewSet) {
                                      " (remove them if they were an earlier ad's)\n"
                                : "");
     for (const auto& [name, held] : files)
-      if (name.starts_with("intro.") || name.ends_with("ZIP"))
+      if (name.starts_with("intro.") || name.ends_with("ZIP")) {
         EXPECT_TRUE(Folder().count(name)) << name << " stays";
+      }
   }
 }
 
