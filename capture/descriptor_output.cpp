@@ -5,6 +5,7 @@ extern "C" {
 #include <libavutil/error.h>
 #include <libavutil/mem.h>
 }
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,9 +70,12 @@ int CloseDescriptorOutput(AVIOContext** context) {
 }
 
 bool CanSeek(int descriptor) {
+  // A file that the shell opened for the tool, where writing starts after what it holds or
+  // always at its end (`>>`), is written as a stream: seeking back would land elsewhere.
   struct stat status;
-  return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-         lseek(descriptor, 0, SEEK_CUR) >= 0;
+  const int flags = fcntl(descriptor, F_GETFL);
+  return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && flags >= 0 &&
+         !(flags & O_APPEND) && lseek(descriptor, 0, SEEK_CUR) == 0;
 }
 
 std::string NameForReading(int descriptor) {

@@ -194,6 +194,68 @@ TEST_F(OutputFileTest, AFolderAMissingFolderOrALoopIsAnErrorNamingThePath) {
   EXPECT_EQ(NamesIn(dir_), std::set<std::string>{"loop"});
 }
 
+// Within its folder (as intro-maker writes its fixed names, perhaps into a shared folder): a link
+// is followed to a file of the same folder, however it spells it, and one that leads out of the
+// folder is refused with nothing written; and what someone else puts in the way after the
+// output was opened, a link at its name or another folder at the folder's path, is replaced
+// or passed by, never written through.
+TEST_F(OutputFileTest, WithinItsFolderNoLinkLeadsOut) {
+  const fs::path folder = dir_ / "folder";
+  struct Case {
+    std::string link;  // what folder/out leads to
+    bool stays;        // true: folder/real gets the content; false: refused
+  };
+  const Case cases[] = {
+      {"real", true},           {"./real", true},
+      {"../folder/real", true}, {(folder / "real").string(), true},
+      {"../outside", false},    {(dir_ / "outside").string(), false},
+      {"sub/real", false},      {"/", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    fs::remove_all(folder);
+    fs::create_directories(folder / "sub");
+    Write(folder / "real", "old\n");
+    Write(folder / "sub/real", "old\n");
+    Write(dir_ / "outside", "old\n");
+    fs::create_symlink(c.link, folder / "out");
+    util::OutputFile file((folder / "out").string(), util::Links::kWithinFolder);
+    if (file.WriteAndClose({kContent.begin(), kContent.end()})) file.Commit();
+    EXPECT_EQ(file.error(), c.stays ? "" : util::LinkOutOfFolder((folder / "out").string()));
+    EXPECT_EQ(Text(folder / "real"), c.stays ? kContent : "old\n");
+    EXPECT_EQ(Text(folder / "sub/real"), "old\n");
+    EXPECT_EQ(Text(dir_ / "outside"), "old\n");
+    EXPECT_TRUE(fs::is_symlink(folder / "out"));
+    EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"out", "real", "sub"}));
+  }
+
+  // Swapped in after the output was opened.
+  fs::remove_all(folder);
+  fs::create_directories(dir_ / "elsewhere");
+  const std::function<void()> swaps[] = {
+      [&] { fs::create_symlink(dir_ / "outside", folder / "out"); },
+      [&] {
+        fs::rename(folder, dir_ / "moved");
+        fs::create_directory_symlink(dir_ / "elsewhere", folder);
+      },
+  };
+  for (const auto& swap : swaps) {
+    fs::remove_all(folder);
+    fs::remove_all(dir_ / "moved");
+    fs::create_directory(folder);
+    Write(dir_ / "outside", "old\n");
+    util::OutputFile file((folder / "out").string(), util::Links::kWithinFolder);
+    ASSERT_TRUE(file.WriteAndClose({kContent.begin(), kContent.end()}));
+    swap();
+    EXPECT_TRUE(file.Commit()) << file.error();
+    EXPECT_EQ(Text(dir_ / "outside"), "old\n");
+    EXPECT_TRUE(fs::is_empty(dir_ / "elsewhere"));
+    const fs::path landed = fs::exists(dir_ / "moved") ? dir_ / "moved/out" : folder / "out";
+    EXPECT_FALSE(fs::is_symlink(landed));
+    EXPECT_EQ(Text(landed), kContent);
+  }
+}
+
 // Three outputs written, then one target turned into a folder (as a bind mount or an immutable
 // file would refuse it): whichever it is, the commit fails naming it, and every target holds
 // what it held before, the one that was new gone again, with nothing left beside them.

@@ -58,11 +58,14 @@ TEST(TextFormatsTest, ShownTextEscapesWhatWouldNotShowAsItself) {
   }
   // JSON that keeps every byte writes each byte of them, as before.
   EXPECT_EQ(util::JsonString("\u202e"), R"("\u00e2\u0080\u00ae")");
-  // Bytes that are no UTF-8 stay as they are: no character of them can be named.
+  // Bytes that are no UTF-8 (a name in Latin-1, a sequence cut short) are written as bytes, as
+  // JSON that keeps every byte writes them: raw, a terminal would show whatever its character set
+  // makes of them.
   const std::string not_utf8 =
       "a\xe2\x80"
-      "b\xff";
-  EXPECT_EQ(util::Escaped(not_utf8, util::kShownEscapes), not_utf8);
+      "b\xff\xe5.ZIP\xc3\xa9";
+  EXPECT_EQ(util::Escaped(not_utf8, util::kShownEscapes),
+            "a\\u00e2\\u0080b\\u00ff\\u00e5.ZIP\xc3\xa9");
 }
 
 }  // namespace

@@ -63,7 +63,9 @@ TEST_F(VideoModuleTest, TheModuleIsFoundFromTheExecutableAndAWrongOneStopsTheRun
     fs::create_directory(dir_ / "out");
   }
 
-  fs::rename(module, In("intro-run-video.so"));
+  // intro-maker beside it, as it is installed with it, loads the same module for intro.mp4.
+  fs::copy_file(INTRO_MAKER, prefix / "bin/intro-maker");
+  fs::copy_file(module, In("intro-run-video.so"));
   struct Case {
     const char* what;
     const char* module;  // copied in, or none
@@ -73,22 +75,38 @@ TEST_F(VideoModuleTest, TheModuleIsFoundFromTheExecutableAndAWrongOneStopsTheRun
       {"missing", nullptr, "cannot open shared object file"},
       {"not a shared object", "junk", "invalid ELF header"},
       {"without the entry", MODULE_WITHOUT_ENTRY, "undefined symbol: intro_run_video_encoder_1"},
+      // Whole, it would be mapped past the end of the file, and the first touch of those pages
+      // would end the process with SIGBUS.
+      {"cut short", "cut", ": the file is cut short: 5000 bytes of at least "},
   };
+  struct Program {
+    const char* name;
+    std::string arguments;
+  };
+  const Program programs[] = {{"intro-run", outputs},
+                              {"intro-maker", " --message hi --output out"}};
+  for (const Program& p : programs)
+    for (const Case& c : cases) {
+      fs::remove(module);
+      if (c.module && std::string(c.module) == "junk")
+        std::ofstream(module) << std::string(256, '#');
+      else if (c.module && std::string(c.module) == "cut")
+        fs::copy_file(In("intro-run-video.so"), module), fs::resize_file(module, 5000);
+      else if (c.module)
+        fs::copy_file(c.module, module);
+      const Outcome run =
+          testing_support::RunTool("cd " + dir_.string() + " && usr/bin/" + p.name, p.arguments);
+      EXPECT_EQ(run.status, 1) << p.name << ", " << c.what;
+      const std::string start =
+          std::string(p.name) + ": cannot load the video module: " + module.string() + ": ";
+      EXPECT_EQ(run.out.rfind(start, 0), 0u) << p.name << ", " << c.what << ": " << run.out;
+      EXPECT_NE(run.out.find(c.message), std::string::npos)
+          << p.name << ", " << c.what << ": " << run.out;
+      EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << c.what << ": " << run.out;
+      EXPECT_TRUE(fs::is_empty(dir_ / "out")) << p.name << ", " << c.what << ": nothing written";
+    }
+  fs::remove(module);
   const std::string program = "cd " + dir_.string() + " && usr/bin/intro-run";
-  for (const Case& c : cases) {
-    if (c.module && std::string(c.module) == "junk")
-      std::ofstream(module) << std::string(256, '#');
-    else if (c.module)
-      fs::copy_file(c.module, module, fs::copy_options::overwrite_existing);
-    const Outcome run = testing_support::RunTool(program, outputs);
-    EXPECT_EQ(run.status, 1) << c.what;
-    const std::string start = "intro-run: cannot load the video module: " + module.string() + ": ";
-    EXPECT_EQ(run.out.rfind(start, 0), 0u) << c.what << ": " << run.out;
-    EXPECT_NE(run.out.find(c.message), std::string::npos) << c.what << ": " << run.out;
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << c.what << ": " << run.out;
-    EXPECT_TRUE(fs::is_empty(dir_ / "out")) << c.what << ": nothing written";
-    fs::remove(module);
-  }
   // Without --video the module is not needed.
   EXPECT_EQ(testing_support::RunTool(program, "--frames 3").status, 0);
 }

@@ -71,6 +71,13 @@ std::string Escaped(std::string_view text, const Escapes& escapes) {
                character.code_point && Unseen(*character.code_point)) {
       out += CodePointEscape(*character.code_point);
       at += character.bytes - 1;
+    } else if (byte > 0x7F && !character.code_point) {
+      // A byte that is no UTF-8 would reach a terminal as it is, to be shown as whatever its
+      // character set makes of it: written as a byte is where every byte is kept.
+      out += UnicodeEscape(byte);
+    } else if (byte > 0x7F) {
+      out += text.substr(at, character.bytes);  // a character that shows as itself
+      at += character.bytes - 1;
     } else {
       out += c;
     }

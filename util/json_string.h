@@ -16,7 +16,7 @@ struct Escapes {
   // characters that would not show as themselves are escaped instead, as \uXXXX (a pair of
   // them past U+FFFF): the C1 controls, the bidirectional controls that turn the text around
   // it (U+202E...), the line and paragraph separators and the characters that show as nothing
-  // (U+200B, U+FEFF, U+00AD...).
+  // (U+200B, U+FEFF, U+00AD...); and a byte that is no UTF-8, as \u0080..\u00ff.
   bool above_ascii = true;
   // <, > and & as \u003c, \u003e and \u0026, so that the string can stand in an HTML <script>
   // element: neither "</script" nor "<!--" can appear in it.

@@ -1,6 +1,8 @@
 #include "util/output_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "util/file_identity.h"
@@ -39,6 +43,48 @@ mode_t NewFileMode() {
   return mode;
 }
 
+// Whether `folder` is this process's own folder of open descriptors (/proc/PID/fd, or a
+// thread's /proc/PID/task/TID/fd), whatever spelling led there (/dev/fd, /proc/self/fd).
+bool IsOwnDescriptorFolder(const std::string& folder) {
+  char real[PATH_MAX];
+  if (!realpath(folder.c_str(), real)) return false;
+  const std::string process = "/proc/" + std::to_string(getpid()) + "/";
+  std::string_view rest(real);
+  if (!rest.starts_with(process)) return false;
+  rest.remove_prefix(process.size());
+  if (rest.starts_with("task/")) {
+    rest.remove_prefix(5);
+    const size_t slash = rest.find('/');
+    if (slash == 0 || slash == std::string_view::npos ||
+        rest.substr(0, slash).find_first_not_of("0123456789") != std::string_view::npos)
+      return false;
+    rest.remove_prefix(slash + 1);
+  }
+  return rest == "fd";
+}
+
+// The descriptor of this process that `path` names, through links (/dev/stdout, /dev/fd/N,
+// /proc/self/fd/N), or -1. Such a path leads to what the descriptor holds, a pipe or the file
+// the shell opened for appending, which opening the path anew would not keep.
+int OwnDescriptorNamed(std::string path) {
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos) {
+      const std::string name = path.substr(slash + 1);
+      if (!name.empty() && name.size() < 10 &&
+          name.find_first_not_of("0123456789") == std::string::npos &&
+          IsOwnDescriptorFolder(slash == 0 ? "/" : path.substr(0, slash)))
+        return std::stoi(name);
+    }
+    char target[PATH_MAX];
+    const ssize_t size = readlink(path.c_str(), target, sizeof target - 1);
+    if (size <= 0) return -1;
+    const std::string link(target, size_t(size));
+    path = link[0] == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+  }
+  return -1;
+}
+
 }  // namespace
 
 std::string OutputFile::TemporaryPath(const std::string& path, int pid) {
@@ -46,8 +92,68 @@ std::string OutputFile::TemporaryPath(const std::string& path, int pid) {
   return NameBeside(target.empty() ? path : target, ".part", pid, 0);
 }
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+OutputFile::OutputFile(std::string path, Links links) : path_(std::move(path)), links_(links) {
   Open();
+}
+
+OutputFile::~OutputFile() {
+  Discard();
+  if (folder_ != AT_FDCWD) close(folder_);
+}
+
+std::optional<std::string> NameWithinFolder(int folder, std::string name) {
+  struct stat here;
+  if (fstat(folder, &here) != 0) return std::nullopt;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    char text[PATH_MAX];
+    const ssize_t size = readlinkat(folder, name.c_str(), text, sizeof text - 1);
+    if (size < 0) {
+      if (errno == EINVAL || errno == ENOENT) return name;  // the file itself, or no file yet
+      return std::nullopt;
+    }
+    const std::string link(text, size_t(size));
+    const size_t slash = link.rfind('/');
+    name = link.substr(slash == std::string::npos ? 0 : slash + 1);
+    bool stays = !name.empty() && name != "." && name != "..";
+    if (stays && slash != std::string::npos) {
+      // A link such as ./NAME or /PATH/OF/IT/NAME still names this folder.
+      const int other = openat(folder, slash == 0 ? "/" : link.substr(0, slash).c_str(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      struct stat there;
+      stays = other >= 0 && fstat(other, &there) == 0 && there.st_dev == here.st_dev &&
+              there.st_ino == here.st_ino;
+      if (other >= 0) close(other);
+    }
+    if (!stays) {
+      errno = EXDEV;
+      return std::nullopt;
+    }
+  }
+  errno = ELOOP;
+  return std::nullopt;
+}
+
+std::string LinkOutOfFolder(const std::string& path) {
+  return path + " is a link that leads out of its folder: nothing is written through it";
+}
+
+bool OutputFile::FindWithinFolder() {
+  const size_t slash = path_.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  if (name.empty()) {
+    errno = EISDIR;
+    return Failed();
+  }
+  folder_ = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ < 0) return Failed();
+  const std::optional<std::string> found = NameWithinFolder(folder_, name);
+  if (!found && errno == EXDEV) error_ = LinkOutOfFolder(path_);
+  if (!found) return Failed();
+  folder_path_ = folder;
+  target_name_ = *found;
+  target_ = Shown(target_name_);
+  return true;
 }
 
 void OutputFile::Open() {
@@ -56,15 +162,33 @@ void OutputFile::Open() {
     OpenStraightThrough(fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
     return;
   }
-  target_ = FollowLinks(path_);
-  struct stat status;
+  if (const int own = OwnDescriptorNamed(path_); own >= 0) {
+    // The same open file, at its offset and with its flags (O_APPEND of `>>`).
+    std::fflush(nullptr);
+    OpenStraightThrough(fcntl(own, F_DUPFD_CLOEXEC, 0));
+    return;
+  }
+  if (links_ == Links::kWithinFolder) {
+    if (!FindWithinFolder()) return;
+  } else {
+    target_ = FollowLinks(path_);
+    target_name_ = target_;
+  }
   if (target_.empty()) {
     Failed();
-  } else if (stat(target_.c_str(), &status) != 0) {
+    return;
+  }
+  // Links::kFollow has followed them all; within a folder none is followed at the last step.
+  const bool within = links_ == Links::kWithinFolder;
+  struct stat status;
+  if (fstatat(folder_, target_name_.c_str(), &status, within ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
     if (errno == ENOENT)
       CreateTemporary(std::nullopt);
     else
       Failed();
+  } else if (S_ISLNK(status.st_mode)) {
+    // Put there since it was looked for: the new file takes the link's place.
+    CreateTemporary(std::nullopt);
   } else if (S_ISREG(status.st_mode)) {
     CreateTemporary(Replaced{mode_t(status.st_mode & 07777), status.st_uid, status.st_gid});
   } else if (S_ISDIR(status.st_mode)) {
@@ -72,7 +196,8 @@ void OutputFile::Open() {
     Failed();
   } else {
     // A device or FIFO; a socket cannot be opened and says so.
-    OpenStraightThrough(open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    OpenStraightThrough(openat(folder_, target_name_.c_str(),
+                               O_WRONLY | O_NOCTTY | O_CLOEXEC | (within ? O_NOFOLLOW : 0)));
   }
 }
 
@@ -87,12 +212,13 @@ void OutputFile::CreateTemporary(std::optional<Replaced> replaced) {
   // O_EXCL with O_NOFOLLOW: whatever is already at the name, a stale file or a planted link,
   // is left alone and the next name is tried.
   for (int attempt = 0; attempt < kMaxNameTries; ++attempt) {
-    const std::string name = NameBeside(target_, ".part", getpid(), attempt);
-    const int created =
-        open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode);
+    const std::string name = NameBeside(target_name_, ".part", getpid(), attempt);
+    const int created = openat(folder_, name.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode);
     if (created >= 0) {
-      temporary_ = name;
-      temporary_slot_ = RegisterTemporary(name);
+      temporary_name_ = name;
+      temporary_ = Shown(name);
+      temporary_slot_ = RegisterTemporary(temporary_);
       // Whatever the umask, its owner may open it again until it takes its name.
       const bool private_mode = fchmod(created, kPrivateMode) == 0;
       close(created);
@@ -106,7 +232,8 @@ void OutputFile::CreateTemporary(std::optional<Replaced> replaced) {
 
 bool OutputFile::OpenTemporary() {
   opened_ = true;
-  descriptor_ = open(temporary_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  descriptor_ =
+      openat(folder_, temporary_name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   return descriptor_ >= 0 || Failed();
 }
 
@@ -149,7 +276,8 @@ bool OutputFile::Close() {
 }
 
 bool OutputFile::GiveFinalMode() {
-  const int file = open(temporary_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int file =
+      openat(folder_, temporary_name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (file < 0) return false;
   // The owner and group first, for a change of owner clears the set-user-ID bit; where the
   // process may not give the owner (it is not root), it may still give the group.
@@ -167,7 +295,9 @@ bool OutputFile::GiveFinalMode() {
 bool OutputFile::Commit() {
   if (!Close()) return false;
   if (temporary_.empty()) return true;
-  if (!GiveFinalMode() || std::rename(temporary_.c_str(), target_.c_str()) != 0) return Failed();
+  if (!GiveFinalMode() ||
+      renameat(folder_, temporary_name_.c_str(), folder_, target_name_.c_str()) != 0)
+    return Failed();
   temporary_.clear();
   ForgetTemporary(std::exchange(temporary_slot_, -1));
   return true;
@@ -176,7 +306,7 @@ bool OutputFile::Commit() {
 void OutputFile::Discard() {
   if (descriptor_ >= 0) close(std::exchange(descriptor_, -1));
   if (!temporary_.empty()) {
-    std::remove(temporary_.c_str());
+    unlinkat(folder_, temporary_name_.c_str(), 0);
     temporary_.clear();
     ForgetTemporary(std::exchange(temporary_slot_, -1));
   }
@@ -185,21 +315,22 @@ void OutputFile::Discard() {
 bool OutputFile::KeepTarget(Kept& kept) {
   if (temporary_.empty()) return true;  // straight through: nothing is replaced
   struct stat status;
-  if (lstat(target_.c_str(), &status) != 0) return errno == ENOENT || Failed();  // a new file
+  if (fstatat(folder_, target_name_.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT || Failed();  // a new file
   if (S_ISDIR(status.st_mode)) {
     errno = EISDIR;
     return Failed();
   }
   for (int attempt = 0; attempt < kMaxNameTries; ++attempt) {
-    const std::string name = NameBeside(target_, ".old", getpid(), attempt);
-    if (link(target_.c_str(), name.c_str()) == 0) {
+    const std::string name = NameBeside(target_name_, ".old", getpid(), attempt);
+    if (linkat(folder_, target_name_.c_str(), folder_, name.c_str(), 0) == 0) {
       kept.name = name;
       return true;
     }
     if (errno == EEXIST) continue;
     // A file system without hard links (FAT): the old file moves aside for the new one.
-    if (lstat(name.c_str(), &status) == 0) continue;
-    if (std::rename(target_.c_str(), name.c_str()) != 0) break;
+    if (fstatat(folder_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) continue;
+    if (renameat(folder_, target_name_.c_str(), folder_, name.c_str()) != 0) break;
     kept.name = name;
     kept.moved = true;
     return true;
@@ -209,16 +340,16 @@ bool OutputFile::KeepTarget(Kept& kept) {
 
 bool OutputFile::PutBack(const Kept& kept) {
   if (!kept.renamed) return true;  // what went straight through cannot be taken back
-  if (kept.name.empty()) return unlink(target_.c_str()) == 0;
-  return std::rename(kept.name.c_str(), target_.c_str()) == 0;
+  if (kept.name.empty()) return unlinkat(folder_, target_name_.c_str(), 0) == 0;
+  return renameat(folder_, kept.name.c_str(), folder_, target_name_.c_str()) == 0;
 }
 
 void OutputFile::LetGo(const Kept& kept) {
   if (kept.name.empty()) return;
   if (kept.moved)
-    std::rename(kept.name.c_str(), target_.c_str());
+    renameat(folder_, kept.name.c_str(), folder_, target_name_.c_str());
   else
-    unlink(kept.name.c_str());
+    unlinkat(folder_, kept.name.c_str(), 0);
 }
 
 std::string CommitTogether(std::span<OutputFile* const> files) {
@@ -243,7 +374,9 @@ std::string CommitTogether(std::span<OutputFile* const> files) {
         if (!back.file->PutBack(back.kept))
           error += "; " + back.file->path() +
                    " could not be put back as it was: " + std::strerror(errno) +
-                   (back.kept.name.empty() ? "" : " (it is kept as " + back.kept.name + ")");
+                   (back.kept.name.empty()
+                        ? ""
+                        : " (it is kept as " + back.file->Shown(back.kept.name) + ")");
         landed.pop_back();
       }
       return error;
@@ -251,7 +384,7 @@ std::string CommitTogether(std::span<OutputFile* const> files) {
     landed.push_back({&file, std::move(kept)});
   }
   for (const Landed& each : landed)
-    if (!each.kept.name.empty()) unlink(each.kept.name.c_str());
+    if (!each.kept.name.empty()) unlinkat(each.file->folder_, each.kept.name.c_str(), 0);
   return {};
 }
 

@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "util/json_string.h"
 #include "util/option_table.h"
 #include "util/read_file.h"
 #include "util/signal_cleanup.h"
@@ -141,7 +142,7 @@ int main(int argc, char** argv) {
   for (const std::string& file : options.files) {
     const std::string name = std::filesystem::path(file).filename().string();
     if (!zip::IsDosName(name))
-      return kAnswers.Fail(name +
+      return kAnswers.Fail(util::Escaped(name, util::kShownEscapes) +
                            " is not a DOS name (upper case, at most 8 characters, a dot, 3)");
     if (zip::IsDosDeviceName(name))
       return kAnswers.Fail(name +

@@ -47,7 +47,7 @@ std::string WriteAll(const std::string& folder, const MadeFiles& made,
   std::vector<std::unique_ptr<util::OutputFile>> outputs;
   std::vector<util::OutputFile*> written;
   for (size_t i = 0; i < paths.size(); ++i) {
-    outputs.push_back(std::make_unique<util::OutputFile>(paths[i]));
+    outputs.push_back(std::make_unique<util::OutputFile>(paths[i], util::Links::kWithinFolder));
     if (!outputs.back()->WriteAndClose(made.files[i].bytes)) return outputs.back()->error();
     written.push_back(outputs.back().get());
   }

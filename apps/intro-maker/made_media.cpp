@@ -66,7 +66,7 @@ std::variant<Outputs, std::string> CaptureMedia(const std::string& folder,
   Outputs outputs;
   // An output that cannot be opened fails before its run.
   const auto open = [&](const char* name) {
-    outputs.push_back(std::make_unique<util::OutputFile>(path(name)));
+    outputs.push_back(std::make_unique<util::OutputFile>(path(name), util::Links::kWithinFolder));
     return outputs.back()->error();
   };
   if (std::string error = open(kMediaNames[0]); !error.empty()) return error;

@@ -21,6 +21,7 @@
 
 #include "apps/intro-maker/made_files.h"
 #include "apps/intro-maker/made_media.h"
+#include "apps/intro-maker/old_files.h"
 #include "apps/intro-maker/output_names.h"
 #include "maker/board_ad.h"
 #include "util/json_string.h"
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
                                                       WrittenLine(*options.output, made, media));
       !error.empty())
     return kAnswers.Fail(error);
+  std::cerr << intro_maker::NoticeOfFilesLeft(*options.output, paths);
   if (!made.has_page)
     std::cerr << "intro-maker: this intro-maker was built without the web page (emscripten was "
                  "missing), so it wrote no intro.html\n";

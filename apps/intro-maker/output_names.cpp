@@ -1,8 +1,14 @@
 #include "apps/intro-maker/output_names.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 
 #include "util/file_identity.h"
+#include "util/output_file.h"
 
 namespace intro_maker {
 
@@ -19,6 +25,18 @@ const char* OtherKindAt(const std::string& path) {
   return "a socket";
 }
 
+// Whether `path` is a link that leads out of its folder. Looked at again, in the folder itself,
+// when the file is written: this finds it before the GIF and the video take their while.
+bool LeavesItsFolder(const std::string& path) {
+  const std::filesystem::path given(path);
+  const std::string folder = given.has_parent_path() ? given.parent_path().string() : ".";
+  const int open_folder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (open_folder < 0) return false;  // left to the writing, which names the problem
+  const bool leaves = !util::NameWithinFolder(open_folder, given.filename()) && errno == EXDEV;
+  close(open_folder);
+  return leaves;
+}
+
 }  // namespace
 
 std::string OutputNamesProblem(const std::vector<std::string>& paths) {
@@ -27,6 +45,7 @@ std::string OutputNamesProblem(const std::vector<std::string>& paths) {
     if (const char* kind = OtherKindAt(paths[i]))
       return paths[i] + " is " + kind +
              ", not a plain file: intro-maker writes each of its files whole, as a plain file";
+    if (LeavesItsFolder(paths[i])) return util::LinkOutOfFolder(paths[i]);
     keys.push_back(util::IdentityOf(paths[i]).key);
     for (size_t j = 0; j < i; ++j)
       if (keys[j] == keys[i])

@@ -1,8 +1,9 @@
 // What in the output folder would keep intro-maker's files from landing as files of their own,
 // found before any is written, as intro-run finds its outputs' clashes: a name that is no
 // plain file (a FIFO would hold the run until a reader came, then take INTRO.COM's bytes even
-// when a later file fails; a device would take them too), and two names that are one file
-// through a link (the later would overwrite the earlier).
+// when a later file fails; a device would take them too), a link that leads out of the folder
+// (in a shared folder, anyone could point intro-maker at a file of its user's elsewhere), and
+// two names that are one file through a link (the later would overwrite the earlier).
 #pragma once
 
 #include <string>

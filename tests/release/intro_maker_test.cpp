@@ -346,6 +346,7 @@ TEST_F(IntroMakerTest, RefusesWithOneMessageAndWritesNothing) {
       {"--message x --zip RUSTY.ARJ", "the archive's name, \"RUSTY.ARJ\", is not an upper-case"},
       {"--message x --zip RUSTYBBS1.ZIP", "the archive's name, \"RUSTYBBS1.ZIP\", is not"},
       {"--message x --zip 'MY BBS.ZIP'", "the archive's name, \"MY BBS.ZIP\", is not"},
+      {"--message x --zip 'A\xe5.ZIP'", "the archive's name, \"A\\u00e5.ZIP\", is not"},
       {"--message x --zip CON.ZIP",
        "--zip: the archive's name, \"CON.ZIP\", is the name of a DOS device, which no DOS can "
        "keep as a file"},
@@ -437,7 +438,15 @@ TEST_F(IntroMakerTest, RefusesAFolderWhereAFileIsNoPlainFileOrTwoAreOne) {
        "output needs one of its own\n"},
       {"echo old > INTRO.COM && ln INTRO.COM FILE_ID.DIZ",
        "intro-maker: out/INTRO.COM and out/FILE_ID.DIZ name the same file"},
+      // In a shared folder anyone could plant such a link, for a file of the user's elsewhere.
+      {"ln -s ../victim FILE_ID.DIZ",
+       "intro-maker: out/FILE_ID.DIZ is a link that leads out of its folder: nothing is written "
+       "through it\n"},
+      {"ln -s \"$PWD/../victim\" intro.gif",
+       "intro-maker: out/intro.gif is a link that leads out of its folder"},
   };
+  const std::string kVictim = "the user's own\n";
+  std::ofstream(In("victim")) << kVictim;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prepare);
     fs::remove_all(In("out"));
@@ -449,6 +458,45 @@ TEST_F(IntroMakerTest, RefusesAFolderWhereAFileIsNoPlainFileOrTwoAreOne) {
     EXPECT_EQ(made.status, 1);
     EXPECT_EQ(made.out.rfind(c.message, 0), 0u) << made.out;
     EXPECT_EQ(Folder(), before);
+    EXPECT_EQ(ReadAll(In("victim")), std::vector<uint8_t>(kVictim.begin(), kVictim.end()));
+  }
+}
+
+// A new set beside an earlier ad's files that it does not replace: intro-maker leaves them, and
+// names them on standard error (and only them: not a ZIP of the board's own).
+TEST_F(IntroMakerTest, NamesTheFilesAnEarlierAdLeftBesideTheNewSet) {
+  struct Case {
+    const char* before;     // in out/
+    const char* arguments;  // of the new run
+    const char* left;       // named, or none
+  };
+  const Case cases[] = {
+      {"$M --message old --output . >/dev/null", "--no-media", "\"intro.gif\", \"intro.mp4\""},
+      {"$M --message old --output . --no-media >/dev/null", "--no-media --zip NEWAD.ZIP",
+       "\"INTRO.ZIP\""},
+      {"$M --message old --output . --no-media --zip OLD.ZIP >/dev/null && echo x > FILES.ZIP",
+       "--no-media", "\"OLD.ZIP\""},
+      {"$M --message old --output . --no-media >/dev/null && echo x > FILES.ZIP", "--no-media",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    fs::remove_all(In("out"));
+    fs::create_directory(In("out"));
+    const auto before = RunScript(std::string("cd out && ") + c.before);
+    ASSERT_EQ(before.status, 0) << before.out;
+    const auto files = Folder();
+    const auto made =
+        RunScript(std::string("$M --message new --output out ") + c.arguments + " >/dev/null");
+    EXPECT_EQ(made.status, 0) << made.out;
+    EXPECT_EQ(made.out, c.left ? "intro-maker: out: left from before, and not of this ad: " +
+                                     std::string(c.left) +
+                                     " (remove them if they were an earlier ad's)\n"
+                               : "");
+    for (const auto& [name, held] : files)
+      if (name.starts_with("intro.") || name.ends_with("ZIP")) {
+        EXPECT_TRUE(Folder().count(name)) << name << " stays";
+      }
   }
 }
 

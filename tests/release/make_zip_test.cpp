@@ -73,6 +73,9 @@ TEST_F(MakeZipTest, RefusesWhatItCannotPackWithOneMessageAndLeavesNoArchive) {
       {dated + In("ZERO"), 1, "cannot read " + In("ZERO") + ": it is not a plain file"},
       {dated + In("a.txt"), 1,
        "a.txt is not a DOS name (upper case, at most 8 characters, a dot, 3)"},
+      // A byte that is no UTF-8 (a Latin-1 name) is written as a byte, never sent raw.
+      {dated + In("\xe5.TXT"), 1,
+       "\\u00e5.TXT is not a DOS name (upper case, at most 8 characters, a dot, 3)"},
       {dated + In("TOOLONGNAME.TXT"), 1,
        "TOOLONGNAME.TXT is not a DOS name (upper case, at most 8 characters, a dot, 3)"},
       {dated + In("A.TXT") + " " + In("SUB/A.TXT"), 1,

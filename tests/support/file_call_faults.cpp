@@ -36,39 +36,54 @@ Function Next(const char* name) {
   return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+void StallIfAsked(const char* path) {
+  if (Asked("FAULT_STALL_OPEN", path, false))
+    for (;;) pause();
+}
+
 }  // namespace
 
 extern "C" {
 
-int rename(const char* from, const char* to) noexcept {
+// The tools rename and link by their folders' descriptors (util/output_file.h).
+
+int renameat(int from_folder, const char* from, int to_folder, const char* to) noexcept {
   if (Asked("FAULT_RENAME_ONTO", to, true) || Asked("FAULT_RENAME_ONTO", from, true)) {
     errno = EBUSY;
     return -1;
   }
-  return Next<int (*)(const char*, const char*)>("rename")(from, to);
+  return Next<int (*)(int, const char*, int, const char*)>("renameat")(from_folder, from, to_folder,
+                                                                       to);
 }
 
-int link(const char* from, const char* to) noexcept {
+int linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) noexcept {
   const char* asked = std::getenv("FAULT_NO_LINKS");
   if (asked && *asked) {
     errno = EPERM;
     return -1;
   }
-  return Next<int (*)(const char*, const char*)>("link")(from, to);
+  return Next<int (*)(int, const char*, int, const char*, int)>("linkat")(from_folder, from,
+                                                                          to_folder, to, flags);
 }
 
-// The tools call open() itself (open64 is the same function on a 64-bit system).
+// The tools call open() and openat() themselves (open64 is the same function on a 64-bit
+// system). Reading the mode where the flags say there is none would be undefined.
 int open(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode = mode_t(va_arg(arguments, int));
-    va_end(arguments);
-  }
-  if (Asked("FAULT_STALL_OPEN", path, false))
-    for (;;) pause();
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = flags & (O_CREAT | O_TMPFILE) ? mode_t(va_arg(arguments, int)) : 0;
+  va_end(arguments);
+  StallIfAsked(path);
   return Next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+}
+
+int openat(int folder, const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = flags & (O_CREAT | O_TMPFILE) ? mode_t(va_arg(arguments, int)) : 0;
+  va_end(arguments);
+  StallIfAsked(path);
+  return Next<int (*)(int, const char*, int, ...)>("openat")(folder, path, flags, mode);
 }
 
 }  // extern "C"

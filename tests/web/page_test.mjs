@@ -8,7 +8,7 @@
 // INTRO_RUN (intro-run) from the environment; CTest sets them.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
@@ -292,6 +292,39 @@ describe('the web page', () => {
         assert.deepEqual(errors, [], what);
         await page.close();
       }
+    }
+  });
+
+  // A page whose message was edited by hand into something that is no text: one message, and
+  // neither a blank page nor the intro's own text in its place.
+  test('a message element that holds no text in JSON gets one clear message and no run', async () => {
+    const html = readFileSync(WEB_INTRO_HTML, 'utf8');
+    const element = /(<script id="intro-message" type="application\/json">)[^<]*(<\/script>)/;
+    assert.match(html, element);
+    const cases = [
+      ['"HELLO', /is no JSON: /],
+      ['{"text": "HELLO"}', /is an object, not a text in quotes\.$/],
+      ['42', /is a number, not a text in quotes\.$/],
+      ['["HELLO"]', /is an array, not a text in quotes\.$/],
+      ['true', /is a boolean, not a text in quotes\.$/],
+    ];
+    for (const [content, message] of cases) {
+      const file = join(scratch, 'edited.html');
+      writeFileSync(file, html.replace(element, (_, open, close) => open + content + close));
+      const { page, errors } = await open(pathToFileURL(file).href);
+      await ended(page);
+      const { error, passes } = await state(page);
+      assert.match(error, /^This page cannot run its ad: its message \(the intro-message element\) /,
+                   content);
+      assert.match(error, message, content);
+      assert.ok((await endText(page)).includes(error), content);
+      assert.equal(await page.getByRole('button', { name: 'Watch it again' }).isVisible(), false,
+                   content);
+      await page.waitForTimeout(300);
+      assert.equal((await state(page)).passes, 0, `${content}: the intro does not run`);
+      assert.equal(passes, 0, content);
+      assert.deepEqual(errors, [], content);
+      await page.close();
     }
   });
 

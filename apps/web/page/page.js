@@ -34,9 +34,13 @@
   };
   window.intro = intro;
 
+  // A page made by the maker holds its own message; one that cannot be read runs nothing.
+  const { message, messageProblem } = pageMessage(document.getElementById('intro-message'));
+
   // The wasm, already on its way (wasm.js).
   const cannotRun = (error) => Module.reportError(`This browser cannot run the intro: ${error}`, false);
-  const wasmModule = window.introWasm.catch((error) => {
+  const wasmModule = messageProblem ? window.introWasm.then(() => null, () => null)
+    : window.introWasm.catch((error) => {
     cannotRun(error);
     return null;
   });
@@ -45,11 +49,9 @@
   let runtimeIsUp;
   window.introRuntime = new Promise((resolve) => { runtimeIsUp = resolve; });
   let restartWaiter = null;
-  // A page made by the maker holds its own message (a JSON string; null: the intro's own).
-  const message = JSON.parse(document.getElementById('intro-message')?.textContent || 'null');
 
   window.Module = {
-    pageMessage: typeof message === 'string' ? message : null,
+    pageMessage: message,
     // The address's name and value pairs, of which the C++ side takes those that are
     // intro-run's options and leaves the others.
     parameters: [...new URLSearchParams(location.search)],
@@ -90,6 +92,24 @@
     boardName: () => document.querySelector('meta[property="og:title"]')?.content ?? '',
     awaitRestart: (resolve) => { restartWaiter = resolve; },
   };
+  if (messageProblem) Module.reportError(messageProblem, false);
+
+  // The message in the page's intro-message element: a JSON string, or null for the intro's
+  // own text. Anything else is a page edited by hand, which says so rather than run a text it
+  // was not given: { message } or { messageProblem }.
+  function pageMessage(element) {
+    const cannotRead = 'This page cannot run its ad: its message (the intro-message element) is';
+    let value;
+    try {
+      value = JSON.parse(element?.textContent || 'null');
+    } catch (error) {
+      return { message: null, messageProblem: `${cannotRead} no JSON: ${error.message}` };
+    }
+    if (value === null || typeof value === 'string') return { message: value, messageProblem: null };
+    const kind = Array.isArray(value) ? 'an array'
+      : typeof value === 'object' ? 'an object' : `a ${typeof value}`;
+    return { message: null, messageProblem: `${cannotRead} ${kind}, not a text in quotes.` };
+  }
 
   // The picture stays where it is in the wasm memory (which never grows), so one ImageData
   // over it serves every frame until the picture moves or changes its size.

@@ -1,0 +1,26 @@
+# Each path into the build that the README and the reference name is there, once everything
+# is built: a program or file as a file (a folder of the same name would not run), and one
+# written with a trailing slash as a folder.
+#   cmake -DSOURCE_DIR=... -DBINARY_DIR=... -DHAS_WEB=ON|OFF -P documented_paths.cmake
+set(wrong "")
+foreach(document README.md docs/reference.md)
+  file(READ ${SOURCE_DIR}/${document} text)
+  string(REGEX MATCHALL "build/[A-Za-z0-9_./-]*[A-Za-z0-9_/]" paths "${text}")
+  list(REMOVE_DUPLICATES paths)
+  foreach(path IN LISTS paths)
+    string(REGEX REPLACE "^build/" "" inside "${path}")
+    set(built ${BINARY_DIR}/${inside})
+    if(inside MATCHES "^web/" AND NOT HAS_WEB)
+      continue()
+    elseif(path MATCHES "/$")
+      if(NOT IS_DIRECTORY ${built})
+        string(APPEND wrong "\n  ${document}: ${path} is no folder of the build")
+      endif()
+    elseif(IS_DIRECTORY ${built} OR NOT EXISTS ${built})
+      string(APPEND wrong "\n  ${document}: ${path} is no file of the build")
+    endif()
+  endforeach()
+endforeach()
+if(wrong)
+  message(FATAL_ERROR "paths the documents name that the build does not have:${wrong}")
+endif()
