@@ -128,11 +128,14 @@ void CallerConnection::Wait(pc::Nanoseconds duration) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - terminal::Clock::now());
     const int ready = poll(fds, 2, int(std::max<int64_t>(0, left.count())));
     if (ready < 0 && errno != EINTR) gone_ = true;
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) Read();
+    const bool came_in = fds[0].revents & (POLLIN | POLLHUP | POLLERR);
+    if (came_in) Read();
     if (fds[1].revents & (POLLHUP | POLLERR)) gone_ = true;
     WriteSome();
     if (input_.EscapeIsKey(terminal::Clock::now())) key_ = true;
     if (signal_came) gone_ = true;
+    // What came may be the answer that a caller waits for.
+    if (came_in) return;
   } while (!key_ && !gone_ && terminal::Clock::now() < until);
 }
 

@@ -38,6 +38,7 @@ class CallerConnection : public terminal::Connection {
 
   bool Drained() const override { return pending_.empty(); }
   void Send(std::string bytes) override;
+  // Returns early when something came in.
   void Wait(pc::Nanoseconds duration) override;
   void Serve() override { Wait(0); }
 
