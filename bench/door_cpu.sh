@@ -22,30 +22,12 @@ if [ -z "${INSIDE_XVFB:-}" ]; then
   exec env INSIDE_XVFB=1 xvfb-run -a -s "-noreset -screen 0 1024x768x24" "$0" "$build_dir"
 fi
 
-cpu_ns() {
-  local total=0 ns _
-  for stat in /proc/"$1"/task/*/schedstat; do
-    read -r ns _ <"$stat" && total=$((total + ns))
-  done
-  echo "$total"
-}
-# The window's nanoseconds of CPU over $seconds, after a second to settle.
-window_ns() {
-  "$build_dir/apps/intro/intro" >/dev/null 2>&1 &
-  local pid=$! before after
-  sleep 1
-  before=$(cpu_ns "$pid")
-  sleep "$seconds"
-  after=$(cpu_ns "$pid")
-  kill -TERM "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  echo $((after - before))
-}
-share() { awk -v ns="$1" -v r="$2" -v s="$seconds" 'BEGIN { printf "%.2f", ns / 1e7 / (r * s) }'; }
+# cpu_over_seconds and share.
+source bench/cpu_over_seconds.sh
 
 window_total=0 palette_total=0 cells_total=0
 for ((round = 1; round <= rounds; ++round)); do
-  window=$(window_ns)
+  window=$(cpu_over_seconds "$build_dir/apps/intro/intro")
   read -r palette_first palette < <(bench/door_caller.py "$build_dir/apps/intro-door" "$seconds" answer)
   read -r cells_first cells < <(bench/door_caller.py "$build_dir/apps/intro-door" "$seconds" silent)
   echo "round $round: intro (window) $(share "$window" 1) %, intro-door palette tier" \

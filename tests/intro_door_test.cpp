@@ -86,6 +86,11 @@ class Door {
       out_.append(bytes, size_t(got));
     }
   }
+  // Reads until what the door sent holds `what`, for `limit` at most.
+  void ReadUntil(const std::string& what, std::chrono::milliseconds limit) {
+    const auto until = Clock::now() + limit;
+    while (out_.find(what) == std::string::npos && Clock::now() < until) Read(10ms);
+  }
   void Type(const std::string& bytes) {
     ASSERT_EQ(write(terminal_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
   }
@@ -146,7 +151,8 @@ TEST_P(DoorOver, AKeyEndsItWithTheTerminalPutBack) {
     flags_before = fcntl(door.door_side(), F_GETFL);
     getsockopt(door.door_side(), SOL_SOCKET, SO_SNDBUF, &buffer_before, &size);
   }
-  door.Read(100ms);
+  // Answered as a terminal answers: once the questions have come.
+  door.ReadUntil("\x1b[c", 2000ms);
   door.Type(kSyncTermAnswers);
   door.Read(600ms);
   const size_t before_key = door.out().size();
