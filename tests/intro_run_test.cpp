@@ -196,6 +196,7 @@ TEST_F(IntroRunTest, EachOutputMayBeStandardOutput) {
       {"--png 1:-", "\x89PNG\r\n"},
       {"--trace -", "0 3c8 1\n"},
       {"--gif - --to 2", "GIF89a"},
+      {"--terminal -", "\x1b[?7l\x1b[?25l"},
   };
   for (const auto& [options, starts] : cases) {
     const std::string arguments = "--frames 2 " + std::string(options) + " >" + In("out");
