@@ -97,6 +97,12 @@ TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenWhereToFindHelpAndStatus2) {
       {"--com INTRO.COM --cpu 486", "--cpu takes 8086, 286 or 386, not \"486\""},
       {"--cpu 286", "--cpu is for --com"},
       {"--cpu 386", "--cpu is for --com"},
+      {"--terminal-colors 16", "--terminal-colors is for --terminal"},
+      {"--terminal-utf8", "--terminal-utf8 is for --terminal"},
+      {"--terminal-repeat", "--terminal-repeat is for --terminal"},
+      {"--terminal t.ans --terminal-colors 88",
+       "--terminal-colors takes palette, 256 or 16, not \"88\""},
+      {"--terminal t.ans --gif t.ans", "--gif t.ans and --terminal t.ans name the same file"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunTool(c.arguments);
@@ -190,6 +196,7 @@ TEST_F(IntroRunTest, EachOutputMayBeStandardOutput) {
       {"--png 1:-", "\x89PNG\r\n"},
       {"--trace -", "0 3c8 1\n"},
       {"--gif - --to 2", "GIF89a"},
+      {"--terminal -", "\x1b[?7l\x1b[?25l"},
   };
   for (const auto& [options, starts] : cases) {
     const std::string arguments = "--frames 2 " + std::string(options) + " >" + In("out");
