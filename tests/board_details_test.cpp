@@ -83,11 +83,11 @@ TEST(BoardDetailsTest, TheLongestValuesMakeLinesThatFitFileIdDiz) {
 TEST(BoardDetailsTest, MakeFileIdDizLinesAndAScrollerText) {
   maker::BoardAd ad;
   ad.board_name = "The Rusty Modem";
-  ad.details = {.telnet = "bbs.rustymodem.net:2323",
-                .sysop = "Rusty",
-                .nodes = "1",
-                .since = "1994",
-                .networks = "FidoNet"};
+  ad.details.telnet = "bbs.rustymodem.net:2323";
+  ad.details.sysop = "Rusty";
+  ad.details.nodes = "1";
+  ad.details.since = "1994";
+  ad.details.networks = "FidoNet";
   ad.about = {"Home of the rusty files"};
   const std::string diz = maker::FileIdDiz(ad, 991);
   EXPECT_TRUE(
