@@ -30,11 +30,13 @@ std::string AdVersionError(std::string_view version) {
                "2.11"});
 }
 
-std::string AboutError(const std::vector<std::string>& about) {
+std::string AboutError(const std::vector<std::string>& about, std::size_t detail_lines) {
   static_assert(MaxAboutLines == 9, "the message says 9");
-  if (about.size() > MaxAboutLines)
-    return Said({"there are ", std::to_string(about.size()),
-                 " lines about the board: FILE_ID.DIZ has room for 9 after its first line"});
+  if (detail_lines + about.size() > MaxAboutLines)
+    return Said(
+        {"there are ", std::to_string(about.size()), " lines about the board",
+         detail_lines ? Said({" and ", std::to_string(detail_lines), " of its details"}) : "",
+         ": FILE_ID.DIZ has room for 9 after its first line"});
   for (std::size_t i = 0; i < about.size(); ++i)
     if (std::string error = message::AboutLineError(i + 1, about[i]); !error.empty()) return error;
   return "";
@@ -51,15 +53,17 @@ std::string ZipNameError(std::string_view name) {
 }  // namespace
 
 std::optional<FieldError> FirstFieldError(std::string_view message, const BoardAd& ad) {
-  const FieldError errors[] = {
-      {"--message", message::MessageError(message)},
-      {"--board", message::BoardNameError(ad.board_name)},
-      {"--ad-version", AdVersionError(ad.version)},
-      {"--about", AboutError(ad.about)},
-      {"--zip", ZipNameError(ad.zip_name)},
-  };
-  for (const FieldError& error : errors)
-    if (!error.message.empty()) return error;
+  const std::string head[] = {message::MessageError(message),
+                              message::BoardNameError(ad.board_name), AdVersionError(ad.version)};
+  const char* head_options[] = {"--message", "--board", "--ad-version"};
+  for (std::size_t i = 0; i < std::size(head); ++i)
+    if (!head[i].empty()) return FieldError{head_options[i], head[i]};
+  if (auto problem = FirstDetailError(ad.details))
+    return FieldError{Said({"--", problem->field->name}), std::move(problem->message)};
+  if (std::string error = AboutError(ad.about, DetailLines(ad.details).size()); !error.empty())
+    return FieldError{"--about", std::move(error)};
+  if (std::string error = ZipNameError(ad.zip_name); !error.empty())
+    return FieldError{"--zip", std::move(error)};
   return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "maker/board_details.h"
 #include "message/message_rules.h"
 
 namespace maker {
@@ -21,19 +22,21 @@ inline constexpr std::size_t MaxAdVersionLength = 4;
 struct BoardAd {
   std::string board_name = message::DefaultBoardName;
   std::string version = DefaultAdVersion;  // X.Y
-  std::vector<std::string> about;          // the board's number, sysop, hours: a line each
+  BoardDetails details;                    // its addresses, sysop, software, nodes...
+  std::vector<std::string> about;          // anything else about the board: a line each
   std::string zip_name = DefaultZipName;   // an upper-case 8.3 name ending in .ZIP
 };
 
 // A field the rules refuse: the option that gives it on the command line ("--board") and the
 // rule's one sentence, which the page shows alone.
 struct FieldError {
-  const char* option;
+  std::string option;
   std::string message;
 };
 
 // The first field of `message` and `ad` that the rules refuse, in the order --message,
-// --board, --ad-version, --about, --zip; none when all are fine.
+// --board, --ad-version, the details (--telnet ... --networks), --about, --zip; none when all
+// are fine. The details' lines and the lines about the board share FILE_ID.DIZ's 9.
 std::optional<FieldError> FirstFieldError(std::string_view message, const BoardAd& ad);
 
 }  // namespace maker

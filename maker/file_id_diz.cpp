@@ -4,6 +4,8 @@ namespace maker {
 
 std::string FileIdDiz(const BoardAd& ad, std::size_t com_size) {
   std::string diz = ad.board_name + " v" + ad.version + " - BBS ad\r\n";
+  const std::vector<std::string> details = DetailLines(ad.details);
+  for (const std::string& line : details) diz += line + "\r\n";
   for (const std::string& line : ad.about) diz += line + "\r\n";
   // What the file is and needs, a sentence of one or two lines at a time, in the order a
   // reader wants them.
@@ -15,7 +17,7 @@ std::string FileIdDiz(const BoardAd& ad, std::size_t com_size) {
       {"Needs a 386 or later with VGA, or DOSBox;", "on a 286 or older it says so and exits"},
       {"Any key ends it, Ctrl-Break too"},
   };
-  std::size_t lines = 1 + ad.about.size();
+  std::size_t lines = 1 + details.size() + ad.about.size();
   for (const auto& sentence : sentences) {
     const std::size_t count = sentence[1].empty() ? 1 : 2;
     if (lines + count > MaxFileIdDizLines) continue;

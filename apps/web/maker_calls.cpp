@@ -34,7 +34,10 @@ const uint8_t* Give(std::vector<uint8_t> bytes) {
 // intro-maker's --about options: a line end after the last ends it, and an empty text has none.
 maker::BoardAd AdOf(std::string_view board, std::string_view version, std::string_view about,
                     std::string_view zip_name) {
-  maker::BoardAd ad{std::string(board), std::string(version), {}, std::string(zip_name)};
+  maker::BoardAd ad;
+  ad.board_name = board;
+  ad.version = version;
+  ad.zip_name = zip_name;
   for (std::size_t start = 0; start < about.size();) {
     const std::size_t end = std::min(about.find('\n', start), about.size());
     ad.about.emplace_back(about.substr(start, end - start));
