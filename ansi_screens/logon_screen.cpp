@@ -1,8 +1,6 @@
 #include "ansi_screens/logon_screen.h"
 
 #include <algorithm>
-#include <cmath>
-#include <sstream>
 
 #include "ansi_screens/big_letters.h"
 #include "ansi_screens/text_colours.h"
@@ -53,15 +51,40 @@ Palette PaletteOf(const BoardCard& card) {
   return palette;
 }
 
-// Four bars on the intro's sine path, a column a step of it: the path across the width.
+constexpr int kStillHalfRows = 2 * kStillRows, kBarHalfRows = 3;
+
+// The sine of step `step` of the intro's path (200 steps a turn), by its series: the page
+// carries no libm for one still.
+constexpr double PathSine(int step) {
+  int quarter_back = ((step - 50) % 200 + 200) % 200;  // sin(a) = cos(a - a quarter turn)
+  if (quarter_back >= 100) quarter_back -= 200;
+  const double x = quarter_back * 3.14159265358979323846 / 100;
+  double term = 1, sum = 1;
+  for (int n = 1; n < 12; ++n) {
+    term *= -x * x / ((2 * n - 1) * (2 * n));
+    sum += term;
+  }
+  return sum;
+}
+
+// The top half-row of bar `bar` (1..4) in column `column`: a column is five steps of the path,
+// the bars ten steps apart as the intro starts them.
+constexpr std::array<std::array<uint8_t, kColumns>, 4> kStillTops = [] {
+  std::array<std::array<uint8_t, kColumns>, 4> tops{};
+  for (int bar = 1; bar <= 4; ++bar)
+    for (int column = 0; column < kColumns; ++column) {
+      const double top = (PathSine(10 * bar + 5 * column) + 1) / 2 * (kStillHalfRows - kBarHalfRows);
+      tops[bar - 1][column] = uint8_t(top + 0.5);
+    }
+  return tops;
+}();
+
+// Four bars on the intro's sine path, across the width.
 void DrawBarsStill(Screen& screen, const Palette& palette) {
-  constexpr int kHalfRows = 2 * kStillRows, kBarHalfRows = 3;
   for (int column = 0; column < kColumns; ++column) {
-    std::array<uint8_t, kHalfRows> pixels{};
+    std::array<uint8_t, kStillHalfRows> pixels{};
     for (int bar = 1; bar <= 4; ++bar) {
-      const double angle = (10 * bar + 5 * column) * M_PI / 100;
-      const double top = (std::sin(angle) + 1) / 2 * (kHalfRows - kBarHalfRows);
-      const int y = int(std::lround(top));
+      const int y = kStillTops[bar - 1][column];
       const auto [edge, middle] = palette.bars[bar - 1];
       pixels[y] = edge;
       pixels[y + 1] = middle;
@@ -129,9 +152,11 @@ int Centred(int width) {
 
 std::vector<std::string> WrapWords(const std::string& text, std::size_t width) {
   std::vector<std::string> lines;
-  std::istringstream words(text);
-  std::string word, line;
-  while (words >> word) {
+  std::string line;
+  for (std::size_t start = text.find_first_not_of(' '); start != std::string::npos;) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    std::string word = text.substr(start, end - start);
+    start = text.find_first_not_of(' ', end);
     while (word.size() > width) {
       if (!line.empty()) lines.push_back(line);
       line.clear();

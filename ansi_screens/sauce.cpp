@@ -1,6 +1,5 @@
 #include "ansi_screens/sauce.h"
 
-#include <cstdio>
 #include <ctime>
 
 namespace ansi_screens {

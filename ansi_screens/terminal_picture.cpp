@@ -1,7 +1,8 @@
 #include "ansi_screens/terminal_picture.h"
 
 #include <cstdint>
-#include <sstream>
+#include <algorithm>
+#include <cctype>
 
 #include "ansi_screens/text_colours.h"
 #include "pc/font_rom.h"
@@ -137,10 +138,13 @@ class Terminal {
       return file.size() - 1;
     }
     const char final_byte = file[at];
-    std::vector<int> numbers;
-    std::stringstream list(parameters);
-    for (std::string number; std::getline(list, number, ';');)
-      numbers.push_back(number.empty() ? 0 : std::stoi(number));
+    std::vector<int> numbers(parameters.empty() ? 0 : 1, 0);
+    for (char c : parameters) {
+      if (c == ';')
+        numbers.push_back(0);
+      else
+        numbers.back() = std::min(numbers.back() * 10 + (c - '0'), 9999);
+    }
     const auto number = [&](std::size_t i, int otherwise) {
       return i < numbers.size() && numbers[i] != 0 ? numbers[i] : otherwise;
     };

@@ -1,5 +1,7 @@
 #include "maker/file_id_diz.h"
 
+#include "maker/board_screens.h"
+
 namespace maker {
 
 std::string FileIdDiz(const BoardAd& ad, std::size_t com_size) {
@@ -10,9 +12,11 @@ std::string FileIdDiz(const BoardAd& ad, std::size_t com_size) {
   // What the file is and needs, a sentence of one or two lines at a time, in the order a
   // reader wants them.
   const std::string size_line = "INTRO.COM, " + std::to_string(com_size) + " bytes, VGA mode 13h";
+  const std::string screen_line = ScreenStem(ad) + ".ANS and .ASC: the logon screen";
   const std::string_view sentences[][2] = {
       {"The board's advertisement intro for DOS"},
       {size_line},
+      {screen_line},
       {"Four raster bars and a one-line scroller"},
       {"Needs a 386 or later with VGA, or DOSBox;", "on a 286 or older it says so and exits"},
       {"Any key ends it, Ctrl-Break too"},

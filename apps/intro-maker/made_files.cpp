@@ -23,6 +23,9 @@ std::variant<MadeFiles, std::string> MakeFiles(std::string_view message, const m
   files.files.push_back({"FILE_ID.DIZ", std::vector<uint8_t>(release.file_id_diz.begin(),
                                                              release.file_id_diz.end())});
   files.files.push_back({ad.zip_name, std::move(release.intro_zip)});
+  for (const auto& [name, text] : {std::pair{release.logon.ans_name, release.logon.ans},
+                                   std::pair{release.logon.asc_name, release.logon.asc}})
+    files.files.push_back({name, std::vector<uint8_t>(text.begin(), text.end())});
 
   const std::string_view page = IntroPageTemplate();
   files.has_page = !page.empty();
