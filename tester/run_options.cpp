@@ -128,6 +128,16 @@ std::string ReadMessage(const Value& value, Options& options) {
   return "";
 }
 
+std::string ReadTerminalColors(const Value& value, Options& options) {
+  if (value.text != "palette" && value.text != "256" && value.text != "16")
+    return std::string(value.option) + " takes palette, 256 or 16, not " + util::Quoted(value.text);
+  options.terminal_colors = value.text;
+  return "";
+}
+void WriteTerminalColors(const char* name, const Options& options, Words& out) {
+  if (options.terminal_colors != "palette") out.insert(out.end(), {name, options.terminal_colors});
+}
+
 std::string ReadCpu(const Value& value, Options& options) {
   const auto cpu = pc::CpuModelByName(value.text);
   if (!cpu)
@@ -200,6 +210,18 @@ const OptionEntry kOptions[] = {
      "its start",
      false, false, ReadOptionalNumber<&Options::video_fps, 1, kMostFramesASecond>,
      WriteOptionalNumber<&Options::video_fps>},
+    {"--terminal", "FILE",
+     "the run as an 80 x 25 ANSI terminal shows it, every other pass, as intro-door sends it",
+     false, false, ReadText<&Options::terminal>, WriteText<&Options::terminal>},
+    {"--terminal-colors", "TIER",
+     "the terminal's tier: palette (its palette entries set by OSC 4, the default), 256 or 16 "
+     "colours",
+     false, false, ReadTerminalColors, WriteTerminalColors},
+    {"--terminal-utf8", nullptr, "the terminal's glyphs in UTF-8 instead of code page 437", false,
+     false, ReadSwitch<&Options::terminal_utf8>, WriteSwitch<&Options::terminal_utf8>},
+    {"--terminal-repeat", nullptr,
+     "runs of like cells as one glyph and a repeat (REP, CSI n b), for a terminal that has it",
+     false, false, ReadSwitch<&Options::terminal_repeat>, WriteSwitch<&Options::terminal_repeat>},
     {"--com", "FILE", "run this DOS program (INTRO.COM) on the emulated x86 instead", false, false,
      ReadText<&Options::com>, WriteText<&Options::com>},
     {"--cpu", "MODEL",
@@ -242,6 +264,10 @@ std::string ShapingWithoutItsOutput(const Options& options, const util::GivenOpt
   if (options.four_by_three && !options.gif && options.pngs.empty())
     return "--aspect is for --png and --gif (a video is 4:3 already)";
   if (options.video_fps && !options.video) return "--fps is for --video";
+  if (!options.terminal && given.Has("--terminal-colors"))
+    return "--terminal-colors is for --terminal";
+  if (!options.terminal && options.terminal_utf8) return "--terminal-utf8 is for --terminal";
+  if (!options.terminal && options.terminal_repeat) return "--terminal-repeat is for --terminal";
   return "";
 }
 

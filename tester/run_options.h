@@ -35,8 +35,12 @@ struct Options {
   int capture_from = 1;           // the passes the GIF and the video hold
   std::optional<int> capture_to;  // none: one round of the text (CaptureLastPass)
   int gif_scale = 1;
-  bool four_by_three = false;    // --aspect 4:3: --png and the GIF at 5 x 6 pixels a pixel
-  std::optional<int> video_fps;  // none: the CRT's own rate, a frame a pass
+  bool four_by_three = false;           // --aspect 4:3: --png and the GIF at 5 x 6 pixels a pixel
+  std::optional<int> video_fps;         // none: the CRT's own rate, a frame a pass
+  std::optional<std::string> terminal;  // the run as an ANSI terminal's stream
+  std::string terminal_colors = "palette";  // its tier: palette, 256 or 16
+  bool terminal_utf8 = false;               // its glyphs in UTF-8 instead of code page 437
+  bool terminal_repeat = false;             // runs of like cells as a glyph and REP (CSI n b)
   bool help = false;
   bool version = false;
 };

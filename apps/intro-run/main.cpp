@@ -15,6 +15,7 @@
 #include "pc/fault.h"
 #include "pc/native_runner.h"
 #include "pc/x86/x86_runner.h"
+#include "terminal/terminal_capture.h"
 #include "tester/png_file.h"
 #include "tester/report.h"
 #include "tester/run_options.h"
@@ -38,6 +39,14 @@ tester::Scenario ScenarioOf(const tester::Options& options) {
       return false;
     };
   return scenario;
+}
+
+terminal::StreamStyle TerminalStyleOf(const tester::Options& options) {
+  const terminal::Tier tier = options.terminal_colors == "256"  ? terminal::Tier::kCells256
+                              : options.terminal_colors == "16" ? terminal::Tier::kCells16
+                                                                : terminal::Tier::kPalette;
+  return {tier, options.terminal_utf8 ? terminal::Charset::kUtf8 : terminal::Charset::kCp437,
+          options.terminal_repeat};
 }
 
 // Each --png as its picture is taken, written at once: a run of a thousand pictures holds none
@@ -105,6 +114,11 @@ int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>
                   options.capture_from, tester::CaptureLastPass(options), options.video_fps);
     video->AttachTo(scenario);
   }
+  std::optional<terminal::TerminalCapture> terminal;
+  if (outputs.terminal()) {
+    terminal.emplace(*outputs.terminal(), TerminalStyleOf(options));
+    terminal->AttachTo(scenario);
+  }
   pc::Machine machine;
   tester::ScenarioResult result;
   try {
@@ -132,6 +146,8 @@ int Run(const tester::Options& options, const std::optional<std::vector<uint8_t>
     if (auto error = gif->Finish(); !error.empty()) return Fail(error);
   if (video)
     if (auto error = video->Finish(); !error.empty()) return Fail(error);
+  if (terminal)
+    if (auto error = terminal->Finish(); !error.empty()) return Fail(error);
   summary = tester::SummaryJson(result) + "\n";
   return 0;
 }

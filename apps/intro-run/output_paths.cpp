@@ -23,6 +23,7 @@ std::vector<NamedFile> OutputsOf(const tester::Options& options) {
     outputs.push_back({"--png " + std::to_string(png.pass) + ":" + png.path, png.path});
   if (options.gif) outputs.push_back({"--gif " + *options.gif, *options.gif});
   if (options.video) outputs.push_back({"--video " + *options.video, *options.video});
+  if (options.terminal) outputs.push_back({"--terminal " + *options.terminal, *options.terminal});
   return outputs;
 }
 

@@ -8,6 +8,7 @@ RunOutputs::RunOutputs(const tester::Options& options) {
   for (const auto& png : options.pngs) pngs_.push_back(Open(png.path));
   if (options.gif) gif_ = Open(*options.gif);
   if (options.video) video_ = Open(*options.video);
+  if (options.terminal) terminal_ = Open(*options.terminal);
 }
 
 std::unique_ptr<util::OutputFile> RunOutputs::Open(const std::string& path) {
@@ -18,7 +19,7 @@ std::unique_ptr<util::OutputFile> RunOutputs::Open(const std::string& path) {
 
 std::vector<util::OutputFile*> RunOutputs::All() {
   std::vector<util::OutputFile*> all;
-  for (auto* file : {trace_.get(), gif_.get(), video_.get()})
+  for (auto* file : {trace_.get(), gif_.get(), video_.get(), terminal_.get()})
     if (file) all.push_back(file);
   for (const auto& file : dumps_) all.push_back(file.get());
   for (const auto& file : pngs_) all.push_back(file.get());

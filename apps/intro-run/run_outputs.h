@@ -25,6 +25,7 @@ class RunOutputs {
   util::OutputFile& png(size_t i) { return *pngs_[i]; }
   util::OutputFile* gif() { return gif_.get(); }
   util::OutputFile* video() { return video_.get(); }
+  util::OutputFile* terminal() { return terminal_.get(); }
 
   // Gives each temporary file its target's name. Returns an empty string, or what the first
   // that failed says. What is not committed is removed when RunOutputs goes.
@@ -40,6 +41,7 @@ class RunOutputs {
   std::vector<std::unique_ptr<util::OutputFile>> pngs_;
   std::unique_ptr<util::OutputFile> gif_;
   std::unique_ptr<util::OutputFile> video_;
+  std::unique_ptr<util::OutputFile> terminal_;
 };
 
 }  // namespace intro_run

@@ -1,0 +1,179 @@
+#include "terminal/cell_encoder.h"
+
+#include <vector>
+
+namespace terminal {
+
+namespace {
+
+constexpr uint8_t kSpace = 0x20;
+constexpr uint8_t kUpperHalf = 0xDF;
+constexpr uint8_t kLowerHalf = 0xDC;
+constexpr uint8_t kFullBlock = 0xDB;
+
+// Unchanged cells between two changed ones that are written again rather than skipped by a
+// cursor move, when that is no longer.
+constexpr int kLongestGapRewritten = 4;
+
+void AppendGlyph(uint8_t glyph, Charset charset, std::string& out) {
+  if (charset == Charset::kCp437 || glyph == kSpace) {
+    out += char(glyph);
+    return;
+  }
+  const char last = glyph == kUpperHalf ? '\x80' : glyph == kLowerHalf ? '\x84' : '\x88';
+  out += "\xE2\x96";
+  out += last;
+}
+
+void AppendForeground(int color, ColorCount colors, std::string& out) {
+  if (colors == ColorCount::k256)
+    out += "38;5;" + std::to_string(color);
+  else
+    out += std::to_string(color < 8 ? 30 + color : 90 + color - 8);
+}
+
+void AppendBackground(int color, ColorCount colors, std::string& out) {
+  if (colors == ColorCount::k256)
+    out += "48;5;" + std::to_string(color);
+  else
+    out += std::to_string(40 + color);
+}
+
+}  // namespace
+
+CellEncoder::CellEncoder(Style style, int first_row, int last_row)
+    : style_(style), first_row_(first_row), last_row_(last_row) {}
+
+void CellEncoder::ForgetCursorAndColors() {
+  cursor_row_ = cursor_column_ = -1;
+  foreground_ = background_ = -1;
+}
+
+int CellEncoder::Nearest(uint32_t rgb) {
+  const auto [at, added] = nearest_.try_emplace(rgb, 0);
+  if (added) at->second = NearestColor(rgb, style_.colors);
+  return at->second;
+}
+
+bool CellEncoder::CanBeBackground(int color) const {
+  return style_.colors == ColorCount::k256 || color < 8;
+}
+
+CellEncoder::Shown CellEncoder::ShownOf(const HalfBlocks& cell) {
+  const int top = Nearest(cell.top);
+  int bottom = Nearest(cell.bottom);
+  // Both bright and different: the lower half in its dark form.
+  if (top != bottom && !CanBeBackground(top) && !CanBeBackground(bottom)) bottom -= 8;
+  return {int16_t(top), int16_t(bottom)};
+}
+
+CellEncoder::Drawn CellEncoder::DrawnOf(const Shown& cell) const {
+  Drawn ways[2];
+  int count = 0;
+  if (cell.top == cell.bottom) {
+    if (CanBeBackground(cell.top)) ways[count++] = {kSpace, -1, cell.top};
+    ways[count++] = {kFullBlock, cell.top, -1};
+  } else {
+    if (CanBeBackground(cell.bottom)) ways[count++] = {kUpperHalf, cell.top, cell.bottom};
+    if (CanBeBackground(cell.top)) ways[count++] = {kLowerHalf, cell.bottom, cell.top};
+  }
+  const auto changes = [this](const Drawn& way) {
+    return int(way.foreground >= 0 && way.foreground != foreground_) +
+           int(way.background >= 0 && way.background != background_);
+  };
+  return count == 2 && changes(ways[1]) < changes(ways[0]) ? ways[1] : ways[0];
+}
+
+void CellEncoder::MoveTo(int row, int column, std::string& out) {
+  if (row == cursor_row_ && column == cursor_column_) return;
+  if (row == cursor_row_ && cursor_column_ >= 0 && column > cursor_column_) {
+    const int ahead = column - cursor_column_;
+    out += ahead == 1 ? "\x1b[C" : "\x1b[" + std::to_string(ahead) + "C";
+  } else if (column == 0) {
+    out += "\x1b[" + std::to_string(row + 1) + "H";
+  } else {
+    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+  }
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+void CellEncoder::Write(const Shown& shown, std::string& out) {
+  const Drawn cell = DrawnOf(shown);
+  const bool set_foreground = cell.foreground >= 0 && cell.foreground != foreground_;
+  const bool set_background = cell.background >= 0 && cell.background != background_;
+  if (set_foreground || set_background) {
+    out += "\x1b[";
+    if (set_foreground) AppendForeground(cell.foreground, style_.colors, out);
+    if (set_foreground && set_background) out += ';';
+    if (set_background) AppendBackground(cell.background, style_.colors, out);
+    out += 'm';
+    if (set_foreground) foreground_ = cell.foreground;
+    if (set_background) background_ = cell.background;
+  }
+  AppendGlyph(cell.glyph, style_.charset, out);
+  // Without wrapping, the last column keeps the cursor; whether it stays on the cell or past
+  // it differs between terminals, so it is not known.
+  if (cursor_column_ >= 0 && cursor_column_ < kColumns - 1)
+    ++cursor_column_;
+  else
+    cursor_row_ = cursor_column_ = -1;
+}
+
+int CellEncoder::WriteRun(const std::vector<Shown>& cells, int column, std::string& out) {
+  const Shown& cell = cells[size_t(column)];
+  const uint8_t glyph = DrawnOf(cell).glyph;
+  Write(cell, out);
+  if (!style_.repeat) return 1;
+  int like = 0;
+  while (column + 1 + like < kColumns && cells[size_t(column + 1 + like)] == cell) ++like;
+  const std::string repeat = "\x1b[" + std::to_string(like) + "b";
+  const size_t glyph_bytes = style_.charset == Charset::kUtf8 && glyph != kSpace ? 3 : 1;
+  if (like == 0 || repeat.size() >= size_t(like) * glyph_bytes) return 1;
+  out += repeat;
+  cursor_column_ = column + 1 + like;
+  if (cursor_column_ >= kColumns) cursor_row_ = cursor_column_ = -1;
+  return 1 + like;
+}
+
+void CellEncoder::Encode(const CellPicture& cells, std::string& out) {
+  std::vector<Shown> row_cells(kColumns);
+  for (int row = first_row_; row <= last_row_; ++row) {
+    for (int column = 0; column < kColumns; ++column)
+      row_cells[size_t(column)] = ShownOf(CellAt(cells, row, column));
+    Shown* shown = &shown_[size_t(row) * kColumns];
+    int column = 0;
+    while (column < kColumns) {
+      if (row_cells[size_t(column)] == shown[column]) {
+        ++column;
+        continue;
+      }
+      // A short gap of unchanged cells since the last one written is written again when
+      // that takes no more bytes than the move over it.
+      const int gap = cursor_row_ == row && cursor_column_ >= 0 ? column - cursor_column_ : -1;
+      if (gap > 0 && gap <= kLongestGapRewritten) {
+        std::string rewritten;
+        const int foreground = foreground_, background = background_;
+        const int cursor = cursor_column_;
+        for (int c = cursor; c < column; ++c) Write(shown[c], rewritten);
+        std::string moved;
+        foreground_ = foreground, background_ = background;
+        cursor_row_ = row, cursor_column_ = cursor;
+        MoveTo(row, column, moved);
+        if (rewritten.size() <= moved.size()) {
+          foreground_ = foreground, background_ = background;
+          cursor_row_ = row, cursor_column_ = cursor;
+          for (int c = cursor; c < column; ++c) Write(shown[c], out);
+        } else {
+          out += moved;
+        }
+      }
+      MoveTo(row, column, out);
+      const int written = WriteRun(row_cells, column, out);
+      for (int c = column; c < column + written; ++c) shown[c] = row_cells[size_t(c)];
+      column += written;
+    }
+  }
+}
+
+}  // namespace terminal
