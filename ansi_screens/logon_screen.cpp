@@ -73,7 +73,8 @@ constexpr std::array<std::array<uint8_t, kColumns>, 4> kStillTops = [] {
   std::array<std::array<uint8_t, kColumns>, 4> tops{};
   for (int bar = 1; bar <= 4; ++bar)
     for (int column = 0; column < kColumns; ++column) {
-      const double top = (PathSine(10 * bar + 5 * column) + 1) / 2 * (kStillHalfRows - kBarHalfRows);
+      const double top =
+          (PathSine(10 * bar + 5 * column) + 1) / 2 * (kStillHalfRows - kBarHalfRows);
       tops[bar - 1][column] = uint8_t(top + 0.5);
     }
   return tops;

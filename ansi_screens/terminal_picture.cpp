@@ -1,8 +1,8 @@
 #include "ansi_screens/terminal_picture.h"
 
-#include <cstdint>
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "ansi_screens/text_colours.h"
 #include "pc/font_rom.h"
@@ -116,7 +116,7 @@ class Terminal {
     }
     if (row_ == kRows - 1 && column_ == kColumns - 1)
       Warn("the bottom right cell: a terminal that wraps at once scrolls");
-    const uint8_t foreground = uint8_t(foreground_ | (bold_ ? 8 : 0));
+    const uint8_t foreground = uint8_t(foreground_ | (bold_ ? 8 : 0));  // SGR 90-97 set it bright
     const uint8_t background = uint8_t(background_ | (blink_ ? 8 : 0));
     played_.screen.at(row_, column_++) = {byte, foreground, background};
   }
@@ -165,6 +165,8 @@ class Terminal {
             blink_ = true;
           } else if (n >= 30 && n <= 37) {
             foreground_ = uint8_t(kVgaOfAnsi[n - 30]);
+          } else if (n >= 90 && n <= 97) {
+            foreground_ = uint8_t(kVgaOfAnsi[n - 90] | 8);
           } else if (n >= 40 && n <= 47) {
             background_ = uint8_t(kVgaOfAnsi[n - 40]);
           } else {

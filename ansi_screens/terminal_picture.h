@@ -20,8 +20,8 @@ struct PlayedFile {
   std::vector<std::string> warnings;  // each with the byte's offset
 };
 
-// Plays `file` up to its SAUCE record (or its end): CSI m (0, 1, 5, 30-37, 40-47), H, f, J
-// (2), C, K and the speed sequence *r; CR, and LF after CR.
+// Plays `file` up to its SAUCE record (or its end): CSI m (0, 1, 5, 30-37, 40-47, 90-97), H,
+// f, J (2), C, K and the speed sequence *r; CR, and LF after CR.
 PlayedFile PlayFile(std::string_view file);
 
 // The screen in 8 x 16 cells, with the VGA's 16 colours; a blinking background is the bright

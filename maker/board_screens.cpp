@@ -1,7 +1,6 @@
 #include "maker/board_screens.h"
 
 #include "ansi_screens/ansi_encoding.h"
-#include "ansi_screens/sauce.h"
 
 namespace maker {
 
@@ -11,9 +10,9 @@ ansi_screens::BoardCard CardOf(std::string_view message, const BoardAd& ad) {
   card.text = std::string(message);
   const BoardDetails& details = ad.details;
   const std::pair<const char*, const std::string*> shown[] = {
-      {"Telnet", &details.telnet}, {"SSH", &details.ssh},       {"Web", &details.web},
-      {"Phone", &details.phone},   {"Sysop", &details.sysop},   {"Software", &details.software},
-      {"Nodes", &details.nodes},   {"Since", &details.since},   {"Hours", &details.hours},
+      {"Telnet", &details.telnet},    {"SSH", &details.ssh},     {"Web", &details.web},
+      {"Phone", &details.phone},      {"Sysop", &details.sysop}, {"Software", &details.software},
+      {"Nodes", &details.nodes},      {"Since", &details.since}, {"Hours", &details.hours},
       {"Networks", &details.networks}};
   for (const auto& [label, value] : shown)
     if (!value->empty()) card.details.push_back({label, *value});
@@ -25,12 +24,17 @@ std::string ScreenStem(const BoardAd& ad) {
   return ad.zip_name.substr(0, ad.zip_name.rfind('.'));
 }
 
-LogonFiles MakeLogonFiles(std::string_view message, const BoardAd& ad, int64_t seconds) {
-  const ansi_screens::LogonScreen logon = ansi_screens::LayOutLogonScreen(CardOf(message, ad));
+ansi_screens::SauceRecord LogonSauce(const BoardAd& ad, int64_t seconds) {
   ansi_screens::SauceRecord sauce;
   sauce.title = ad.board_name;
   sauce.author = ad.details.sysop;
   sauce.date = ansi_screens::SauceDate(seconds);
+  return sauce;
+}
+
+LogonFiles MakeLogonFiles(std::string_view message, const BoardAd& ad, int64_t seconds) {
+  const ansi_screens::LogonScreen logon = ansi_screens::LayOutLogonScreen(CardOf(message, ad));
+  const ansi_screens::SauceRecord sauce = LogonSauce(ad, seconds);
   const std::string stem = ScreenStem(ad);
   return {stem + ".ANS", stem + ".ASC",
           ansi_screens::WithSauce(ansi_screens::EncodeScreen(logon.screen), sauce),

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ansi_screens/logon_screen.h"
+#include "ansi_screens/sauce.h"
 #include "maker/board_ad.h"
 
 namespace maker {
@@ -26,7 +27,11 @@ ansi_screens::BoardCard CardOf(std::string_view message, const BoardAd& ad);
 // The 8.3 stem the board's display files share.
 std::string ScreenStem(const BoardAd& ad);
 
-// The files, the SAUCE dated `seconds` after 1970 (UTC).
+// The logon screen's SAUCE: the board's name as the title, the sysop as the author, the date
+// `seconds` after 1970 (UTC).
+ansi_screens::SauceRecord LogonSauce(const BoardAd& ad, int64_t seconds);
+
+// The files, the SAUCE dated `seconds` after 1970.
 LogonFiles MakeLogonFiles(std::string_view message, const BoardAd& ad, int64_t seconds);
 
 }  // namespace maker

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "apps/intro-maker/intro_page_template.h"
+#include "apps/intro-maker/made_ansimation.h"
 #include "apps/intro-maker/output_names.h"
 #include "maker/intro_page.h"
 #include "maker/release_files.h"
@@ -26,6 +27,11 @@ std::variant<MadeFiles, std::string> MakeFiles(std::string_view message, const m
   for (const auto& [name, text] : {std::pair{release.logon.ans_name, release.logon.ans},
                                    std::pair{release.logon.asc_name, release.logon.asc}})
     files.files.push_back({name, std::vector<uint8_t>(text.begin(), text.end())});
+  auto ansimation = MakeAnsimation(message, ad, seconds);
+  if (const auto* error = std::get_if<std::string>(&ansimation)) return *error;
+  const Ansimation& animation = std::get<Ansimation>(ansimation);
+  files.files.push_back(
+      {animation.name, std::vector<uint8_t>(animation.bytes.begin(), animation.bytes.end())});
 
   const std::string_view page = IntroPageTemplate();
   files.has_page = !page.empty();
