@@ -4,11 +4,13 @@
 #include <memory>
 #include <optional>
 
+#include "ansi_screens/terminal_picture.h"
 #include "apps/intro-maker/intro_page_template.h"
 #include "apps/intro-maker/made_ansimation.h"
 #include "apps/intro-maker/output_names.h"
 #include "maker/intro_page.h"
 #include "maker/release_files.h"
+#include "tester/png_file.h"
 #include "util/output_file.h"
 #include "util/tool_answers.h"
 
@@ -27,6 +29,10 @@ std::variant<MadeFiles, std::string> MakeFiles(std::string_view message, const m
   for (const auto& [name, text] : {std::pair{release.logon.ans_name, release.logon.ans},
                                    std::pair{release.logon.asc_name, release.logon.asc}})
     files.files.push_back({name, std::vector<uint8_t>(text.begin(), text.end())});
+  // The logon screen as a terminal shows it, for posts and the board's own pages.
+  files.files.push_back(
+      {kLogonPictureName, tester::EncodePng(ansi_screens::DrawScreen(
+                              ansi_screens::PlayFile(release.logon.ans).screen))});
   auto ansimation = MakeAnsimation(message, ad, seconds);
   if (const auto* error = std::get_if<std::string>(&ansimation)) return *error;
   const Ansimation& animation = std::get<Ansimation>(ansimation);

@@ -90,16 +90,18 @@ class IntroMakerTest : public testing_support::ScratchDirTest {
                              : Digest(TextOf(ReadAll(entry.path())));
     return held;
   }
-  // The ZIP `name` in out/, which holds exactly INTRO.COM and FILE_ID.DIZ as they stand beside
-  // it.
+  // The ZIP `name` in out/, which holds exactly INTRO.COM, FILE_ID.DIZ and the logon screen
+  // (STEM.ANS and STEM.ASC, the ZIP's own stem) as they stand beside it.
   release_test::ZipArchive ZipOfTheFiles(const std::string& name) const {
     release_test::ZipArchive zip = release_test::ReadZip(Made(name));
-    EXPECT_EQ(zip.entries.size(), 2u);
-    if (zip.entries.size() != 2) return {};
-    EXPECT_EQ(zip.entries[0].central.name, "INTRO.COM");
-    EXPECT_EQ(zip.entries[0].contents, Made("INTRO.COM"));
-    EXPECT_EQ(zip.entries[1].central.name, "FILE_ID.DIZ");
-    EXPECT_EQ(zip.entries[1].contents, Made("FILE_ID.DIZ"));
+    const std::string stem = name.substr(0, name.find('.'));
+    const std::string names[] = {"INTRO.COM", "FILE_ID.DIZ", stem + ".ANS", stem + ".ASC"};
+    EXPECT_EQ(zip.entries.size(), std::size(names));
+    if (zip.entries.size() != std::size(names)) return {};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+      EXPECT_EQ(zip.entries[i].central.name, names[i]);
+      EXPECT_EQ(zip.entries[i].contents, Made(names[i]));
+    }
     return zip;
   }
   // intro-maker's closing line for these files in out/, each with its size.
@@ -128,8 +130,9 @@ TEST_F(IntroMakerTest, TheIntrosOwnTextGivesTheReleasesFilesByteForByte) {
   EXPECT_EQ(Made("intro.html"), ReadAll(WEB_INTRO_HTML));
   EXPECT_EQ(Made("intro.html"), ReadAll(RELEASE_MADE_DIR "/intro.html"));
 #endif
-  EXPECT_EQ(made.out, WrittenLine({"INTRO.COM", "FILE_ID.DIZ", "INTRO.ZIP", "intro.html"}));
-  EXPECT_EQ(std::distance(fs::directory_iterator(In("out")), fs::directory_iterator()), 4);
+  EXPECT_EQ(made.out, WrittenLine({"INTRO.COM", "FILE_ID.DIZ", "INTRO.ZIP", "INTRO.ANS",
+                                   "INTRO.ASC", "logon.png", "INTROA.ANS", "intro.html"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(In("out")), fs::directory_iterator()), 8);
 }
 
 TEST_F(IntroMakerTest, PacksTheTextIntoIntroComAndNamesTheBoardInFileIdDizAndThePage) {
@@ -155,7 +158,7 @@ TEST_F(IntroMakerTest, PacksTheTextIntoIntroComAndNamesTheBoardInFileIdDizAndThe
         << diz;
 
     const release_test::ZipArchive zip = ZipOfTheFiles("INTRO.ZIP");
-    ASSERT_EQ(zip.entries.size(), 2u);
+    ASSERT_EQ(zip.entries.size(), 4u);
     EXPECT_EQ(
         release_test::DosMomentOf(zip.entries[0].central.dos_date, zip.entries[0].central.dos_time),
         (release_test::DosMoment{2023, 11, 14, 22, 13, 20}));
@@ -209,6 +212,7 @@ TEST_F(IntroMakerTest, MakesTheBoardsAdWithItsDetailsAndOneRoundOfItAsGifAndVide
             "INTRO.COM, " +
                 std::to_string(com.size()) +
                 " bytes, VGA mode 13h\r\n"
+                "RUSTY.ANS and .ASC: the logon screen\r\n"
                 "Four raster bars and a one-line scroller\r\n"
                 "Needs a 386 or later with VGA, or DOSBox;\r\n"
                 "on a 286 or older it says so and exits\r\n"
@@ -231,27 +235,29 @@ TEST_F(IntroMakerTest, MakesTheBoardsAdWithItsDetailsAndOneRoundOfItAsGifAndVide
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(Made("intro.mp4"), ReadAll(In("run.mp4")));
 
-  // Six files, each named in the closing line with its size, and nothing else.
-  EXPECT_EQ(made.out, WrittenLine({"INTRO.COM", "FILE_ID.DIZ", "RUSTY.ZIP", "intro.html",
-                                   "intro.gif", "intro.mp4"}));
-  EXPECT_EQ(std::distance(fs::directory_iterator(In("out")), fs::directory_iterator()), 6);
+  // Ten files, each named in the closing line with its size, and nothing else.
+  EXPECT_EQ(made.out,
+            WrittenLine({"INTRO.COM", "FILE_ID.DIZ", "RUSTY.ZIP", "RUSTY.ANS", "RUSTY.ASC",
+                         "logon.png", "RUSTYA.ANS", "intro.html", "intro.gif", "intro.mp4"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(In("out")), fs::directory_iterator()), 10);
 }
 
 // FILE_ID.DIZ keeps the lines about the board and as much of what the file is and needs as its
 // 10 lines hold, a sentence whole or not at all.
 TEST_F(IntroMakerTest, FileIdDizTakesUpTo9LinesAboutTheBoardAndAsManyOfItsOwnAsFit) {
   const std::string own[] = {
-      "The board's advertisement intro for DOS",  "INTRO.COM, ",
-      "Four raster bars and a one-line scroller", "Needs a 386 or later with VGA, or DOSBox;",
-      "on a 286 or older it says so and exits",   "Any key ends it, Ctrl-Break too",
+      "The board's advertisement intro for DOS",   "INTRO.COM, ",
+      "INTRO.ANS and .ASC: the logon screen",      "Four raster bars and a one-line scroller",
+      "Needs a 386 or later with VGA, or DOSBox;", "on a 286 or older it says so and exits",
+      "Any key ends it, Ctrl-Break too",
   };
   struct Case {
     int about;
     std::vector<int> own_kept;  // of `own`, in order
   };
   const Case cases[] = {
-      {4, {0, 1, 2, 3, 4}},  // the last sentence goes
-      {5, {0, 1, 2, 5}},     // the sentence of two lines goes, the one after it fits
+      {3, {0, 1, 2, 3, 4, 5}},  // the last sentence goes
+      {4, {0, 1, 2, 3, 6}},     // the sentence of two lines goes, the one after it fits
       {9, {}},
   };
   for (const Case& c : cases) {
@@ -398,7 +404,7 @@ TEST_F(IntroMakerTest, WhenOneFileCannotLandTheFolderIsAsItWas) {
        "out >/dev/null",
        "intro-maker: out/intro.html: cannot write: Device or resource busy\n"},
       {"(ulimit -f 50; $M --no-media --message new --output out >/dev/null)",
-       "intro-maker: out/intro.html: cannot write: File too large\n"},
+       "intro-maker: out/INTROA.ANS: cannot write: File too large\n"},
       {"$M --message new --output out >/dev/full",
        "intro-maker: cannot write to standard output: No space left on device\n"},
   };

@@ -325,9 +325,10 @@ test('the ZIP and intro.html made in the browser hold what intro-maker makes', a
     const zip = await download(page, '#download-zip');
     assert.equal(zip.name, zipName);
     const entries = storedEntries(zip.bytes);
-    assert.deepEqual([...entries.keys()], ['INTRO.COM', 'FILE_ID.DIZ']);
-    assert.ok(entries.get('INTRO.COM').equals(made('INTRO.COM')), 'INTRO.COM byte for byte');
-    assert.ok(entries.get('FILE_ID.DIZ').equals(made('FILE_ID.DIZ')), 'FILE_ID.DIZ');
+    const stem = zipName.replace('.ZIP', '');
+    const names = ['INTRO.COM', 'FILE_ID.DIZ', `${stem}.ANS`, `${stem}.ASC`];
+    assert.deepEqual([...entries.keys()], names);
+    for (const name of names) assert.ok(entries.get(name).equals(made(name)), `${name} byte for byte`);
     if (zipName === 'RUSTY.ZIP')
       assert.match(made('FILE_ID.DIZ').toString(), /^Dark & Stormy v2\.1 - BBS ad\r\ntelnet bbs\./);
   }

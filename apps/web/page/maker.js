@@ -2,7 +2,8 @@
 // name, the lines about the board, the ad's version and the ZIP's name, as intro-maker's
 // options. The intro runs live with the text as it stands, starting again when it changes; the
 // same C++ as intro-maker's, in a module of its own beside the intro's, says what is wrong with
-// the fields and makes the ZIP and intro.html here in the browser. For tests and scripts:
+// the fields, shows the board's logon screen, and makes the ZIP, the logon screen's .ANS and
+// intro.html here in the browser. For tests and scripts:
 //   maker.inputAt   when the text last changed (ms after navigation)
 'use strict';
 (() => {
@@ -14,10 +15,13 @@
   const error = document.getElementById('error');
   const zipButton = document.getElementById('download-zip');
   const htmlButton = document.getElementById('download-html');
+  const ansButton = document.getElementById('download-ans');
+  const logonCanvas = document.getElementById('logon-screen');
   const maker = { inputAt: null };
   window.maker = maker;
   const inputs = [messageField, boardField, aboutField, versionField, zipField];
-  for (const field of [...inputs, zipButton, htmlButton]) field.disabled = true;
+  const buttons = [zipButton, htmlButton, ansButton];
+  for (const field of [...inputs, ...buttons]) field.disabled = true;
   // The end screen names the board of the fields, not the maker.
   Module.boardName = () => boardField.value;
 
@@ -80,8 +84,12 @@
                     tooLong(boardField, 'the board\'s name', 30) ||
                     textAt(withTexts(makerCalls, fields(), makerCalls._web_maker_error));
     error.textContent = problem;
-    zipButton.disabled = htmlButton.disabled = problem !== '';
-    if (!problem) zipButton.textContent = `Download ${zipField.value}`;
+    for (const button of buttons) button.disabled = problem !== '';
+    if (!problem) {
+      zipButton.textContent = `Download ${zipField.value}`;
+      ansButton.textContent = `Download ${ansName()}`;
+      showLogonScreen();
+    }
     if (problem || message === shownMessage) return;
     shownMessage = message;
     maker.inputAt = performance.now();
@@ -96,6 +104,21 @@
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
+
+  // The board's logon screen, STEM.ANS (dated now) or its picture.
+  const ansName = () => zipField.value.replace(/\.ZIP$/, '.ANS');
+  const logon = (picture) => resultAt(withTexts(makerCalls, fields(),
+    (...texts) => makerCalls._web_make_logon(...texts, Date.now() / 1000, picture)));
+  function showLogonScreen() {
+    const pixels = logon(1);
+    if (pixels.length !== logonCanvas.width * logonCanvas.height * 4) return;
+    logonCanvas.getContext('2d').putImageData(
+      new ImageData(new Uint8ClampedArray(pixels.buffer), logonCanvas.width), 0, 0);
+  }
+  ansButton.addEventListener('click', () => {
+    const bytes = logon(0);
+    if (bytes.length) download(bytes, ansName(), 'application/octet-stream');
+  });
 
   zipButton.addEventListener('click', () => {
     const bytes = resultAt(withTexts(makerCalls, fields(),
@@ -129,7 +152,8 @@
     messageField.value = textAt(makerCalls._web_own_message());
     shownMessage = messageField.value;
     boardField.value = textAt(makerCalls._web_own_board());
-    for (const field of [...inputs, zipButton, htmlButton]) field.disabled = false;
+    for (const field of [...inputs, ...buttons]) field.disabled = false;
     for (const field of inputs) field.addEventListener('input', fieldsChanged);
+    showLogonScreen();
   }, (problem) => Module.reportError(`This browser cannot run the maker: ${problem}`, false));
 })();
