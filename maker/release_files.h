@@ -1,5 +1,5 @@
-// What a sysop uploads, made for a message of one's own: INTRO.COM, its FILE_ID.DIZ and the
-// ZIP with the two (INTRO.ZIP, or the name the ad gives it), as the release packs them.
+// What a sysop uploads, made for a message of one's own: the program (INTRO.COM, or the name
+// of the board's own), its FILE_ID.DIZ and the ZIP with the two, as the release packs them.
 // intro-maker and the maker page both make them here.
 #pragma once
 
