@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "maker/file_id_diz.h"
+#include "maker/intro_page.h"
 #include "message/ascii_forms.h"
 #include "util/json_string.h"
 
@@ -108,7 +109,8 @@ std::string FieldStateJson(std::span<const std::string_view> values) {
   std::string ramp;
   for (const uint8_t byte : com_image::RampTowardsWhite(colors.bar_end))
     ramp += (ramp.empty() ? "" : ",") + std::to_string(byte);
-  return json + "},\"ramp\":[" + ramp + "],\"text\":[" + RgbText(colors.text) + "]}";
+  return json + "},\"bar\":[" + RgbText(colors.bar_end) + "],\"ramp\":[" + ramp + "],\"text\":[" +
+         RgbText(colors.text) + "],\"board\":" + BoardJson(read.ad) + "}";
 }
 
 std::string AdFieldsJson() {
