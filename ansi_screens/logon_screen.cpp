@@ -224,7 +224,8 @@ LogonScreen LayOutLogonScreen(const BoardCard& card) {
   if (!text.empty()) {
     const int shown = std::min(int(text.size()), room - 2);
     DrawBox(screen, row, row + shown + 1, palette.frame);
-    for (int i = 0; i < shown; ++i) screen.Write(row + 1 + i, kBoxColumn + 2, text[i], kLightGrey);
+    for (int i = 0; i < shown; ++i)
+      screen.Write(row + 1 + i, kBoxColumn + 2, text[i], card.text_colour);
   }
   DrawFootRule(screen, palette);
   return logon;

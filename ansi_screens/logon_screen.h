@@ -25,6 +25,7 @@ struct BoardCard {
   std::vector<std::pair<std::string, std::string>> details;
   std::string text;           // the ad's words, printable ASCII, wrapped to the box
   std::vector<BarRamp> bars;  // the four bars' colours; fewer are repeated, none: the intro's
+  uint8_t text_colour = kLightGrey;  // the ad's words
 };
 
 // The name's part of the screen, as it came out.

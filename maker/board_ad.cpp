@@ -42,12 +42,20 @@ std::string AboutError(const std::vector<std::string>& about, std::size_t detail
   return "";
 }
 
-std::string ZipNameError(std::string_view name) {
-  const bool fits = zip::IsDosName(name) && name.ends_with(".ZIP");
+// The rules of a file's name given as `what` ("the archive's name"), ending in `extension`.
+std::string FileNameError(std::string_view what, std::string_view name,
+                          std::string_view extension) {
+  if (name.empty()) return "";  // made from the board's name
+  const bool fits = zip::IsDosName(name) && name.ends_with(extension);
   if (fits && !zip::IsDosDeviceName(name)) return "";
-  return Said({"the archive's name, ", util::Quoted(name),
+  return Said({what, ", ", util::Quoted(name),
                fits ? ", is the name of a DOS device, which no DOS can keep as a file"
-                    : ", is not an upper-case 8.3 DOS name ending in .ZIP, such as RUSTY.ZIP"});
+                    : Said({", is not an upper-case 8.3 DOS name ending in ", extension,
+                            ", such as RUSTY", extension})});
+}
+
+bool IsLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
 }  // namespace
@@ -62,9 +70,51 @@ std::optional<FieldError> FirstFieldError(std::string_view message, const BoardA
     return FieldError{Said({"--", problem->field->name}), std::move(problem->message)};
   if (std::string error = AboutError(ad.about, DetailLines(ad.details).size()); !error.empty())
     return FieldError{"--about", std::move(error)};
-  if (std::string error = ZipNameError(ad.zip_name); !error.empty())
+  if (std::string error = ColorError("the bars' colour", ad.bar_color); !error.empty())
+    return FieldError{"--bar-color", std::move(error)};
+  if (std::string error = ColorError("the text's colour", ad.text_color); !error.empty())
+    return FieldError{"--text-color", std::move(error)};
+  if (std::string error = FileNameError("the archive's name", ad.zip_name, ".ZIP"); !error.empty())
     return FieldError{"--zip", std::move(error)};
+  if (std::string error = FileNameError("the program's name", ad.com_name, ".COM"); !error.empty())
+    return FieldError{"--com", std::move(error)};
   return std::nullopt;
+}
+
+std::string BaseNameOf(std::string_view board_name) {
+  if (board_name == message::DefaultBoardName) return OwnProgramBaseName;
+  for (const std::string_view article : {"The ", "THE ", "the ", "A ", "a "})
+    if (board_name.starts_with(article) && board_name.size() > article.size())
+      board_name.remove_prefix(article.size());
+  std::string base;
+  for (const char c : board_name) {
+    const char upper = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    if (IsLetterOrDigit(upper) && base.size() < 8) base += upper;
+  }
+  if (base.empty()) return "BBS";
+  if (zip::IsDosDeviceName(base)) base += "BBS";
+  return base;
+}
+
+std::string ZipNameOf(const BoardAd& ad) {
+  return ad.zip_name.empty() ? BaseNameOf(ad.board_name) + ".ZIP" : ad.zip_name;
+}
+
+std::string ComNameOf(const BoardAd& ad) {
+  return ad.com_name.empty() ? BaseNameOf(ad.board_name) + ".COM" : ad.com_name;
+}
+
+std::string PageNameOf(const BoardAd& ad) {
+  std::string base = ComNameOf(ad);
+  base.resize(base.size() - 4);
+  for (char& c : base)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return base + ".html";
+}
+
+com_image::IntroColors ColorsOf(const BoardAd& ad) {
+  return {ColorOf(ad.bar_color).value_or(com_image::IntroColors{}.bar_end),
+          ColorOf(ad.text_color).value_or(com_image::IntroColors{}.text)};
 }
 
 }  // namespace maker

@@ -1,6 +1,7 @@
 #include "maker/board_screens.h"
 
 #include "ansi_screens/ansi_encoding.h"
+#include "ansi_screens/text_colours.h"
 
 namespace maker {
 
@@ -17,11 +18,18 @@ ansi_screens::BoardCard CardOf(std::string_view message, const BoardAd& ad) {
   for (const auto& [label, value] : shown)
     if (!value->empty()) card.details.push_back({label, *value});
   for (const std::string& line : ad.about) card.details.push_back({"", line});
+  const com_image::IntroColors colours = ColorsOf(ad);
+  card.bars = {com_image::RampTowardsWhite(colours.bar_end)};
+  const auto level8 = [](uint8_t level6) { return uint32_t(level6 << 2 | level6 >> 4); };
+  card.text_colour = ansi_screens::NearestTextColour(
+      level8(colours.text.red) << 16 | level8(colours.text.green) << 8 | level8(colours.text.blue));
+  if (card.text_colour == ansi_screens::kBlack) card.text_colour = ansi_screens::kDarkGrey;
   return card;
 }
 
 std::string ScreenStem(const BoardAd& ad) {
-  return ad.zip_name.substr(0, ad.zip_name.rfind('.'));
+  const std::string zip = ZipNameOf(ad);
+  return zip.substr(0, zip.rfind('.'));
 }
 
 ansi_screens::SauceRecord LogonSauce(const BoardAd& ad, int64_t seconds) {
@@ -38,7 +46,7 @@ LogonFiles MakeLogonFiles(std::string_view message, const BoardAd& ad, int64_t s
   const std::string stem = ScreenStem(ad);
   return {stem + ".ANS", stem + ".ASC",
           ansi_screens::WithSauce(ansi_screens::EncodeScreen(logon.screen), sauce),
-          ansi_screens::PlainText(logon.screen)};
+          ansi_screens::PlainText(logon.screen), logon.screen};
 }
 
 }  // namespace maker

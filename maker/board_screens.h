@@ -1,6 +1,6 @@
 // The board's ANSI logon screen, as intro-maker and the maker page write it beside INTRO.COM:
 // STEM.ANS (colours, with its SAUCE record) and STEM.ASC (its words alone), STEM the ZIP's own
-// stem (RUSTYMOD for RUSTYMOD.ZIP).
+// stem (RUSTYMOD for RUSTYMOD.ZIP), in the board's colours.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@ inline constexpr std::size_t MaxLogonScreenBytes = 8 * 1024;
 struct LogonFiles {
   std::string ans_name, asc_name;  // RUSTYMOD.ANS, RUSTYMOD.ASC
   std::string ans, asc;
+  ansi_screens::Screen screen;  // as STEM.ANS draws it on a terminal
 };
 
 // What the screen shows of the board of `ad` (as the rules take it) and its text `message`.

@@ -11,7 +11,8 @@ std::string FileIdDiz(const BoardAd& ad, std::size_t com_size) {
   for (const std::string& line : ad.about) diz += line + "\r\n";
   // What the file is and needs, a sentence of one or two lines at a time, in the order a
   // reader wants them.
-  const std::string size_line = "INTRO.COM, " + std::to_string(com_size) + " bytes, VGA mode 13h";
+  const std::string size_line =
+      ComNameOf(ad) + ", " + std::to_string(com_size) + " bytes, VGA mode 13h";
   const std::string screen_line = ScreenStem(ad) + ".ANS and .ASC: the logon screen";
   const std::string_view sentences[][2] = {
       {"The board's advertisement intro for DOS"},

@@ -1,6 +1,6 @@
-// What a sysop uploads, made for a message of one's own: INTRO.COM, its FILE_ID.DIZ, the
-// board's logon screen (STEM.ANS, STEM.ASC) and the ZIP with them (INTRO.ZIP, or the name the
-// ad gives it), as the release packs them. intro-maker and the maker page both make them here.
+// What a sysop uploads, made for a message of one's own: the program (INTRO.COM, or the name
+// of the board's own), its FILE_ID.DIZ, the board's logon screen (STEM.ANS, STEM.ASC) and the
+// ZIP with them, as the release packs them. intro-maker and the maker page both make them here.
 #pragma once
 
 #include <cstdint>

@@ -17,6 +17,7 @@ std::variant<Ansimation, std::string> MakeAnsimation(std::string_view message,
       ansi_screens::LayOutLogonScreen(maker::CardOf(message, ad)).screen,
       maker::LogonSauce(ad, seconds));
   native_intro::UseMessageInNativeIntro(message);
+  native_intro::UseColorsInNativeIntro(maker::ColorsOf(ad));
   constexpr double kFrameSeconds = double(pc::kFrameTime) / 1e9;
   tester::Scenario scenario;
   scenario.last_pass = int(kAnsimationSeconds / kFrameSeconds);

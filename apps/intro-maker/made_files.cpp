@@ -22,10 +22,10 @@ std::variant<MadeFiles, std::string> MakeFiles(std::string_view message, const m
   if (const auto* error = std::get_if<std::string>(&made)) return *error;
   maker::ReleaseFiles& release = std::get<maker::ReleaseFiles>(made);
   MadeFiles files;
-  files.files.push_back({"INTRO.COM", std::move(release.intro_com)});
+  files.files.push_back({maker::ComNameOf(ad), std::move(release.intro_com)});
   files.files.push_back({"FILE_ID.DIZ", std::vector<uint8_t>(release.file_id_diz.begin(),
                                                              release.file_id_diz.end())});
-  files.files.push_back({ad.zip_name, std::move(release.intro_zip)});
+  files.files.push_back({maker::ZipNameOf(ad), std::move(release.intro_zip)});
   for (const auto& [name, text] : {std::pair{release.logon.ans_name, release.logon.ans},
                                    std::pair{release.logon.asc_name, release.logon.asc}})
     files.files.push_back({name, std::vector<uint8_t>(text.begin(), text.end())});
@@ -43,9 +43,10 @@ std::variant<MadeFiles, std::string> MakeFiles(std::string_view message, const m
   files.has_page = !page.empty();
   if (files.has_page) {
     const std::optional<std::string> html =
-        maker::IntroPageFor(page, com_image::BuiltIntroParts(), message, ad.board_name);
+        maker::IntroPageFor(page, com_image::BuiltIntroParts(), message, ad);
     if (!html) return std::string("the built-in web page has no place for a message");
-    files.files.push_back({"intro.html", std::vector<uint8_t>(html->begin(), html->end())});
+    files.files.push_back(
+        {maker::PageNameOf(ad), std::vector<uint8_t>(html->begin(), html->end())});
   }
   return files;
 }
