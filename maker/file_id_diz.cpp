@@ -18,8 +18,8 @@ std::string FileIdDiz(const BoardAd& ad, std::size_t com_size) {
       {"The board's advertisement intro for DOS"},
       {size_line},
       {screen_line},
-      {"Four raster bars and a one-line scroller"},
       {"Needs a 386 or later with VGA, or DOSBox;", "on a 286 or older it says so and exits"},
+      {"Four raster bars and a one-line scroller"},
       {"Any key ends it, Ctrl-Break too"},
   };
   std::size_t lines = 1 + details.size() + ad.about.size();

@@ -8,6 +8,7 @@
 
 #include "maker/board_ad.h"
 #include "maker/file_id_diz.h"
+#include "message/ascii_forms.h"
 
 namespace {
 
@@ -129,6 +130,58 @@ TEST(BoardDetailsTest, TheDetailsAndTheLinesAboutTheBoardShareFileIdDizsNineLine
             "after its first line");
   ad.details.nodes = "x";
   EXPECT_EQ(maker::FirstFieldError("text", ad)->option, "--nodes");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoardNamesTest, TheFilesTakeAnEightThreeNameMadeFromTheBoardsOwn) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"The Rusty Modem", "RUSTYMOD"},
+      {"Rusty Nail", "RUSTYNAI"},
+      {"a BBS", "BBS"},
+      {"THE END", "END"},
+      {"The", "THE"},
+      {"Con", "CONBBS"},
+      {"LPT1", "LPT1BBS"},
+      {"!!!", "BBS"},
+      {"2 Live", "2LIVE"},
+      {message::DefaultBoardName, "INTRO"},  // the build's own ad keeps INTRO.COM and INTRO.ZIP
+  };
+  for (const auto& [board, base] : cases) EXPECT_EQ(maker::BaseNameOf(board), base) << board;
+  maker::BoardAd ad;
+  ad.board_name = "The Rusty Modem";
+  EXPECT_EQ(maker::ZipNameOf(ad), "RUSTYMOD.ZIP");
+  EXPECT_EQ(maker::ComNameOf(ad), "RUSTYMOD.COM");
+  EXPECT_EQ(maker::PageNameOf(ad), "rustymod.html");
+  ad.com_name = "RUSTY.COM";
+  ad.zip_name = "AD.ZIP";
+  EXPECT_EQ(maker::ZipNameOf(ad), "AD.ZIP");
+  EXPECT_EQ(maker::PageNameOf(ad), "rusty.html");
+}
+
+TEST(BoardColorsTest, AColourIsANameOrSixBitRgb) {
+  EXPECT_EQ(maker::ColorOf("blue"), (com_image::Rgb{0, 0, 63}));
+  EXPECT_EQ(maker::ColorOf("63,42,0"), (com_image::Rgb{63, 42, 0}));
+  EXPECT_EQ(maker::ColorOf("0,0,0"), (com_image::Rgb{0, 0, 0}));
+  for (const char* wrong : {"", "Blue", "64,0,0", "1,2", "1,2,3,4", "01,2,3", "1, 2, 3", "-1,0,0"})
+    EXPECT_EQ(maker::ColorOf(wrong), std::nullopt) << wrong;
+  EXPECT_EQ(maker::ColorError("the bars' colour", "pink"),
+            "the bars' colour, \"pink\", is neither a colour's name (blue, yellow, red, green, "
+            "cyan, magenta, amber, purple, white) nor R,G,B, each 0 to 63, such as 63,42,0");
+}
+
+TEST(AsciiFormsTest, TypographicCharactersHaveAsciiForms) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"Caf\u00e9 \u2014 \u201cRusty\u201d\u2019s \u2026", "Cafe - \"Rusty\"'s ..."},
+      {"\u00c6gir \u00df \u00f8", "AEgir ss o"},
+      {"plain", std::nullopt},          // nothing to change
+      {"\u20ac5", std::nullopt},        // the euro sign has no ASCII form
+      {"a\tb\u2014", std::nullopt},     // nor has a tab
+      {"bad \xe9 byte", std::nullopt},  // nor a byte that is no UTF-8
+  };
+  for (const auto& [text, ascii] : cases) EXPECT_EQ(message::AsciiForm(text), ascii) << text;
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ for (const [board, zip, stem, big] of [
     assert.equal(rows[first].indexOf('telnet'), 12);
     assert.equal(rows[first + 1].indexOf('Sysop Night Owl'), 12);
     assert.equal(rows[first + 1].indexOf('Files, doors and echomail'), 43);
-    assert.equal(shown[first + 1][43][1], 7, 'the text in light grey');
+    assert.equal(shown[first + 1][43][1], 14, 'the text in the intro\'s yellow');
     assert.equal(shown[first][41][0], 218, 'the box\'s corner');
     // The bars' rule at the foot, and the bottom row left to the board's prompt.
     assert.match(rows[23], /^#{80}$/);
