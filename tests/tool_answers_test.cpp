@@ -24,13 +24,20 @@ struct Program {
 std::vector<Program> Programs() {
   const std::string top = SOURCE_DIR;
   std::vector<Program> programs = {
-      {"intro", {INTRO}},        {"intro-run", {INTRO_RUN}},         {"intro-maker", {INTRO_MAKER}},
-      {"make_zip", {MAKE_ZIP}},  {"differential", {DIFFERENTIAL}},   {"mutants", {MUTANTS}},
-      {"./run", {top + "/run"}}, {"./test", {top + "/test"}, false},  // they go to ctest
+      {"intro", {INTRO}},
+      {"intro-run", {INTRO_RUN}},
+      {"intro-maker", {INTRO_MAKER}},
+      {"intro-door", {INTRO_DOOR}},
+      {"make_zip", {MAKE_ZIP}},
+      {"differential", {DIFFERENTIAL}},
+      {"mutants", {MUTANTS}},
+      {"./run", {top + "/run"}},
+      {"./test", {top + "/test"}, false},  // they go to ctest
   };
-  for (const char* script :
-       {"gif_capture.sh", "run_memory.sh", "soak.sh", "video_capture.sh", "window_cpu.sh"})
+  for (const char* script : {"gif_capture.sh", "run_memory.sh", "soak.sh", "video_capture.sh",
+                             "window_cpu.sh", "door_cpu.sh"})
     programs.push_back({std::string("bench/") + script, {top + "/bench/" + script}});
+  programs.push_back({"scripts/door_in_xterm.sh", {top + "/scripts/door_in_xterm.sh"}});
   if (std::string(NODE_PROGRAM) != "")
     for (const char* script : {"web_page.mjs", "maker_page.mjs"})
       programs.push_back(
@@ -98,6 +105,8 @@ TEST(ToolAnswersTest, AnOptionTakingOneValueGivenTwiceIsAUsageError) {
       {"intro-run", "--break", "5", "6"},
       {"intro-maker", "--message", "A", "B"},
       {"intro-maker", "--board", "A", "B"},
+      {"intro-door", "--seconds", "1", "2"},
+      {"intro-door", "--palette", "on", "off"},
       {"make_zip", "--output", "A.ZIP", "B.ZIP"},
       {"differential", "--seed", "1", "2"},
       {"differential", "--count", "1", "2"},
