@@ -96,7 +96,9 @@ const std::string& Usage() {
       "Makes the intro with TEXT as its scroller's message: the program (DIR/INTRO.COM, or the\n"
       "name of the board's own), DIR/FILE_ID.DIZ, the ZIP (the two packed for boards and DOS),\n"
       "the web page (DIR/intro.html, or the board's own), and DIR/intro.gif and DIR/intro.mp4,\n"
-      "one round of TEXT. The files land together, or none.\n" +
+      "one round of TEXT; and the board's logon screen, STEM.ANS and STEM.ASC (in the ZIP too,\n"
+      "STEM the ZIP's), its picture DIR/logon.png, and STEMA.ANS, an ANSImation of the intro\n"
+      "that ends on it. The files land together, or none.\n" +
       util::OptionsHelp(OptionTable(), 20) +
       "FILE_ID.DIZ holds \"NAME vX.Y - BBS ad\", the details' lines, the --about lines, then what\n"
       "the file is and needs: 10 lines at most. The ZIP's entries are dated SOURCE_DATE_EPOCH\n"
