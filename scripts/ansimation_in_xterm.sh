@@ -5,7 +5,7 @@
 #
 #   scripts/ansimation_in_xterm.sh FILE PICTURE.png
 #
-# Needs xterm, Xvfb, xwd and iconv.
+# Needs xterm, Xvfb, xwd (x11-apps), python3 and the DejaVu fonts (fonts-dejavu-core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/tool_answers.sh
