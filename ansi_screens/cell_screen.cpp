@@ -13,7 +13,6 @@ void Screen::Write(int row, int column, std::string_view text, uint8_t foregroun
 
 void Screen::SetPixels(int row, int column, uint8_t top, uint8_t bottom, bool decoration) {
   Cell cell;
-  cell.decoration = decoration;
   if (top == bottom) {
     // A space costs no foreground where the colour is dark.
     cell = IsBright(top) ? Cell{cp437::kFullBlock, top, kBlack} : Cell{' ', kLightGrey, top};
@@ -24,7 +23,6 @@ void Screen::SetPixels(int row, int column, uint8_t top, uint8_t bottom, bool de
   } else {
     cell = {cp437::kUpperHalf, top, uint8_t(bottom - 8)};
   }
-  if (cell.background == kBlack && cell.character == ' ') cell.foreground = kLightGrey;
   cell.decoration = decoration;
   at(row, column) = cell;
 }

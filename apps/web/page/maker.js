@@ -17,6 +17,8 @@
   const htmlButton = document.getElementById('download-html');
   const ansButton = document.getElementById('download-ans');
   const logonCanvas = document.getElementById('logon-screen');
+  // The logon screen goes beside the intro, under its picture and what it says.
+  document.getElementById('stage').parentElement.append(document.getElementById('logon'));
   const buttons = [composeButton, zipButton, htmlButton, ansButton];
   const maker = { inputAt: null };
   window.maker = maker;
