@@ -10,11 +10,6 @@ namespace ansi_screens {
 
 namespace {
 
-// The intro's own ramp: blue ends, a white middle.
-constexpr BarRamp kIntroRamp = {7,  7,  63, 15, 15, 63, 23, 23, 63, 31, 31, 63, 39, 39, 63,
-                                47, 47, 63, 55, 55, 63, 63, 63, 63, 55, 55, 63, 47, 47, 63,
-                                39, 39, 63, 31, 31, 63, 23, 23, 63, 15, 15, 63, 7,  7,  63};
-
 constexpr int kStillRows = 4;  // the bars across the top
 constexpr int kFootRow = 23;   // the bars' rule; the row below is the prompt's
 constexpr int kLastContentRow = kFootRow - 1;
@@ -36,7 +31,9 @@ struct Palette {
 
 Palette PaletteOf(const BoardCard& card) {
   Palette palette;
-  const std::vector<BarRamp> ramps = card.bars.empty() ? std::vector{kIntroRamp} : card.bars;
+  const std::vector<BarRamp> ramps =
+      card.bars.empty() ? std::vector{com_image::RampTowardsWhite(com_image::IntroColors{}.bar_end)}
+                        : card.bars;
   for (int bar = 0; bar < 4; ++bar) {
     const BarRamp& ramp = ramps[bar % ramps.size()];
     palette.bars.push_back({RampColour(ramp, 2), RampColour(ramp, 7)});

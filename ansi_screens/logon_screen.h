@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "ansi_screens/cell_screen.h"
+#include "com_image/intro_colors.h"
 
 namespace ansi_screens {
 
 // A bar's colours, top to bottom: 15 entries of red, green, blue, six bits each, as the DAC
 // takes them.
-using BarRamp = std::array<uint8_t, 45>;
+using com_image::BarRamp;
 
 // What the screen shows of a board.
 struct BoardCard {
