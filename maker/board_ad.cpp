@@ -1,5 +1,6 @@
 #include "maker/board_ad.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "maker/file_id_diz.h"
@@ -105,8 +106,9 @@ std::string ComNameOf(const BoardAd& ad) {
 }
 
 std::string PageNameOf(const BoardAd& ad) {
+  // The program's name without its extension (a name the rules refuse may have none).
   std::string base = ComNameOf(ad);
-  base.resize(base.size() - 4);
+  base.resize(std::min(base.size(), base.rfind('.')));
   for (char& c : base)
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
   return base + ".html";

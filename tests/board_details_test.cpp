@@ -159,6 +159,11 @@ TEST(BoardNamesTest, TheFilesTakeAnEightThreeNameMadeFromTheBoardsOwn) {
   ad.zip_name = "AD.ZIP";
   EXPECT_EQ(maker::ZipNameOf(ad), "AD.ZIP");
   EXPECT_EQ(maker::PageNameOf(ad), "rusty.html");
+  // A name the rules refuse, as the page has it while it is typed, still names a page.
+  for (const char* typed : {"R", "RU.", ".", "RUSTY.C"}) {
+    ad.com_name = typed;
+    EXPECT_FALSE(maker::PageNameOf(ad).empty()) << typed;
+  }
 }
 
 TEST(BoardColorsTest, AColourIsANameOrSixBitRgb) {
