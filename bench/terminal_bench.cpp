@@ -51,6 +51,10 @@ BENCHMARK_CAPTURE(OneRound, palette_rep, {Tier::kPalette, Charset::kCp437, true}
 BENCHMARK_CAPTURE(OneRound, cells16, {Tier::kCells16, Charset::kCp437, false})->Iterations(1);
 BENCHMARK_CAPTURE(OneRound, cells16_rep, {Tier::kCells16, Charset::kCp437, true})->Iterations(1);
 BENCHMARK_CAPTURE(OneRound, cells16_utf8, {Tier::kCells16, Charset::kUtf8, false})->Iterations(1);
+BENCHMARK_CAPTURE(OneRound, cells16_utf8_rep, {Tier::kCells16, Charset::kUtf8, true})
+    ->Iterations(1);
+BENCHMARK_CAPTURE(OneRound, palette_utf8_rep, {Tier::kPalette, Charset::kUtf8, true})
+    ->Iterations(1);
 BENCHMARK_CAPTURE(OneRound, cells256, {Tier::kCells256, Charset::kCp437, false})->Iterations(1);
 BENCHMARK_CAPTURE(OneRound, cells256_rep, {Tier::kCells256, Charset::kCp437, true})->Iterations(1);
 

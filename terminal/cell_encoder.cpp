@@ -42,7 +42,10 @@ void AppendBackground(int color, ColorCount colors, std::string& out) {
 }  // namespace
 
 CellEncoder::CellEncoder(Style style, int first_row, int last_row)
-    : style_(style), first_row_(first_row), last_row_(last_row) {}
+    : style_(style),
+      first_row_(first_row),
+      last_row_(last_row),
+      last_nearest_(NearestColor(last_rgb_, style.colors)) {}
 
 void CellEncoder::ForgetCursorAndColors() {
   cursor_row_ = cursor_column_ = -1;
@@ -50,8 +53,12 @@ void CellEncoder::ForgetCursorAndColors() {
 }
 
 int CellEncoder::Nearest(uint32_t rgb) {
+  // Cells side by side are mostly of one colour.
+  if (rgb == last_rgb_) return last_nearest_;
   const auto [at, added] = nearest_.try_emplace(rgb, 0);
   if (added) at->second = NearestColor(rgb, style_.colors);
+  last_rgb_ = rgb;
+  last_nearest_ = at->second;
   return at->second;
 }
 

@@ -75,6 +75,9 @@ class CellEncoder {
   int last_row_;
   std::array<Shown, kColumns * kRows> shown_{};
   std::unordered_map<uint32_t, int> nearest_;
+  uint32_t last_rgb_ = 0;
+  int last_nearest_;  // NearestColor(last_rgb_)
+
   // The cursor (-1: not known) and the colours set (-1: not known).
   int cursor_row_ = -1;
   int cursor_column_ = -1;

@@ -1,5 +1,7 @@
 #include "terminal/cell_picture.h"
 
+#include <algorithm>
+
 namespace terminal {
 
 namespace {
@@ -12,13 +14,20 @@ bool IsGraphicsPicture(const pc::Picture& picture) {
 
 uint32_t HalfRowColor(const pc::Picture& picture, int half_row) {
   uint32_t sums[3] = {0, 0, 0};
-  for (int y = half_row * kRowsAHalfRow; y < (half_row + 1) * kRowsAHalfRow; ++y)
-    for (int x = 0; x < picture.width; ++x) {
-      const uint32_t rgb = picture.at(x, y);
-      sums[0] += rgb >> 16 & 0xFF;
-      sums[1] += rgb >> 8 & 0xFF;
-      sums[2] += rgb & 0xFF;
+  const auto add = [&sums](uint32_t rgb, uint32_t times) {
+    sums[0] += (rgb >> 16 & 0xFF) * times;
+    sums[1] += (rgb >> 8 & 0xFF) * times;
+    sums[2] += (rgb & 0xFF) * times;
+  };
+  for (int y = half_row * kRowsAHalfRow; y < (half_row + 1) * kRowsAHalfRow; ++y) {
+    const uint32_t* row = &picture.rgb[size_t(y) * size_t(picture.width)];
+    // A row of one colour, as the bars' rows are, is added at once.
+    if (std::all_of(row, row + picture.width, [row](uint32_t rgb) { return rgb == row[0]; })) {
+      add(row[0], uint32_t(picture.width));
+      continue;
     }
+    for (int x = 0; x < picture.width; ++x) add(row[x], 1);
+  }
   const uint32_t count = uint32_t(kRowsAHalfRow * picture.width);
   uint32_t color = 0;
   for (uint32_t sum : sums) color = color << 8 | (sum + count / 2) / count;

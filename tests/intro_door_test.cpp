@@ -122,6 +122,9 @@ class Door {
       terminal_ = open("/dev/null", O_RDONLY);
     }
   }
+  void Signal(int number) { kill(pid_, number); }
+  // How the door ended: its exit status, or 128 and the signal that ended it.
+  int how() const { return WIFEXITED(*status_) ? WEXITSTATUS(*status_) : 128 + WTERMSIG(*status_); }
   // The door's end of a socket, as the board keeps it.
   int door_side() const { return door_side_; }
   const std::string& out() const { return out_; }
@@ -203,6 +206,17 @@ TEST_P(DoorOver, TheEndOfTheConnectionEndsItAtOnce) {
   const auto closed = Clock::now();
   EXPECT_EQ(door.End(2000ms, false), 0);
   EXPECT_LT(Clock::now() - closed, 1s);
+}
+
+TEST_P(DoorOver, ASignalEndsItWithTheTerminalPutBack) {
+  for (const int number : {SIGHUP, SIGTERM}) {
+    Door door(GetParam(), {"--seconds", "60"});
+    door.Read(700ms);
+    door.Signal(number);
+    door.End(2000ms);
+    EXPECT_EQ(door.how(), number == SIGHUP ? 0 : 128 + SIGTERM) << "a hang-up is an end as any";
+    EXPECT_TRUE(EndsWith(door.out(), kClosing)) << number;
+  }
 }
 
 TEST_P(DoorOver, AReaderThatStopsReadingEndsIt) {

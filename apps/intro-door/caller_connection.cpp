@@ -116,9 +116,8 @@ void CallerConnection::Read() {
 
 void CallerConnection::Wait(pc::Nanoseconds duration) {
   const auto until = terminal::Clock::now() + std::chrono::nanoseconds(duration);
-  if (signal_came) gone_ = true;
   // Ended: the machine goes on to its next call, where it stops.
-  if (key_ || gone_) {
+  if (ended()) {
     std::this_thread::sleep_until(until);
     return;
   }
@@ -133,10 +132,9 @@ void CallerConnection::Wait(pc::Nanoseconds duration) {
     if (fds[1].revents & (POLLHUP | POLLERR)) gone_ = true;
     WriteSome();
     if (input_.EscapeIsKey(terminal::Clock::now())) key_ = true;
-    if (signal_came) gone_ = true;
     // What came may be the answer that a caller waits for.
     if (came_in) return;
-  } while (!key_ && !gone_ && terminal::Clock::now() < until);
+  } while (!ended() && terminal::Clock::now() < until);
 }
 
 void CallerConnection::Flush(std::chrono::milliseconds limit) {

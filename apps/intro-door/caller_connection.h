@@ -45,6 +45,9 @@ class CallerConnection : public terminal::Connection {
   // A key came (a byte that is no terminal's answer).
   bool key() const { return key_; }
   bool gone() const { return gone_; }
+  // A key, the connection gone, or a signal: the door is to end (and, but when the connection
+  // is gone, to send its closing).
+  bool ended() const { return key_ || gone_ || SignalThatCame() != 0; }
   const terminal::TerminalAnswers& answers() const { return input_.answers(); }
   // Sends what is still to send, waiting at most `limit` for the caller to take it.
   void Flush(std::chrono::milliseconds limit);

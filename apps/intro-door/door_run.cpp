@@ -30,8 +30,7 @@ class DoorHost : public terminal::TerminalHost {
 
   void FrameDue() override {
     TerminalHost::FrameDue();
-    if (connection_.key() || connection_.gone() || terminal::Clock::now() >= end_)
-      machine_.RequestStop();
+    if (connection_.ended() || terminal::Clock::now() >= end_) machine_.RequestStop();
   }
 
  private:
@@ -39,10 +38,6 @@ class DoorHost : public terminal::TerminalHost {
   pc::Machine& machine_;
   terminal::Clock::time_point end_;
 };
-
-bool Ended(const CallerConnection& connection) {
-  return connection.key() || connection.gone();
-}
 
 }  // namespace
 
@@ -53,12 +48,12 @@ int RunDoor(const DoorOptions& options) {
   CallerConnection connection(STDIN_FILENO, STDOUT_FILENO);
   connection.Send(std::string(terminal::kOpening) + terminal::Questions(options.charset));
   const auto answers_until = terminal::Clock::now() + kAnswerWait;
-  while (!terminal::AllAnswered(connection.answers()) && !Ended(connection) &&
+  while (!terminal::AllAnswered(connection.answers()) && !connection.ended() &&
          terminal::Clock::now() < answers_until)
     connection.Wait(std::chrono::nanoseconds(answers_until - terminal::Clock::now()).count());
 
   int status = 0;
-  if (!Ended(connection)) {
+  if (!connection.ended()) {
     terminal::TerminalStream stream(
         terminal::StyleFor(connection.answers(), options.palette, options.charset));
     pc::Machine machine;
