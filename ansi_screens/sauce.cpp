@@ -48,7 +48,7 @@ std::string WithSauce(std::string_view content, SauceRecord record) {
   PutField(file, record.group, 20, ' ');
   PutField(file, record.date, 8, ' ');
   PutNumber(file, uint32_t(content.size()), 4);
-  file += char(1);  // characters
+  file += char(record.data_type);
   file += char(record.file_type);
   PutNumber(file, record.columns, 2);
   PutNumber(file, record.rows, 2);
@@ -62,13 +62,14 @@ std::string WithSauce(std::string_view content, SauceRecord record) {
 std::optional<SauceRecord> ReadSauce(std::string_view file) {
   if (file.size() < kSauceRecordSize + 1) return std::nullopt;
   const std::string_view record = file.substr(file.size() - kSauceRecordSize);
-  if (record.substr(0, 7) != "SAUCE00" || record[94] != 1) return std::nullopt;
+  if (record.substr(0, 7) != "SAUCE00") return std::nullopt;
   SauceRecord sauce;
   sauce.title = FieldAt(record, 7, 35);
   sauce.author = FieldAt(record, 42, 20);
   sauce.group = FieldAt(record, 62, 20);
   sauce.date = FieldAt(record, 82, 8);
   sauce.file_size = NumberAt(record, 90, 4);
+  sauce.data_type = uint8_t(record[94]);
   sauce.file_type = SauceFileType(uint8_t(record[95]));
   sauce.columns = uint16_t(NumberAt(record, 96, 2));
   sauce.rows = uint16_t(NumberAt(record, 98, 2));

@@ -23,6 +23,7 @@ struct SauceRecord {
   std::string title, author, group;  // cut to 35, 20 and 20 characters
   std::string date;                  // CCYYMMDD
   uint32_t file_size = 0;            // set by WithSauce
+  uint8_t data_type = 1;             // characters
   SauceFileType file_type = SauceFileType::kAnsi;
   uint16_t columns = 80, rows = 25;
   uint8_t flags = kSauceEightPixelLetters;

@@ -89,6 +89,7 @@ TEST(LogonScreen, SauceReadsBackForEachBoard) {
     EXPECT_EQ(sauce->title, c.name);
     EXPECT_EQ(sauce->author, c.author);
     EXPECT_EQ(sauce->date, c.date);
+    EXPECT_EQ(sauce->data_type, 1);  // characters
     EXPECT_EQ(sauce->file_type, ansi_screens::SauceFileType::kAnsi);
     EXPECT_EQ(sauce->file_size, files.ans.size() - 1 - ansi_screens::kSauceRecordSize);
     EXPECT_EQ(sauce->columns, 80);
