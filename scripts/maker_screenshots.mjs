@@ -26,7 +26,7 @@ try {
     const browser = await launchBrowser({ viewport, ...device });
     const page = await browser.context.newPage();
     await page.goto(`${url}maker.html`);
-    await page.waitForFunction(() => document.getElementById('message')?.disabled === false);
+    await page.waitForFunction(() => document.getElementById('compose')?.disabled === false);
     for (const [id, value] of Object.entries(board)) {
       if (id.endsWith('-color')) await page.selectOption(`#${id}`, value);
       else await page.fill(`#${id}`, value);

@@ -34,12 +34,21 @@ namespace {
 
 // The ad's options, its details' from their table (maker/board_details.h) in its order.
 const std::vector<util::Option>& OptionTable() {
-  static const std::vector<std::string> detail_help = [] {
-    std::vector<std::string> help;
+  // Each detail's name as an option, and its help, kept for the table to point at.
+  static const std::vector<std::pair<std::string, std::string>> details = [] {
+    std::vector<std::pair<std::string, std::string>> named;
     for (const maker::DetailField& field : maker::DetailFields())
-      help.push_back(std::string(field.label) + "; up to " + std::to_string(field.max_length) +
-                     " characters (optional)");
-    return help;
+      named.emplace_back(std::string("--") + field.name, std::string(field.label) + "; up to " +
+                                                             std::to_string(field.max_length) +
+                                                             " characters (optional)");
+    return named;
+  }();
+  static const std::string bar_color_help = [] {
+    std::string names;
+    for (const maker::ColorChoice& choice : maker::ColorChoices())
+      names += (names.empty() ? "" : ", ") + std::string(choice.name);
+    return "the bars' colour at their ends, white in their middle: a name (" + names +
+           ") or R,G,B of 0 to 63 each (default " + maker::DefaultBarColor + ")";
   }();
   static const std::vector<util::Option> table = [] {
     std::vector<util::Option> options = {
@@ -53,21 +62,15 @@ const std::vector<util::Option>& OptionTable() {
          "the ad's own version on that line: digits, a dot, digits, 4 characters at most "
          "(default 1.0)"},
     };
-    std::size_t i = 0;
-    for (const maker::DetailField& field : maker::DetailFields()) {
-      static std::vector<std::string> names;
-      names.reserve(maker::DetailFields().size());
-      names.push_back(std::string("--") + field.name);
-      options.push_back({names.back().c_str(), field.form, detail_help[i++].c_str()});
-    }
+    for (std::size_t i = 0; i < details.size(); ++i)
+      options.push_back(
+          {details[i].first.c_str(), maker::DetailFields()[i].form, details[i].second.c_str()});
     const util::Option rest[] = {
         {"--about", "LINE",
          "another line about the board for FILE_ID.DIZ, after the details' lines; 1 to 45 such "
          "characters, no space at either end; the details and these, 9 lines at most",
          true},
-        {"--bar-color", "COLOUR",
-         "the bars' colour at their ends, white in their middle: a name (blue, yellow, red, "
-         "green, cyan, magenta, amber, purple, white) or R,G,B of 0 to 63 each (default blue)"},
+        {"--bar-color", "COLOUR", bar_color_help.c_str()},
         {"--text-color", "COLOUR", "the text's colour, the same way (default yellow)"},
         {"--zip", "NAME",
          "the ZIP's name, an upper-case 8.3 DOS name ending in .ZIP (default: made from the "

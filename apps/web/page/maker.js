@@ -25,6 +25,9 @@
   for (const button of buttons) button.disabled = true;
   // A key typed in a field is the field's: the intro takes keys from its screen alone.
   window.intro.keysFromScreenOnly = true;
+  const hint = document.getElementById('hint');
+  hint.textContent = hint.textContent.replace('Any key ends the intro',
+                                              'Any key ends the intro once its picture is clicked');
 
   // A file this page carries packed (pack_page.mjs), inflated.
   const unpacked = (id) => new Response(new Response(Uint8Array.from(
