@@ -13,7 +13,7 @@ extern int16_t WaveTable[WaveLength + 1];
 // The step (1..200) each bar k (1..4) shows at the next UpdateBars. Entry 0 is unused.
 extern int16_t BarPhase[BarCount + 1];
 // The colour ramp of a bar, top entry first: 15 triplets of red, green, blue.
-extern const uint8_t BarColors[3 * BarHeight];
+extern uint8_t BarColors[3 * BarHeight];
 
 void BuildWaveTable();
 void SeedBarPhase();

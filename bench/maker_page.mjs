@@ -53,7 +53,7 @@ try {
     const page = await browser.context.newPage();
     await page.goto(`${url}maker.html`);
     await page.waitForFunction(() => window.intro.passes >= 70 &&
-                                     !document.getElementById('message').disabled);
+                                     document.getElementById('compose')?.disabled === false);
     await page.evaluate(() => {
       window.keyDownAt = null;
       document.getElementById('message').addEventListener('keydown', () => {

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "com_image/intro_colors.h"
+
 namespace com_image {
 
 // What the build links for INTRO.COM, apart.
@@ -23,11 +25,13 @@ struct IntroParts {
 // The message that `parts` were linked with; empty when their text room does not hold one.
 std::string OwnMessage(const IntroParts& parts);
 
-// INTRO.COM scrolling `message`, which MessageError (message/message_rules.h) takes: the program
-// image with ScrollText's length byte and text after it (the rest of its room is not part of
-// the file), packed behind the unpacker. A message instead when it cannot be made.
+// INTRO.COM scrolling `message`, which MessageError (message/message_rules.h) takes, in
+// `colors`: the program image with the colours patched in and ScrollText's length byte and text
+// after it (the rest of its room is not part of the file), packed behind the unpacker. A
+// message instead when it cannot be made.
 std::variant<std::vector<uint8_t>, std::string> IntroCom(const IntroParts& parts,
-                                                         std::string_view message);
+                                                         std::string_view message,
+                                                         const IntroColors& colors = {});
 
 // The parts of this build's own INTRO.COM, built in.
 IntroParts BuiltIntroParts();

@@ -31,7 +31,7 @@ void RunIntro() {
   for (LoopCounter = 1; LoopCounter <= ColorRows; ++LoopCounter)
     SetDacColor(uint8_t(LoopCounter), 0, 0, 0);
   PaintColorRows();
-  SetDacColor(TextColor, 63, 63, 0);
+  SetDacColor(TextColor, TextRgb[0], TextRgb[1], TextRgb[2]);
   BuildWaveTable();
   SeedBarPhase();
   LoadGlyphs();

@@ -61,13 +61,39 @@ constexpr NamePlace kNamePlaces[] = {
 
 }  // namespace
 
+std::string WebLinkOf(std::string_view address) {
+  if (address.starts_with("http://") || address.starts_with("https://"))
+    return std::string(address);
+  return "https://" + std::string(address);
+}
+
+std::string BoardJson(const BoardAd& ad) {
+  const com_image::IntroColors colors = ColorsOf(ad);
+  const BoardDetails& details = ad.details;
+  if (colors == com_image::IntroColors{} && details.telnet.empty() && details.web.empty())
+    return "null";
+  const auto rgb = [](com_image::Rgb color) { return "[" + RgbText(color) + "]"; };
+  const auto text = [](std::string_view value) {
+    return util::JsonString(value, {.above_ascii = false, .markup = true});
+  };
+  std::string json = "{\"barColor\":" + rgb(colors.bar_end) + ",\"textColor\":" + rgb(colors.text);
+  if (!details.telnet.empty())
+    json += ",\"telnet\":" + text(details.telnet) +
+            ",\"telnetLink\":" + text("telnet://" + details.telnet);
+  if (!details.web.empty())
+    json += ",\"web\":" + text(details.web) + ",\"webLink\":" + text(WebLinkOf(details.web));
+  return json + "}";
+}
+
 std::optional<std::string> IntroPageFor(std::string_view page, const com_image::IntroParts& parts,
-                                        std::string_view message, std::string_view board_name) {
+                                        std::string_view message, const BoardAd& ad) {
+  const std::string_view board_name = ad.board_name;
   // In the page's own element, where no HTML parser may end it early.
   const std::string json = message == com_image::OwnMessage(parts)
                                ? "null"
                                : util::JsonString(message, {.above_ascii = false, .markup = true});
   auto made = Replace(std::string(page), MessageElementStart, "</script>", json);
+  if (made) made = Replace(std::move(*made), BoardElementStart, "</script>", BoardJson(ad));
   for (const NamePlace& place : kNamePlaces)
     if (made) made = Replace(std::move(*made), place.start, place.end, HtmlText(board_name));
   return made;

@@ -1,6 +1,6 @@
-// What a sysop uploads, made for a message of one's own: INTRO.COM, its FILE_ID.DIZ and the
-// ZIP with the two (INTRO.ZIP, or the name the ad gives it), as the release packs them.
-// intro-maker and the maker page both make them here.
+// What a sysop uploads, made for a message of one's own: the program (INTRO.COM, or the name
+// of the board's own), its FILE_ID.DIZ, the board's logon screen (STEM.ANS, STEM.ASC) and the
+// ZIP with them, as the release packs them. intro-maker and the maker page both make them here.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +11,14 @@
 
 #include "com_image/intro_com.h"
 #include "maker/board_ad.h"
+#include "maker/board_screens.h"
 
 namespace maker {
 
 struct ReleaseFiles {
   std::vector<uint8_t> intro_com;
   std::string file_id_diz;
+  LogonFiles logon;  // the board's logon screen, STEM.ANS and STEM.ASC
   std::vector<uint8_t> intro_zip;
 };
 

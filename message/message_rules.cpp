@@ -46,6 +46,8 @@ std::string TextError(std::string_view what, std::string_view text, std::size_t 
   return "";
 }
 
+}  // namespace
+
 // The rules of a text and, as a line of FILE_ID.DIZ starts flush left and ends at its last
 // character, no space at either end.
 std::string LineError(std::string_view what, std::string_view text, std::size_t most) {
@@ -55,8 +57,6 @@ std::string LineError(std::string_view what, std::string_view text, std::size_t 
     return std::string(what) + " " + end + " with a space: it takes none at its start or end";
   return "";
 }
-
-}  // namespace
 
 std::string MessageError(std::string_view text) {
   return TextError("the message", text, MaxMessageLength);

@@ -29,5 +29,8 @@ std::string MessageError(std::string_view text);
 std::string BoardNameError(std::string_view name);
 // The same for line `number` (from 1) about the board, of 1..45 characters.
 std::string AboutLineError(std::size_t number, std::string_view line);
+// The same for `what` ("the sysop's name"), a line of FILE_ID.DIZ of 1..`most` characters with
+// no space at either end.
+std::string LineError(std::string_view what, std::string_view text, std::size_t most);
 
 }  // namespace message

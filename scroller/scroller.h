@@ -4,9 +4,12 @@
 
 #include <stdint.h>
 
-// Palette index of lit pixels in the scroll band; the driver sets it once to red 63, green 63,
-// blue 0.
+#include "vga/vga.h"
+
+// Palette index of lit pixels in the scroll band; the driver sets it once to TextRgb.
 constexpr uint8_t TextColor = 181;
+// Red, green and blue of the text (0..63 each): yellow.
+VGA_MAKER_SETTING uint8_t TextRgb[3] = {63, 63, 0};
 // First row of the eight-row scroll band (rows 185..192).
 constexpr int16_t ScrollBandTop = 185;
 

@@ -4,7 +4,8 @@
 #   tests/includes_point_down.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
-order=(util message zip com_image pc vga bars scroller intro tester keyboard capture terminal maker apps
+order=(util message zip com_image pc vga bars scroller intro tester keyboard capture terminal
+       ansi_screens maker apps
        release bench tests)
 declare -A rank
 for i in "${!order[@]}"; do rank[${order[$i]}]=$i; done

@@ -38,6 +38,7 @@ std::vector<Program> Programs() {
                              "window_cpu.sh", "door_cpu.sh"})
     programs.push_back({std::string("bench/") + script, {top + "/bench/" + script}});
   programs.push_back({"scripts/door_in_xterm.sh", {top + "/scripts/door_in_xterm.sh"}});
+  programs.push_back({"scripts/ansimation_in_xterm.sh", {top + "/scripts/ansimation_in_xterm.sh"}});
   if (std::string(NODE_PROGRAM) != "")
     for (const char* script : {"web_page.mjs", "maker_page.mjs"})
       programs.push_back(

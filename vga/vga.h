@@ -97,5 +97,14 @@ int32_t RoundToNearest(StartupReal value);
 
 }  // namespace vga
 
+// What a maker sets for a board of its own (its colours): in INTRO.COM constants, which the
+// compiler folds into the code and a maker patches in the program image; in the native intro
+// variables, set before a run.
+#ifdef VGA_DOS_PROGRAM
+#define VGA_MAKER_SETTING constexpr
+#else
+#define VGA_MAKER_SETTING inline
+#endif
+
 // Set to 1 by the Ctrl-Break hook; owned by the intro, which tests and clears it.
 extern "C" volatile uint8_t BreakFlag;

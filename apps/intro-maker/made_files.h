@@ -19,9 +19,14 @@ struct MadeFile {
   std::vector<uint8_t> bytes;
 };
 
+// The logon screen's picture, 640 x 400.
+inline constexpr char kLogonPictureName[] = "logon.png";
+
 struct MadeFiles {
-  std::vector<MadeFile> files;  // INTRO.COM, FILE_ID.DIZ, the ZIP and, with the page, intro.html
-  bool has_page = false;        // false: this build has no web page to make intro.html from
+  // INTRO.COM, FILE_ID.DIZ, the ZIP, the logon screen (STEM.ANS, STEM.ASC, logon.png), the
+  // ANSImation and, with the page, intro.html
+  std::vector<MadeFile> files;
+  bool has_page = false;  // false: this build has no web page to make intro.html from
 };
 
 // The files for `message` and `ad` (as the rules take them), the ZIP's entries dated `seconds`

@@ -23,6 +23,7 @@
 #include "apps/intro-maker/made_media.h"
 #include "apps/intro-maker/old_files.h"
 #include "apps/intro-maker/output_names.h"
+#include "intro/native_message.h"
 #include "maker/board_ad.h"
 #include "util/json_string.h"
 #include "util/option_table.h"
@@ -32,57 +33,111 @@
 
 namespace {
 
-const util::Option kOptions[] = {
-    {"--message", "TEXT", "1 to 255 characters, printable ASCII (space to ~)"},
-    {"--board", "NAME",
-     "the board's name, 1 to 30 such characters with no space at either end, for FILE_ID.DIZ's "
-     "first line and the page's title (default: " INTRO_BOARD_NAME ")"},
-    {"--ad-version", "X.Y",
-     "the ad's own version on that line: digits, a dot, digits, 4 characters at most (default "
-     "1.0)"},
-    {"--about", "LINE",
-     "a line about the board for FILE_ID.DIZ, after its first: its number or telnet address, "
-     "sysop, software, hours; 1 to 45 such characters, no space at either end; up to 9 of them",
-     true},
-    {"--zip", "NAME",
-     "the ZIP's name, an upper-case 8.3 DOS name ending in .ZIP (default INTRO.ZIP)"},
-    {"--no-media", nullptr, "no intro.gif and intro.mp4, which take a while to make"},
-    {"--pad-to-loop", nullptr,
-     "spaces after TEXT up to a multiple of 25 characters, so that the bars' swing and the text "
-     "come round together and the GIF and the video loop in one round of the text"},
-    {"--output", "DIR", "the folder to write into, made if missing; each file whole or not"},
-    {"--help", nullptr, "this text"},
-    {"--version", nullptr, "the version of intro-maker"},
-};
+// The ad's options, its details' from their table (maker/board_details.h) in its order.
+const std::vector<util::Option>& OptionTable() {
+  // Each detail's name as an option, and its help, kept for the table to point at.
+  static const std::vector<std::pair<std::string, std::string>> details = [] {
+    std::vector<std::pair<std::string, std::string>> named;
+    for (const maker::DetailField& field : maker::DetailFields())
+      named.emplace_back(std::string("--") + field.name, std::string(field.label) + "; up to " +
+                                                             std::to_string(field.max_length) +
+                                                             " characters (optional)");
+    return named;
+  }();
+  static const std::string bar_color_help = [] {
+    std::string names;
+    for (const maker::ColorChoice& choice : maker::ColorChoices())
+      names += (names.empty() ? "" : ", ") + std::string(choice.name);
+    return "the bars' colour at their ends, white in their middle: a name (" + names +
+           ") or R,G,B of 0 to 63 each (default " + maker::DefaultBarColor + ")";
+  }();
+  static const std::vector<util::Option> table = [] {
+    std::vector<util::Option> options = {
+        {"--message", "TEXT", "1 to 255 characters, printable ASCII (space to ~)"},
+        {"--compose", nullptr,
+         "the message made of the board's name and its details, in place of --message"},
+        {"--board", "NAME",
+         "the board's name, 1 to 30 such characters with no space at either end, for "
+         "FILE_ID.DIZ's first line and the page's title (default: " INTRO_BOARD_NAME ")"},
+        {"--ad-version", "X.Y",
+         "the ad's own version on that line: digits, a dot, digits, 4 characters at most "
+         "(default 1.0)"},
+    };
+    for (std::size_t i = 0; i < details.size(); ++i)
+      options.push_back(
+          {details[i].first.c_str(), maker::DetailFields()[i].form, details[i].second.c_str()});
+    const util::Option rest[] = {
+        {"--about", "LINE",
+         "another line about the board for FILE_ID.DIZ, after the details' lines; 1 to 45 such "
+         "characters, no space at either end; the details and these, 9 lines at most",
+         true},
+        {"--bar-color", "COLOUR", bar_color_help.c_str()},
+        {"--text-color", "COLOUR", "the text's colour, the same way (default yellow)"},
+        {"--zip", "NAME",
+         "the ZIP's name, an upper-case 8.3 DOS name ending in .ZIP (default: made from the "
+         "board's name, RUSTYMOD.ZIP for The Rusty Modem; INTRO.ZIP for " INTRO_BOARD_NAME ")"},
+        {"--com", "NAME",
+         "the program's name, the same way ending in .COM; the web page is named after it, in "
+         "lower case (rustymod.html)"},
+        {"--no-media", nullptr, "no intro.gif and intro.mp4, which take a while to make"},
+        {"--pad-to-loop", nullptr,
+         "spaces after TEXT up to a multiple of 25 characters, so that the bars' swing and the "
+         "text come round together and the GIF and the video loop in one round of the text"},
+        {"--output", "DIR", "the folder to write into, made if missing; each file whole or not"},
+        {"--help", nullptr, "this text"},
+        {"--version", nullptr, "the version of intro-maker"},
+    };
+    options.insert(options.end(), std::begin(rest), std::end(rest));
+    return options;
+  }();
+  return table;
+}
 
-const std::string kUsage =
-    "usage: intro-maker --message TEXT [--board NAME] [--ad-version X.Y] [--about LINE]...\n"
-    "                   [--zip NAME] [--no-media] [--pad-to-loop] --output DIR\n"
-    "Makes the intro with TEXT as its scroller's message: DIR/INTRO.COM, DIR/FILE_ID.DIZ,\n"
-    "DIR/INTRO.ZIP (the two packed for boards and DOS), DIR/intro.html (the web page), and\n"
-    "DIR/intro.gif and DIR/intro.mp4, TEXT scrolling in a loop. The files land together, or "
-    "none.\n" +
-    util::OptionsHelp(kOptions, 20) +
-    "FILE_ID.DIZ holds \"NAME vX.Y - BBS ad\", the --about lines, then what the file is and\n"
-    "needs: 10 lines at most. The ZIP's entries are dated SOURCE_DATE_EPOCH (seconds since\n"
-    "1970) when it is set, else now.\n";
+const std::string& Usage() {
+  static const std::string usage =
+      "usage: intro-maker (--message TEXT | --compose) [--board NAME] [--ad-version X.Y]\n"
+      "                   [--telnet HOST:PORT] [--ssh HOST:PORT] [--web ADDRESS] ... [--about "
+      "LINE]...\n"
+      "                   [--bar-color COLOUR] [--text-color COLOUR] [--zip NAME] [--com NAME]\n"
+      "                   [--no-media] [--pad-to-loop] --output DIR\n"
+      "Makes the intro with TEXT as its scroller's message: the program (DIR/INTRO.COM, or the\n"
+      "name of the board's own), DIR/FILE_ID.DIZ, the ZIP (the two packed for boards and DOS),\n"
+      "the web page (DIR/intro.html, or the board's own), and DIR/intro.gif and DIR/intro.mp4,\n"
+      "TEXT scrolling in a loop; and the board's logon screen, STEM.ANS and STEM.ASC (in the ZIP "
+      "too,\n"
+      "STEM the ZIP's), its picture DIR/logon.png, and STEMA.ANS, an ANSImation of the intro\n"
+      "that ends on it. The files land together, or none.\n" +
+      util::OptionsHelp(OptionTable(), 20) +
+      "FILE_ID.DIZ holds \"NAME vX.Y - BBS ad\", the details' lines, the --about lines, then what\n"
+      "the file is and needs: 10 lines at most. The ZIP's entries are dated SOURCE_DATE_EPOCH\n"
+      "(seconds since 1970) when it is set, else now.\n";
+  return usage;
+}
 
 struct Options {
   std::optional<std::string> message, output;
   maker::BoardAd ad;
+  bool compose = false;
   bool media = true;
   bool pad_to_loop = false;
 };
 
-const util::ToolAnswers kAnswers("intro-maker", kUsage);
+const util::ToolAnswers kAnswers("intro-maker", Usage());
 
 // The options, or a usage error's message; "--help" or "--version" when one was asked for.
 std::variant<Options, std::string> Parse(int argc, char** argv) {
   Options options;
   const auto take = [&](const util::Option& option, const std::string& value) -> std::string {
     const std::string_view name = option.name;
+    for (const maker::DetailField& field : maker::DetailFields())
+      if (name.substr(2) == field.name) {
+        options.ad.details.*field.value = value;
+        return "";
+      }
     if (name == "--no-media")
       options.media = false;
+    else if (name == "--compose")
+      options.compose = true;
     else if (name == "--pad-to-loop")
       options.pad_to_loop = true;
     else if (!option.form)
@@ -94,12 +149,21 @@ std::variant<Options, std::string> Parse(int argc, char** argv) {
        : name == "--output"     ? options.output.emplace()
        : name == "--board"      ? options.ad.board_name
        : name == "--ad-version" ? options.ad.version
+       : name == "--bar-color"  ? options.ad.bar_color
+       : name == "--text-color" ? options.ad.text_color
+       : name == "--com"        ? options.ad.com_name
                                 : options.ad.zip_name) = value;
     return "";
   };
   const std::vector<std::string> words(argv + 1, argv + argc);
-  if (std::string error = util::ReadOptions(words, kOptions, take); !error.empty()) return error;
-  if (!options.message || !options.output) return std::string("needs --message and --output");
+  if (std::string error = util::ReadOptions(words, OptionTable(), take); !error.empty())
+    return error;
+  if (options.compose && options.message)
+    return std::string("--compose makes the message: it takes no --message");
+  if ((!options.message && !options.compose) || !options.output)
+    return std::string("needs --message (or --compose) and --output");
+  if (options.compose)
+    options.message = maker::ComposedMessage(options.ad.board_name, options.ad.details);
   if (options.output->empty()) return util::NeedsValue("--output");
   if (const auto error = maker::FirstFieldError(*options.message, options.ad))
     return error->option + std::string(": ") + error->message;
@@ -149,6 +213,8 @@ int main(int argc, char** argv) {
 
   const auto files =
       intro_maker::MakeFiles(*options.message, options.ad, std::get<int64_t>(moment));
+  // The GIF's and the video's run shows the board's colours, as it shows its message.
+  native_intro::UseColorsInNativeIntro(maker::ColorsOf(options.ad));
   if (const auto* error = std::get_if<std::string>(&files)) return kAnswers.Fail(*error);
   const intro_maker::MadeFiles& made = std::get<intro_maker::MadeFiles>(files);
   util::CleanUpOnSignals();  // Ctrl-C leaves no temporary file

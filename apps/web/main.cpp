@@ -59,6 +59,7 @@ int main() {
     }
     native_intro::UseMessageInNativeIntro(*message);
   }
+  web::UsePageColors();
   const auto parsed = tester::ParseAddressOptions(web::AddressParameters());
   if (const auto* message = std::get_if<std::string>(&parsed)) {
     // The characters that would not show as themselves (a zero byte, a line feed, U+202E...) as

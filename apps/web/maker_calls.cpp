@@ -1,18 +1,21 @@
-// The maker page's module of its own (page/maker.js), beside the intro's: the rules of the
-// fields (the message, the board's name, the ad's version, the lines about the board, the ZIP's
-// name), and the ZIP and intro.html made by the maker's own C++, as intro-maker makes them. Each
-// text comes in as UTF-8 and its length in bytes, whole: a zero byte in a field is a character
-// the rules refuse, not its end. Bytes go out through one buffer, valid until the next call,
-// whose size web_result_size tells.
+// The maker page's module of its own (page/maker.js), beside the intro's: its fields (their
+// labels, limits and kinds), what the rules say of their values, the text composed of the
+// board's details, and the ZIP, the logon screen and the web page made by the maker's own C++,
+// as intro-maker makes them. The fields' values come in as one buffer: for each field, in the
+// order of web_fields, its length in bytes (32 bits, little-endian), then its UTF-8, whole: a
+// zero byte in a field is a character the rules refuse, not its end. Text goes out as a C string,
+// bytes through one buffer; each is valid until the next call, and web_result_size tells the
+// bytes'.
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "maker/board_ad.h"
+#include "ansi_screens/terminal_picture.h"
+#include "maker/ad_fields.h"
+#include "maker/board_screens.h"
 #include "maker/intro_page.h"
 #include "maker/release_files.h"
 
@@ -21,8 +24,9 @@ namespace {
 std::string answer;
 std::vector<uint8_t> result;
 
-std::string_view Text(const char* bytes, int size) {
-  return {bytes, size_t(size)};
+const char* Answer(std::string text) {
+  answer = std::move(text);
+  return answer.c_str();
 }
 
 const uint8_t* Give(std::vector<uint8_t> bytes) {
@@ -30,41 +34,48 @@ const uint8_t* Give(std::vector<uint8_t> bytes) {
   return result.data();
 }
 
-// The ad as the page's fields give it. The lines about the board are those of one text, as
-// intro-maker's --about options: a line end after the last ends it, and an empty text has none.
-maker::BoardAd AdOf(std::string_view board, std::string_view version, std::string_view about,
-                    std::string_view zip_name) {
-  maker::BoardAd ad{std::string(board), std::string(version), {}, std::string(zip_name)};
-  for (std::size_t start = 0; start < about.size();) {
-    const std::size_t end = std::min(about.find('\n', start), about.size());
-    ad.about.emplace_back(about.substr(start, end - start));
-    start = end + 1;
+// The values in `buffer`, as the page packs them.
+std::vector<std::string_view> ValuesOf(const uint8_t* buffer, int size) {
+  std::vector<std::string_view> values;
+  for (std::size_t at = 0; at + 4 <= std::size_t(size);) {
+    const std::size_t length = std::size_t(buffer[at]) | std::size_t(buffer[at + 1]) << 8 |
+                               std::size_t(buffer[at + 2]) << 16 |
+                               std::size_t(buffer[at + 3]) << 24;
+    at += 4;
+    if (length > std::size_t(size) - at) break;
+    values.emplace_back(reinterpret_cast<const char*>(buffer + at), length);
+    at += length;
   }
-  return ad;
+  return values;
+}
+
+maker::FieldValues Read(const uint8_t* buffer, int size) {
+  return maker::ReadFieldValues(ValuesOf(buffer, size));
 }
 
 }  // namespace
 
 extern "C" {
 
-// The first thing wrong with the fields, as intro-maker says it after its option's name; empty
-// when all are fine.
-EMSCRIPTEN_KEEPALIVE const char* web_maker_error(const char* message, int message_size,
-                                                 const char* board, int board_size,
-                                                 const char* version, int version_size,
-                                                 const char* about, int about_size, const char* zip,
-                                                 int zip_size) {
-  const auto error = maker::FirstFieldError(
-      Text(message, message_size), AdOf(Text(board, board_size), Text(version, version_size),
-                                        Text(about, about_size), Text(zip, zip_size)));
-  answer = error ? error->message : "";
-  return answer.c_str();
+// The fields, as JSON (maker::AdFieldsJson).
+EMSCRIPTEN_KEEPALIVE const char* web_fields() {
+  return Answer(maker::AdFieldsJson());
+}
+
+// What the page shows for the fields, as JSON (maker::FieldStateJson).
+EMSCRIPTEN_KEEPALIVE const char* web_field_state(const uint8_t* values, int size) {
+  return Answer(maker::FieldStateJson(ValuesOf(values, size)));
+}
+
+// The scroller's text made of the board's name and details.
+EMSCRIPTEN_KEEPALIVE const char* web_compose(const uint8_t* values, int size) {
+  const maker::FieldValues read = Read(values, size);
+  return Answer(maker::ComposedMessage(read.ad.board_name, read.ad.details));
 }
 
 // The intro's own message.
 EMSCRIPTEN_KEEPALIVE const char* web_own_message() {
-  answer = com_image::OwnMessage(com_image::BuiltIntroParts());
-  return answer.c_str();
+  return Answer(com_image::OwnMessage(com_image::BuiltIntroParts()));
 }
 
 // The board's name that the intro advertises.
@@ -72,30 +83,44 @@ EMSCRIPTEN_KEEPALIVE const char* web_own_board() {
   return message::DefaultBoardName;
 }
 
-// The ZIP for the fields, dated `seconds` after 1970; none when they are not as the rules take
-// them.
-EMSCRIPTEN_KEEPALIVE const uint8_t* web_make_zip(const char* message, int message_size,
-                                                 const char* board, int board_size,
-                                                 const char* version, int version_size,
-                                                 const char* about, int about_size, const char* zip,
-                                                 int zip_size, double seconds) {
-  auto made = maker::MakeReleaseFiles(com_image::BuiltIntroParts(), Text(message, message_size),
-                                      AdOf(Text(board, board_size), Text(version, version_size),
-                                           Text(about, about_size), Text(zip, zip_size)),
+// The ZIP for the fields, dated `seconds` after 1970; none when the rules refuse them.
+EMSCRIPTEN_KEEPALIVE const uint8_t* web_make_zip(const uint8_t* values, int size, double seconds) {
+  const maker::FieldValues read = Read(values, size);
+  auto made = maker::MakeReleaseFiles(com_image::BuiltIntroParts(), read.message, read.ad,
                                       int64_t(seconds));
   if (auto* files = std::get_if<maker::ReleaseFiles>(&made))
     return Give(std::move(files->intro_zip));
   return Give({});
 }
 
-// `page` (the intro's self-contained page) with the message and the board; none when the page
-// has no place for them.
+// The board's logon screen for the fields: STEM.ANS as the ZIP holds it (its SAUCE dated
+// `seconds` after 1970), or, with `picture`, as a terminal shows it (the screen its bytes
+// draw): 640 x 400 pixels, four bytes each (red, green, blue, 255) for a canvas. None when the
+// rules refuse the fields.
+EMSCRIPTEN_KEEPALIVE const uint8_t* web_make_logon(const uint8_t* values, int size, double seconds,
+                                                   int picture) {
+  const maker::FieldValues read = Read(values, size);
+  if (maker::FirstFieldError(read.message, read.ad)) return Give({});
+  const maker::LogonFiles logon = maker::MakeLogonFiles(read.message, read.ad, int64_t(seconds));
+  if (!picture) return Give(std::vector<uint8_t>(logon.ans.begin(), logon.ans.end()));
+  const pc::Picture shown = ansi_screens::DrawScreen(logon.screen);
+  std::vector<uint8_t> pixels(shown.rgb.size() * 4);
+  for (std::size_t i = 0; i < shown.rgb.size(); ++i) {
+    const uint32_t rgba = pc::kRgbaBytes.FromRgb(shown.rgb[i]);
+    for (int byte = 0; byte < 4; ++byte) pixels[4 * i + byte] = uint8_t(rgba >> (8 * byte));
+  }
+  return Give(std::move(pixels));
+}
+
+// `page` (the intro's self-contained page) for the fields; none when the rules refuse them or
+// the page has no place for them.
 EMSCRIPTEN_KEEPALIVE const uint8_t* web_make_page(const char* page, int page_size,
-                                                  const char* message, int message_size,
-                                                  const char* board, int board_size) {
+                                                  const uint8_t* values, int size) {
+  const maker::FieldValues read = Read(values, size);
+  if (maker::FirstFieldError(read.message, read.ad)) return Give({});
   const std::optional<std::string> made =
-      maker::IntroPageFor(Text(page, page_size), com_image::BuiltIntroParts(),
-                          Text(message, message_size), Text(board, board_size));
+      maker::IntroPageFor(std::string_view(page, std::size_t(page_size)),
+                          com_image::BuiltIntroParts(), read.message, read.ad);
   if (!made) return Give({});
   return Give(std::vector<uint8_t>(made->begin(), made->end()));
 }

@@ -157,23 +157,23 @@ try {
   writeWhole(join(siteDir, 'index.html'), staticPage);
   writeWhole(introHtml, selfContained);
 
-  // The maker's page: the self-contained page with the form above the picture and maker.js
+  // The maker's page: the self-contained page with the form after the picture and maker.js
   // after page.js, carrying the intro's page without its two packed files (which it carries
   // itself) to make intro.html from, and the maker's module, which maker.js loads. One file,
   // in the static folder too.
   if (makerHtml) {
     const shell = selfContainedOf(page, packedText('intro-wasm', '') + packedText('intro-js', ''));
     let maker = makerHead(page);
-    maker = put(maker, '<div id="stage">',
-                read(join(pageDir, 'maker-form.html')) + '<div id="stage">');
+    maker = put(maker, '<noscript>', read(join(pageDir, 'maker-form.html')) + '<noscript>');
     maker = selfContainedOf(maker,
       packedText('intro-wasm', wasmText) + packedText('intro-js', jsText) +
       packedText('intro-page', base64Gzip(Buffer.from(shell))) +
       packedText('maker-wasm', base64Gzip(readFileSync(makerWasm))) +
       packedText('maker-js', base64Gzip(readFileSync(makerJs))),
       '\n' + inlineScript(read(join(pageDir, 'maker.js'))));
-    // Its budget, as a sysop's web space and a mail attachment take it.
-    const makerBudget = 160 * 1024;
+    // Its budget, as a sysop's web space and a mail attachment take it: 176 KB since it lays
+    // out the board's logon screen too (the same C++ as intro-maker's, about 10 KB of the page).
+    const makerBudget = 176 * 1024;
     if (Buffer.byteLength(maker) > makerBudget)
       throw new Error(`maker.html is ${Buffer.byteLength(maker)} bytes, over its budget of ` +
                       `${makerBudget}`);

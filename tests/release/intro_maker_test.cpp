@@ -91,16 +91,19 @@ class IntroMakerTest : public testing_support::ScratchDirTest {
                              : Digest(TextOf(ReadAll(entry.path())));
     return held;
   }
-  // The ZIP `name` in out/, which holds exactly INTRO.COM and FILE_ID.DIZ as they stand beside
-  // it.
-  release_test::ZipArchive ZipOfTheFiles(const std::string& name) const {
+  // The ZIP `name` in out/, which holds exactly the program `com`, FILE_ID.DIZ and the logon
+  // screen (STEM.ANS and STEM.ASC, the ZIP's own stem) as they stand beside it.
+  release_test::ZipArchive ZipOfTheFiles(const std::string& name,
+                                         const std::string& com = "INTRO.COM") const {
     release_test::ZipArchive zip = release_test::ReadZip(Made(name));
-    EXPECT_EQ(zip.entries.size(), 2u);
-    if (zip.entries.size() != 2) return {};
-    EXPECT_EQ(zip.entries[0].central.name, "INTRO.COM");
-    EXPECT_EQ(zip.entries[0].contents, Made("INTRO.COM"));
-    EXPECT_EQ(zip.entries[1].central.name, "FILE_ID.DIZ");
-    EXPECT_EQ(zip.entries[1].contents, Made("FILE_ID.DIZ"));
+    const std::string stem = name.substr(0, name.find('.'));
+    const std::string names[] = {com, "FILE_ID.DIZ", stem + ".ANS", stem + ".ASC"};
+    EXPECT_EQ(zip.entries.size(), std::size(names));
+    if (zip.entries.size() != std::size(names)) return {};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+      EXPECT_EQ(zip.entries[i].central.name, names[i]);
+      EXPECT_EQ(zip.entries[i].contents, Made(names[i]));
+    }
     return zip;
   }
   // intro-maker's closing line for these files in out/, each with its size.
@@ -129,8 +132,9 @@ TEST_F(IntroMakerTest, TheIntrosOwnTextGivesTheReleasesFilesByteForByte) {
   EXPECT_EQ(Made("intro.html"), ReadAll(WEB_INTRO_HTML));
   EXPECT_EQ(Made("intro.html"), ReadAll(RELEASE_MADE_DIR "/intro.html"));
 #endif
-  EXPECT_EQ(made.out, WrittenLine({"INTRO.COM", "FILE_ID.DIZ", "INTRO.ZIP", "intro.html"}));
-  EXPECT_EQ(std::distance(fs::directory_iterator(In("out")), fs::directory_iterator()), 4);
+  EXPECT_EQ(made.out, WrittenLine({"INTRO.COM", "FILE_ID.DIZ", "INTRO.ZIP", "INTRO.ANS",
+                                   "INTRO.ASC", "logon.png", "INTROA.ANS", "intro.html"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(In("out")), fs::directory_iterator()), 8);
 }
 
 TEST_F(IntroMakerTest, PacksTheTextIntoIntroComAndNamesTheBoardInFileIdDizAndThePage) {
@@ -145,25 +149,27 @@ TEST_F(IntroMakerTest, PacksTheTextIntoIntroComAndNamesTheBoardInFileIdDizAndThe
     const auto made =
         Make("--board " + tester::ShellWord(kBoard) + " --message " + tester::ShellWord(text));
     ASSERT_EQ(made.status, 0) << made.out;
-    const std::vector<uint8_t> com = Made("INTRO.COM");
+    // Its files take their names from the board's.
+    const std::vector<uint8_t> com = Made("DARKSTOR.COM");
     const std::string diz = TextOf(Made("FILE_ID.DIZ"));
     EXPECT_TRUE(diz.starts_with(kBoard + " v1.0 - BBS ad\r\n")) << diz;
     for (std::size_t start = 0, end; start < diz.size(); start = end + 2) {
       end = diz.find("\r\n", start);
       EXPECT_LE(end - start, 45u) << diz.substr(start, end - start);
     }
-    EXPECT_NE(diz.find("INTRO.COM, " + std::to_string(com.size()) + " bytes,"), std::string::npos)
+    EXPECT_NE(diz.find("DARKSTOR.COM, " + std::to_string(com.size()) + " bytes,"),
+              std::string::npos)
         << diz;
 
-    const release_test::ZipArchive zip = ZipOfTheFiles("INTRO.ZIP");
-    ASSERT_EQ(zip.entries.size(), 2u);
+    const release_test::ZipArchive zip = ZipOfTheFiles("DARKSTOR.ZIP", "DARKSTOR.COM");
+    ASSERT_EQ(zip.entries.size(), 4u);
     EXPECT_EQ(
         release_test::DosMomentOf(zip.entries[0].central.dos_date, zip.entries[0].central.dos_time),
         (release_test::DosMoment{2023, 11, 14, 22, 13, 20}));
 
     // The page holds the text as a JSON string and the name as HTML text, neither able to end
     // the element it stands in.
-    const std::string page = TextOf(Made("intro.html"));
+    const std::string page = TextOf(Made("darkstor.html"));
     std::string json = "\"";
     for (const char c : text) {
       if (c == '<')
@@ -190,36 +196,39 @@ TEST_F(IntroMakerTest, PacksTheTextIntoIntroComAndNamesTheBoardInFileIdDizAndThe
   }
 }
 
-// The sysop's whole ad from one command: the board's details in FILE_ID.DIZ, the ZIP under its
-// own name, and the GIF and the video of the text in a loop.
+// The sysop's whole ad from one command: the board's details in FILE_ID.DIZ, its colours in
+// INTRO.COM and the pictures, its files under names of its own, and the GIF and the video of
+// the text in a loop.
 TEST_F(IntroMakerTest, MakesTheBoardsAdWithItsDetailsAndItsLoopAsGifAndVideo) {
-  const std::string kMessage = "CALL THE RUSTY NAIL BBS! ";
+  const std::string kMessage = "CALL THE RUSTY MODEM BBS!";
   // 25 characters come round with the bars in 200 passes; a loop lasts at least the 320 that
   // a letter takes to cross the screen (looping_media_test.cpp has the loop itself).
   const int passes = 400;
   const capture::PassRange range = capture::LoopingPasses(kMessage);
   ASSERT_EQ(range.to - range.from + 1, passes);
-  const auto made = MakeWithMedia("--message " + tester::ShellWord(kMessage) +
-                                  " --board 'Rusty Nail' --ad-version 2.1 --about 'telnet "
-                                  "bbs.example.net:2323' --about 'Sysop: Ann' --zip RUSTY.ZIP");
+  const std::string details =
+      " --board 'The Rusty Modem' --ad-version 2.1 --telnet bbs.example.net:2323 --sysop Ann "
+      "--nodes 2 --since 1994 --about 'Home of the rusty files'";
+  const auto made = MakeWithMedia("--message " + tester::ShellWord(kMessage) + details +
+                                  " --bar-color red --text-color 0,63,63");
   ASSERT_EQ(made.status, 0) << made.out;
 
-  const std::vector<uint8_t> com = Made("INTRO.COM");
+  const std::vector<uint8_t> com = Made("RUSTYMOD.COM");
   const std::string diz = TextOf(Made("FILE_ID.DIZ"));
   EXPECT_EQ(diz,
-            "Rusty Nail v2.1 - BBS ad\r\n"
-            "telnet bbs.example.net:2323\r\n"
+            "The Rusty Modem v2.1 - BBS ad\r\n"
+            "Telnet: bbs.example.net:2323\r\n"
             "Sysop: Ann\r\n"
+            "2 nodes, online since 1994\r\n"
+            "Home of the rusty files\r\n"
             "The board's advertisement intro for DOS\r\n"
-            "INTRO.COM, " +
+            "RUSTYMOD.COM, " +
                 std::to_string(com.size()) +
                 " bytes, VGA mode 13h\r\n"
-                "Four raster bars and a one-line scroller\r\n"
+                "RUSTYMOD.ANS and .ASC: the logon screen\r\n"
                 "Needs a 386 or later with VGA, or DOSBox;\r\n"
-                "on a 286 or older it says so and exits\r\n"
-                "Any key ends it, Ctrl-Break too\r\n");
-  ZipOfTheFiles("RUSTY.ZIP");
-
+                "on a 286 or older it says so and exits\r\n");
+  ZipOfTheFiles("RUSTYMOD.ZIP", "RUSTYMOD.COM");
   // 4:3 at 640 x 480, a picture every other pass; the video as intro-run --message --video
   // writes it over the same passes, a frame a pass.
   int error = 0;
@@ -229,35 +238,56 @@ TEST_F(IntroMakerTest, MakesTheBoardsAdWithItsDetailsAndItsLoopAsGifAndVideo) {
   EXPECT_EQ(gif->SWidth, 640);
   EXPECT_EQ(gif->SHeight, 480);
   EXPECT_EQ(gif->ImageCount, passes / 2);
+  // Red bars (63, 7, 7 at their ends) and cyan text in the GIF's colours, which the intro's
+  // own have none of.
+  bool red = false, cyan = false;
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const ColorMapObject* map = gif->SavedImages[i].ImageDesc.ColorMap
+                                    ? gif->SavedImages[i].ImageDesc.ColorMap
+                                    : gif->SColorMap;
+    for (int c = 0; map && c < map->ColorCount; ++c) {
+      const GifColorType color = map->Colors[c];
+      red = red || (color.Red > 240 && color.Green < 40 && color.Blue < 40);
+      cyan = cyan || (color.Red < 10 && color.Green > 240 && color.Blue > 240);
+    }
+  }
+  EXPECT_TRUE(red);
+  EXPECT_TRUE(cyan);
   DGifCloseFile(gif, &error);
   EXPECT_EQ(FramesOfVideo(In("out/intro.mp4")), passes);
-  const auto run = testing_support::RunTool(
-      INTRO_RUN, "--message " + tester::ShellWord(kMessage) + " --video " + In("run.mp4") +
-                     " --from " + std::to_string(range.from) + " --to " + std::to_string(range.to));
-  ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_EQ(Made("intro.mp4"), ReadAll(In("run.mp4")));
 
-  // Six files, each named in the closing line with its size, and nothing else.
-  EXPECT_EQ(made.out, WrittenLine({"INTRO.COM", "FILE_ID.DIZ", "RUSTY.ZIP", "intro.html",
+  // Ten files, each named in the closing line with its size, and nothing else.
+  EXPECT_EQ(made.out, WrittenLine({"RUSTYMOD.COM", "FILE_ID.DIZ", "RUSTYMOD.ZIP", "RUSTYMOD.ANS",
+                                   "RUSTYMOD.ASC", "logon.png", "RUSTYMOA.ANS", "rustymod.html",
                                    "intro.gif", "intro.mp4"}));
-  EXPECT_EQ(std::distance(fs::directory_iterator(In("out")), fs::directory_iterator()), 6);
+  EXPECT_EQ(std::distance(fs::directory_iterator(In("out")), fs::directory_iterator()), 10);
+  // The same details in the intro's own colours give another program.
+  ASSERT_EQ(Make("--message " + tester::ShellWord(kMessage) + details).status, 0);
+  EXPECT_NE(Made("RUSTYMOD.COM"), com);
+  // --compose writes the text from the details.
+  ASSERT_EQ(Make("--compose" + details).status, 0);
+  EXPECT_NE(TextOf(Made("rustymod.html"))
+                .find("\"The Rusty Modem ... telnet bbs.example.net:2323 ... your sysop Ann ... 2 "
+                      "nodes, online since 1994 ... \""),
+            std::string::npos);
 }
 
 // FILE_ID.DIZ keeps the lines about the board and as much of what the file is and needs as its
 // 10 lines hold, a sentence whole or not at all.
 TEST_F(IntroMakerTest, FileIdDizTakesUpTo9LinesAboutTheBoardAndAsManyOfItsOwnAsFit) {
   const std::string own[] = {
-      "The board's advertisement intro for DOS",  "INTRO.COM, ",
-      "Four raster bars and a one-line scroller", "Needs a 386 or later with VGA, or DOSBox;",
-      "on a 286 or older it says so and exits",   "Any key ends it, Ctrl-Break too",
+      "The board's advertisement intro for DOS", "NNNNNNNN.COM, ",
+      "NNNNNNNN.ANS and .ASC: the logon screen", "Needs a 386 or later with VGA, or DOSBox;",
+      "on a 286 or older it says so and exits",  "Four raster bars and a one-line scroller",
+      "Any key ends it, Ctrl-Break too",
   };
   struct Case {
     int about;
     std::vector<int> own_kept;  // of `own`, in order
   };
   const Case cases[] = {
-      {4, {0, 1, 2, 3, 4}},  // the last sentence goes
-      {5, {0, 1, 2, 5}},     // the sentence of two lines goes, the one after it fits
+      {3, {0, 1, 2, 3, 4, 5}},  // the last sentence goes
+      {5, {0, 1, 2, 5}},        // the sentence of two lines goes, the one after it fits
       {9, {}},
   };
   for (const Case& c : cases) {
@@ -350,7 +380,21 @@ TEST_F(IntroMakerTest, RefusesWithOneMessageAndWritesNothing) {
       {"--message x --zip CON.ZIP",
        "--zip: the archive's name, \"CON.ZIP\", is the name of a DOS device, which no DOS can "
        "keep as a file"},
-      {"", "intro-maker: needs --message and --output"},
+      {"--message x --telnet bbs.example.net:0",
+       "--telnet: the telnet address, \"bbs.example.net:0\", is not HOST or HOST:PORT"},
+      {"--message x --nodes 0", "--nodes: the number of nodes, \"0\", is not a whole number"},
+      {"--message x --since 1994 --about a --about b --about c --about d --about e --about f "
+       "--about g --about h --about i",
+       "--about: there are 9 lines about the board and 1 of its details: FILE_ID.DIZ has room "
+       "for 9"},
+      {"--message x --bar-color pink",
+       "--bar-color: the bars' colour, \"pink\", is neither a colour's name (blue, yellow"},
+      {"--message x --text-color 64,0,0", "--text-color: the text's colour, \"64,0,0\", is"},
+      {"--message x --com NUL.COM",
+       "--com: the program's name, \"NUL.COM\", is the name of a DOS device"},
+      {"--message x --com RUSTY.EXE", "--com: the program's name, \"RUSTY.EXE\", is not an"},
+      {"--message x --compose", "--compose makes the message: it takes no --message"},
+      {"", "intro-maker: needs --message (or --compose) and --output"},
       {"--message x --message y", "--message is given twice; it takes one value"},
       {"--message", "intro-maker: --message needs a value"},
       {"--message x --level 9", "unknown option --level"},
@@ -405,7 +449,7 @@ TEST_F(IntroMakerTest, WhenOneFileCannotLandTheFolderIsAsItWas) {
        "out >/dev/null",
        "intro-maker: out/intro.html: cannot write: Device or resource busy\n"},
       {"(ulimit -f 50; $M --no-media --message new --output out >/dev/null)",
-       "intro-maker: out/intro.html: cannot write: File too large\n"},
+       "intro-maker: out/INTROA.ANS: cannot write: File too large\n"},
       {"$M --message new --output out >/dev/full",
        "intro-maker: cannot write to standard output: No space left on device\n"},
   };
@@ -528,7 +572,10 @@ TEST_F(IntroMakerTest, HelpAndVersionGoToStandardOutput) {
   const auto help = testing_support::RunTool(INTRO_MAKER, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with(
-      "usage: intro-maker --message TEXT [--board NAME] [--ad-version X.Y] [--about LINE]...\n"));
+      "usage: intro-maker (--message TEXT | --compose) [--board NAME] [--ad-version X.Y]\n"));
+  // Each of the board's details is an option, with its longest value.
+  EXPECT_NE(help.out.find("--telnet HOST:PORT"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("--networks NAMES"), std::string::npos) << help.out;
   const auto version = testing_support::RunTool(INTRO_MAKER, "--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "intro-maker " PROJECT_VERSION "\n");

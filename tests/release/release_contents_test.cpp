@@ -48,13 +48,18 @@ TEST(ReleaseZipTest, HoldsIntroComAndFileIdDizAsTheUnzippersOfDosReadThem) {
   const release_test::ZipArchive zip = release_test::ReadZip(ReadAll(RELEASE_ZIP));
   EXPECT_EQ(zip.disk, 0);
   EXPECT_EQ(zip.central_directory_disk, 0);
-  EXPECT_EQ(zip.entries_on_disk, 2);
+  EXPECT_EQ(zip.entries_on_disk, 4);
   EXPECT_EQ(zip.comment_length, 0);
-  ASSERT_EQ(zip.entries.size(), 2u);
+  ASSERT_EQ(zip.entries.size(), 4u);
   EXPECT_EQ(zip.entries[0].central.name, "INTRO.COM");
   EXPECT_EQ(zip.entries[0].contents, ReadAll(INTRO_COM));
   EXPECT_EQ(zip.entries[1].central.name, "FILE_ID.DIZ");
   EXPECT_EQ(zip.entries[1].contents, ReadAll(RELEASE_DIZ));
+  // And the board's logon screen, as intro-maker makes it for the intro's own board.
+  EXPECT_EQ(zip.entries[2].central.name, "INTRO.ANS");
+  EXPECT_EQ(zip.entries[2].contents, ReadAll(RELEASE_MADE_DIR "/INTRO.ANS"));
+  EXPECT_EQ(zip.entries[3].central.name, "INTRO.ASC");
+  EXPECT_EQ(zip.entries[3].contents, ReadAll(RELEASE_MADE_DIR "/INTRO.ASC"));
 
   const DosMoment commit_date = UtcMomentOf(ExpectedReleaseSeconds());
   for (const release_test::ZipEntry& entry : zip.entries) {

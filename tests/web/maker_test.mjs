@@ -1,8 +1,9 @@
 // The maker's page in Chromium: the fields start with the intro's own text and name and
-// intro-maker's defaults, the intro runs live and starts again when the text changes, a wrong
-// field gets intro-maker's own message, and the ZIP and intro.html it makes in the browser hold
-// what intro-maker makes for the same fields, byte for byte; the page made shows the text as
-// intro-run does.
+// intro-maker's defaults, keys typed into them stay theirs, the intro runs live and starts
+// again when the text or the colours change, a wrong field gets intro-maker's own message, and
+// the ZIP and the page it makes in the browser hold what intro-maker makes for the same fields,
+// byte for byte; the page made shows the text as intro-run does, and its end screen the
+// board's addresses.
 //
 // Takes WEB_SITE_DIR (the static folder, with maker.html), INTRO_MAKER and INTRO_RUN from the
 // environment; CTest sets them.
@@ -46,33 +47,49 @@ async function openMaker(prepare = async () => {}) {
   await prepare(page);
   await page.goto(`${site}maker.html`);
   await page.waitForFunction(() => window.intro.passes >= 5 &&
-                                   !document.getElementById('message').disabled);
+                                   document.getElementById('compose')?.disabled === false);
   return { page, errors };
 }
+// The page's fields are there, from the maker's module, once its buttons are on.
+const makerReady = () => document.getElementById('compose')?.disabled === false;
 
 // The first line intro-maker writes for these fields, without its "intro-maker: OPTION: ".
 function introMakerSays(fields) {
   const cli = spawnSync(INTRO_MAKER, [...Object.entries(fields).flat(), '--output',
                                       join(scratch, 'never')], { encoding: 'utf8' });
   assert.equal(cli.status, 2);
-  return cli.stderr.split('\n')[0].replace(/^intro-maker: --[a-z]+: /, '');
+  return cli.stderr.split('\n')[0].replace(/^intro-maker: --[a-z-]+: /, '');
 }
 
-// The page's fields, by their ids, as intro-maker's options: the lines about the board are
-// --about options, one a line.
-const optionOfField = { message: '--message', board: '--board', 'ad-version': '--ad-version',
-                        about: '--about', zip: '--zip' };
+// The page's fields, by their ids, as intro-maker's options of the same names: the lines about
+// the board are --about options, one a line; an empty field is an option not given.
+const detailFields = ['telnet', 'ssh', 'web', 'phone', 'sysop', 'software', 'nodes', 'since',
+                      'hours', 'networks'];
+const colorFields = ['bar-color', 'text-color'];
+const textFields = ['message', 'board', ...detailFields, 'about', 'ad-version', 'zip', 'com'];
 function optionsOf(fields) {
-  return Object.entries(fields).flatMap(([id, value]) => id !== 'about' ? [optionOfField[id], value]
+  return Object.entries(fields).flatMap(([id, value]) => id !== 'about'
+    ? (value === '' && id !== 'message' && id !== 'board' ? [] : [`--${id}`, value])
     : value.split('\n').filter((line, i, lines) => i < lines.length - 1 || line !== '')
       .flatMap((line) => ['--about', line]));
 }
 
+// Sets a colour's field: a name is chosen, anything else typed as R,G,B.
+async function setColor(page, id, value) {
+  const named = await page.locator(`#${id} option[value="${value}"]`).count();
+  await page.selectOption(`#${id}`, named && value !== 'rgb' ? value : 'rgb');
+  if (!named) await page.fill(`#${id}-rgb`, value);
+}
+
 // Fills the page's fields, those not given with values that the rules take.
 async function fill(page, fields) {
-  const all = { message: 'fine', board: 'Fine', 'ad-version': '1.0', about: '', zip: 'INTRO.ZIP',
-                ...fields };
-  for (const [id, value] of Object.entries(all)) await page.fill(`#${id}`, value);
+  const all = { message: 'fine', board: 'Fine', ...Object.fromEntries(detailFields.map((id) => [id, ''])),
+                about: '', 'bar-color': 'blue', 'text-color': 'yellow', 'ad-version': '1.0', zip: '',
+                com: '', ...fields };
+  for (const [id, value] of Object.entries(all)) {
+    if (colorFields.includes(id)) await setColor(page, id, value);
+    else await page.fill(`#${id}`, value);
+  }
   return all;
 }
 
@@ -108,11 +125,88 @@ test('the fields start with the intro\'s own text and name, and no error', async
   const { page, errors } = await openMaker();
   assert.equal(await page.inputValue('#board'), 'Stonegate ViRK WHQ');
   assert.equal(await page.inputValue('#ad-version'), '1.0');
-  assert.equal(await page.inputValue('#about'), '');
-  assert.equal(await page.inputValue('#zip'), 'INTRO.ZIP');
+  for (const id of [...detailFields, 'about', 'zip', 'com'])
+    assert.equal(await page.inputValue(`#${id}`), '', id);
+  assert.equal(await page.inputValue('#bar-color'), 'blue');
+  assert.equal(await page.inputValue('#text-color'), 'yellow');
+  // The build's own board keeps INTRO.ZIP and INTRO.COM.
+  assert.equal(await page.locator('#zip').getAttribute('placeholder'), 'INTRO.ZIP');
+  assert.equal(await page.locator('#download-zip').innerText(), 'Download INTRO.ZIP');
   assert.match(await page.inputValue('#message'), /^\.{8} Stonegate ViRK WHQ {2}- /);
   assert.equal((await page.inputValue('#message')).length, 147);
   assert.equal(await page.locator('#error').innerText(), '');
+  // What is left of each field's room, as the rules count it.
+  assert.equal(await page.locator('#message-left').innerText(), '108 left');
+  assert.equal(await page.locator('#board-left').innerText(), '12 left');
+  assert.equal(await page.locator('#about-left').innerText(), '9 lines left');
+  await fill(page, { message: '\u{1F600}ab', telnet: 'a.net', sysop: 'Ann' });
+  assert.equal(await page.locator('#message-left').innerText(), '252 left');
+  assert.equal(await page.locator('#about-left').innerText(), '7 lines left');
+  // The labels and limits are the maker's module's, intro-maker's --help's too.
+  const help = execFileSync(INTRO_MAKER, ['--help'], { encoding: 'utf8' });
+  for (const id of detailFields) {
+    const label = await page.locator(`label[for="${id}"]`).innerText();
+    assert.ok(help.replace(/\s+/g, ' ').includes(label.replace(/\s+/g, ' ')), label);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Every field, typed into with the keyboard's own events, keeps every key: none reaches the
+// intro, which runs on, and a restart of the preview leaves the focus in the field; after the
+// intro has ended, the same. Its screen takes keys once it has the focus.
+test('keys typed into any field stay there, the preview running and ended', async () => {
+  const { page, errors } = await openMaker();
+  const typed = { message: 'telnet rustymodem.net:23', board: 'The Rusty Modem',
+                  telnet: 'bbs.rustymodem.net:2323', ssh: 'rusty.net:22', web: 'rustymodem.net',
+                  phone: '+1 555 0100', sysop: 'Rusty Nail', software: 'Mystic BBS', nodes: '2',
+                  since: '1994', hours: '24/7', networks: 'FidoNet', about: 'Line one\nLine two',
+                  'bar-color-rgb': '63,0,0', 'ad-version': '2.1', zip: 'RUSTY.ZIP', com: 'RUSTY.COM' };
+  for (const ended of [false, true]) {
+    if (ended) {
+      await page.focus('#screen');
+      await page.keyboard.press('x');
+      await page.waitForFunction(() => window.intro.ended === 'key');
+      // The first key starts the preview again, and the rest follow it into the field.
+      const runs = await page.evaluate(() => window.intro.runs);
+      await page.focus('#message');
+      await page.keyboard.press('End');
+      await page.keyboard.type(' TYPED AFTER THE END', { delay: 5 });
+      assert.ok((await page.inputValue('#message')).endsWith(' TYPED AFTER THE END'));
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'message');
+      await page.waitForFunction((n) => window.intro.runs > n && window.intro.ended === null, runs);
+    }
+    await fill(page, { message: 'x', board: 'B' });
+    await page.selectOption('#bar-color', 'rgb');
+    for (const [id, text] of Object.entries(typed)) {
+      await page.fill(`#${id}`, '');
+      await page.focus(`#${id}`);
+      await page.keyboard.type(text, { delay: 5 });
+      assert.equal(await page.inputValue(`#${id}`), text, `${id}, ${ended}`);
+      assert.equal(await page.evaluate(() => document.activeElement.id), id);
+      // FILE_ID.DIZ has no room for every detail and line at once.
+      if (!['message', 'board'].includes(id)) await page.fill(`#${id}`, '');
+    }
+    // Selects, and buttons given keys that do not press them.
+    for (const id of ['text-color', 'bar-color', 'compose', 'download-zip']) {
+      await page.focus(`#${id}`);
+      await page.keyboard.type('cq', { delay: 5 });
+      await page.keyboard.press('Escape');
+      assert.equal(await page.evaluate(() => document.activeElement.id), id);
+    }
+    if (!ended) assert.equal(await page.evaluate(() => window.intro.ended), null);
+    assert.equal(await page.locator('#error').innerText(), '');
+    // The last text typed is the preview's, which ran again on the way.
+    await page.focus('#message');
+    await page.keyboard.press('End');
+    await page.keyboard.type('!', { delay: 5 });
+    await page.waitForFunction(() => window.intro.passes >= 5 && window.intro.ended === null);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'message');
+  }
+  // With its screen focused, the intro takes the key.
+  await page.focus('#screen');
+  await page.keyboard.type('q');
+  await page.waitForFunction(() => window.intro.ended === 'key');
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -131,7 +225,6 @@ test('a wrong field gets the message intro-maker gives, and nothing to download'
     ['board', 'My BBS ', 'the board\'s name ends with a space'],
     ['ad-version', '2', 'the ad\'s version, "2", is not X.Y'],
     ['ad-version', '10.11', 'the ad\'s version, "10.11", is not X.Y'],
-    ['ad-version', '', 'the ad\'s version, "", is not X.Y'],
     ['about', 'Sysop: Ann\n\nHours: 24/7', 'line 2 about the board is empty'],
     ['about', 'a'.repeat(46), 'line 1 about the board is 46 characters long'],
     ['about', '  telnet bbs.example.net', 'line 1 about the board begins with a space'],
@@ -142,17 +235,29 @@ test('a wrong field gets the message intro-maker gives, and nothing to download'
     ['zip', 'rusty.zip', 'the archive\'s name, "rusty.zip", is not an upper-case 8.3 DOS name'],
     ['zip', 'RUSTYBBS1.ZIP', 'the archive\'s name, "RUSTYBBS1.ZIP", is not'],
     ['zip', 'CON.ZIP', 'the archive\'s name, "CON.ZIP", is the name of a DOS device'],
+    ['com', 'AUX.COM', 'the program\'s name, "AUX.COM", is the name of a DOS device'],
+    ['com', 'RUSTY.ZIP', 'the program\'s name, "RUSTY.ZIP", is not an upper-case 8.3 DOS name'],
+    ['telnet', 'bbs.example.net:99999', 'the telnet address, "bbs.example.net:99999", is not'],
+    ['ssh', 'ssh://rusty', 'the SSH address, "ssh://rusty", is not HOST or HOST:PORT'],
+    ['web', 'javascript:alert(1)', 'the web address, "javascript:alert(1)", is not a web'],
+    ['phone', 'CALL ME', 'the phone number, "CALL ME", is not a phone number'],
+    ['sysop', 'S'.repeat(31), 'the sysop\'s name is 31 characters long'],
+    ['nodes', 'two', 'the number of nodes, "two", is not a whole number from 1 to 999'],
+    ['since', '1970', 'the year since, "1970", is not a year from 1978 to 2099'],
+    ['bar-color', 'pink', 'the bars\' colour, "pink", is neither a colour\'s name'],
+    ['text-color', '0,64,0', 'the text\'s colour, "0,64,0", is neither a colour\'s name'],
   ];
   for (const [field, value, sentence] of cases) {
     const fields = await fill(page, { [field]: value });
     // intro-maker's first line: "intro-maker: --message: " and the rule's sentence.
     const cli = spawnSync(INTRO_MAKER, [...optionsOf(fields), '--output', join(scratch, 'never')],
                           { encoding: 'utf8' });
-    assert.equal(cli.status, 2, `${field} = ${value}`);
+    assert.equal(cli.status, 2, `${field} = ${value}: ${cli.stdout}`);
     const said = cli.stderr.split('\n')[0];
-    assert.ok(said.startsWith(`intro-maker: ${optionOfField[field]}: ${sentence}`), said);
+    assert.ok(said.startsWith(`intro-maker: --${field}: ${sentence}`), said);
     assert.equal(await page.locator('#error').innerText(),
-                 said.replace(`intro-maker: ${optionOfField[field]}: `, ''), `${field} = ${value}`);
+                 said.replace(`intro-maker: --${field}: `, ''), `${field} = ${value}`);
+    assert.equal(await page.locator(`#${field}`).getAttribute('aria-invalid'), 'true');
     assert.ok(await page.locator('#download-zip').isDisabled());
     assert.ok(await page.locator('#download-html').isDisabled());
   }
@@ -178,6 +283,11 @@ test('a wrong field gets the message intro-maker gives, and nothing to download'
                           { encoding: 'utf8' });
     assert.equal(cli.stderr.split('\n')[0], `intro-maker: --message: ${shown}`);
   }
+  // The details and the lines about the board share FILE_ID.DIZ's nine.
+  await fill(page, { telnet: 'a.net', about: Array.from({ length: 9 }, (_, i) => `l${i}`).join('\n') });
+  assert.equal(await page.locator('#error').innerText(),
+               'there are 9 lines about the board and 1 of its details: FILE_ID.DIZ has room for ' +
+               '9 after its first line');
   // Nine lines about the board fit, a line end after the last too.
   await fill(page, { about: Array.from({ length: 9 }, (_, i) => `line ${i}`).join('\n') + '\n' });
   assert.equal(await page.locator('#error').innerText(), '');
@@ -212,8 +322,9 @@ test('the fields come on however late the maker\'s script runs', async () => {
   await page.close();
 });
 
-// A pasted text is cut at the field's own limit; a longer one set by a script never reaches
-// the wasm, whose memory it would exhaust, and gets intro-maker's message all the same.
+// A pasted text is cut at the field's own limit; a longer one set by a script reaches the rules
+// whole, and gets intro-maker's message, its length and all that it quotes as intro-maker says
+// them.
 test('a text far too long gets intro-maker\'s message, and the intro runs on', async () => {
   const { page, errors } = await openMaker();
   // `set`: the field's text made by a script in the page, as [character, times].
@@ -224,12 +335,13 @@ test('a text far too long gets intro-maker\'s message, and the intro runs on', a
     // More than a command line holds: the page's own count, in intro-maker's words.
     { what: '20 MB, set', field: '#message', set: ['x', 20e6],
       says: 'the message is 20000000 characters long: it takes 1 to 255 characters' },
+    // Characters of two UTF-16 units each: the first is named, as intro-maker names it.
     { what: 'characters of two UTF-16 units each, set', field: '#message',
-      set: ['\u{1F600}', 1000],
-      says: 'the message is 1000 characters long: it takes 1 to 255 characters' },
-    // Of the board's details the wasm sees their start, too long already.
+      set: ['\u{1F600}', 1000] },
     { what: 'about, set', field: '#about', set: ['a', 100000],
-      says: 'line 1 about the board is 1660 characters long: it takes 1 to 45 characters' },
+      says: 'line 1 about the board is 100000 characters long: it takes 1 to 45 characters' },
+    { what: 'a version, set', field: '#ad-version', set: ['9', 40] },
+    { what: 'a sysop, set', field: '#sysop', set: ['\u00e9', 5000] },
   ];
   for (const c of cases) {
     await fill(page, {});
@@ -243,7 +355,7 @@ test('a text far too long gets intro-maker\'s message, and the intro runs on', a
         input.dispatchEvent(new Event('input'));
       }, [c.field, c.set]);
     }
-    const option = c.field === '#message' ? '--message' : '--board';
+    const option = `--${c.field.slice(1)}`;
     const says = c.says ?? introMakerSays({ '--message': 'fine', '--board': 'Fine',
                                             [option]: await page.inputValue(c.field) });
     assert.equal(await page.locator('#error').innerText(), says, c.what);
@@ -271,7 +383,7 @@ test('the address gives the preview no text of its own', async () => {
   assert.deepEqual(await page.evaluate(() => [window.intro.ended, window.intro.error]),
                    ['frames', null]);
   assertSamePicture(await canvasPicture(page), PNG.sync.read(readFileSync(expected)), 'pass 200');
-  await page.waitForFunction(() => !document.getElementById('message').disabled);
+  await page.waitForFunction(makerReady);
   assert.match(await page.inputValue('#message'), /^\.{8} Stonegate ViRK WHQ {2}- /);
   await page.close();
 });
@@ -311,43 +423,50 @@ test('a download button pressed from the keyboard downloads, and the intro runs 
   await page.close();
 });
 
-test('the ZIP and intro.html made in the browser hold what intro-maker makes', async () => {
+test('the ZIP and the page made in the browser hold what intro-maker makes', async () => {
   const { page, errors } = await openMaker();
   const message = '</script> Call <The Dark & "Stormy"> 555.555.0199 \\ ~';
   const board = 'Dark & Stormy';
-  // The intro's own fields first, then a board's own details.
-  for (const [fields, zipName] of [[{}, 'INTRO.ZIP'], [{
-    'ad-version': '2.1', about: 'telnet bbs.example.net:2323\nSysop: Ann\n', zip: 'RUSTY.ZIP',
-  }, 'RUSTY.ZIP']]) {
+  // A board's own fields, in the intro's colours and in its own, then named as it likes.
+  const cases = [
+    [{}, 'DARKSTOR'],
+    [{ 'ad-version': '2.1', telnet: 'bbs.example.net:2323', web: 'example.net/bbs',
+       sysop: 'Ann', nodes: '2', since: '1994', about: 'Home of the storms\n',
+       'bar-color': 'red', 'text-color': '0,63,63' }, 'DARKSTOR'],
+    [{ 'bar-color': 'amber', 'text-color': 'white', zip: 'RUSTY.ZIP', com: 'RUSTY.COM' }, 'RUSTY'],
+  ];
+  let made;
+  for (const [fields, base] of cases) {
     const all = await fill(page, { message, board, ...fields });
-    const made = madeByIntroMaker(all, join(scratch, `made-${zipName}`));
-    assert.equal(await page.locator('#download-zip').innerText(), `Download ${zipName}`);
+    const folder = join(scratch, `made-${cases.indexOf(cases.find(([f]) => f === fields))}`);
+    made = madeByIntroMaker(all, folder);
+    assert.equal(await page.locator('#download-zip').innerText(), `Download ${base}.ZIP`);
     const zip = await download(page, '#download-zip');
-    assert.equal(zip.name, zipName);
+    assert.equal(zip.name, `${base}.ZIP`);
+    assert.ok(zip.bytes.subarray(30, 30 + base.length + 4).equals(Buffer.from(`${base}.COM`)));
     const entries = storedEntries(zip.bytes);
-    assert.deepEqual([...entries.keys()], ['INTRO.COM', 'FILE_ID.DIZ']);
-    assert.ok(entries.get('INTRO.COM').equals(made('INTRO.COM')), 'INTRO.COM byte for byte');
-    assert.ok(entries.get('FILE_ID.DIZ').equals(made('FILE_ID.DIZ')), 'FILE_ID.DIZ');
-    if (zipName === 'RUSTY.ZIP')
-      assert.match(made('FILE_ID.DIZ').toString(), /^Dark & Stormy v2\.1 - BBS ad\r\ntelnet bbs\./);
+    const names = [`${base}.COM`, 'FILE_ID.DIZ', `${base}.ANS`, `${base}.ASC`];
+    assert.deepEqual([...entries.keys()], names);
+    for (const name of names) assert.ok(entries.get(name).equals(made(name)), `${name} byte for byte`);
+    const html = await download(page, '#download-html');
+    assert.equal(html.name, `${base.toLowerCase()}.html`);
+    assert.ok(html.bytes.equals(made(html.name)), 'the page byte for byte');
   }
-  const made = (name) => readFileSync(join(scratch, 'made-RUSTY.ZIP', name));
-
-  const html = await download(page, '#download-html');
-  assert.equal(html.name, 'intro.html');
-  assert.ok(html.bytes.equals(made('intro.html')), 'intro.html byte for byte');
+  assert.match(readFileSync(join(scratch, 'made-1', 'FILE_ID.DIZ')).toString(),
+               /^Dark & Stormy v2\.1 - BBS ad\r\nTelnet: bbs\.example\.net:2323\r\nWeb: example/);
   assert.deepEqual(errors, []);
   await page.close();
 
-  // The page made scrolls the text, from a file with nothing beside it: its picture after pass
-  // 400 is intro-run --message's.
+  // The page made scrolls the text in its colours, from a file with nothing beside it: its
+  // picture after pass 400 is that of the program made with it, under intro-run.
   const alone = join(scratch, 'alone');
   mkdirSync(alone);
-  writeFileSync(join(alone, 'intro.html'), html.bytes);
-  execFileSync(INTRO_RUN, ['--message', message, '--frames', '400', '--png',
-                           `400:${join(scratch, '400.png')}`]);
+  const pageBytes = readFileSync(join(scratch, 'made-1', 'darkstor.html'));
+  writeFileSync(join(alone, 'darkstor.html'), pageBytes);
+  execFileSync(INTRO_RUN, ['--com', join(scratch, 'made-1', 'DARKSTOR.COM'), '--frames', '400',
+                           '--png', `400:${join(scratch, '400.png')}`]);
   const shown = await browser.context.newPage();
-  await shown.goto(`${pathToFileURL(join(alone, 'intro.html'))}?frames=400`);
+  await shown.goto(`${pathToFileURL(join(alone, 'darkstor.html'))}?frames=400`);
   await shown.waitForFunction(() => window.intro.ended !== null || window.intro.error);
   assert.equal(await shown.evaluate(() => window.intro.ended), 'frames');
   assert.equal(await shown.title(), board);
@@ -358,13 +477,73 @@ test('the ZIP and intro.html made in the browser hold what intro-maker makes', a
                     'the made page, pass 400');
   await shown.close();
 
-  // Live, its end screen names the board.
+  // Live, its end screen names the board and links to its addresses; the telnet address can be
+  // copied, and the ad watched again.
   const live = await browser.context.newPage();
-  await live.goto(pathToFileURL(join(alone, 'intro.html')).href);
+  await live.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  await live.goto(pathToFileURL(join(alone, 'darkstor.html')).href);
   await live.waitForFunction(() => window.intro.passes >= 3);
   await live.keyboard.press('a');
   await live.waitForFunction(() => window.intro.ended !== null);
   assert.equal(await live.locator('#outcome').innerText(),
                `That was the ad of ${board}. Thanks for watching!`);
+  assert.deepEqual(await live.locator('#addresses a').evaluateAll((links) =>
+    links.map((link) => [link.textContent, link.getAttribute('href')])),
+  [['bbs.example.net:2323', 'telnet://bbs.example.net:2323'],
+   ['example.net/bbs', 'https://example.net/bbs']]);
+  await live.click('#copy-telnet');
+  await live.waitForFunction(() => document.getElementById('copy-telnet').textContent === 'Copied');
+  assert.equal(await live.evaluate(() => navigator.clipboard.readText()), 'bbs.example.net:2323');
+  await live.getByRole('button', { name: 'Watch it again' }).click();
+  await live.waitForFunction(() => window.intro.ended === null && window.intro.passes >= 3);
   await live.close();
+});
+
+test('colours chosen show in the preview, and a text is offered in ASCII', async () => {
+  const { page, errors } = await openMaker();
+  // Red bars: some pixel of the picture is near red, which the intro's own never is.
+  const hasRed = async () => {
+    const picture = await canvasPicture(page);
+    for (let i = 0; i < picture.data.length; i += 4)
+      if (picture.data[i] > 240 && picture.data[i + 1] < 40 && picture.data[i + 2] < 40) return true;
+    return false;
+  };
+  assert.equal(await hasRed(), false);
+  const runs = await page.evaluate(() => window.intro.runs);
+  await page.selectOption('#bar-color', 'red');
+  await page.waitForFunction((n) => window.intro.runs === n + 1 && window.intro.passes >= 60, runs);
+  assert.equal(await hasRed(), true);
+  // Each choice shows its own colour.
+  assert.equal(await page.locator('#bar-color option[value="red"]').evaluate(
+    (option) => getComputedStyle(option).backgroundColor), 'rgb(255, 0, 0)');
+
+  // Typographic characters pasted in: refused, and offered as ASCII.
+  await page.fill('#message', 'Caf\u00e9 \u2014 \u201cThe Rusty Modem\u201d\u2019s\u2026');
+  assert.match(await page.locator('#error').innerText(), /^character 4 of the message/);
+  assert.equal(await page.locator('#use-ascii').innerText(),
+               'Use "Cafe - \\"The Rusty Modem\\"\'s..." instead');
+  await page.click('#use-ascii');
+  assert.equal(await page.inputValue('#message'), 'Cafe - "The Rusty Modem"\'s...');
+  assert.equal(await page.locator('#error').innerText(), '');
+  assert.ok(await page.locator('#ascii-offer').isHidden());
+
+  // The text written from the details is intro-maker --compose's.
+  const fields = await fill(page, { board: 'The Rusty Modem', telnet: 'bbs.rustymodem.net:2323',
+                                    sysop: 'Rusty', since: '1994' });
+  await page.click('#compose');
+  const folder = join(scratch, 'composed');
+  const { message, ...rest } = fields;
+  execFileSync(INTRO_MAKER, [...optionsOf(rest), '--compose', '--no-media', '--output', folder]);
+  assert.ok(readFileSync(join(folder, 'rustymod.html'), 'utf8').includes(
+    JSON.stringify(await page.inputValue('#message'))), await page.inputValue('#message'));
+
+  // A board's name that would turn the end screen's text around is shown escaped there.
+  await page.fill('#board', 'Evil\u202eSBB');
+  await page.focus('#screen');
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => window.intro.ended === 'key');
+  assert.equal(await page.locator('#outcome').innerText(),
+               'That was the ad of Evil\\u202eSBB. Thanks for watching!');
+  assert.deepEqual(errors, []);
+  await page.close();
 });

@@ -97,3 +97,46 @@ for (const [name, path] of pages) {
     });
   });
 }
+
+// The maker page as a sysop's tool: its preview first, framed at 4:3, above the fields on a
+// phone (at 360 px too, with nothing wider than the screen) and beside them on a desktop; the
+// fields typed into with the keyboard's events at either size, none of it reaching the intro.
+describe("the maker's page", () => {
+  const layouts = [['a phone of 360 px', { width: 360, height: 740 }, true],
+                   ['a phone of 390 px', phoneSize, true],
+                   ['a desktop', { width: 1366, height: 768 }, false]];
+  for (const [name, viewport, isPhone] of layouts) {
+    test(`on ${name} the preview comes first and nothing is wider than the screen`, async () => {
+      const browser = await launchBrowser(isPhone
+        ? { viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 2 } : { viewport });
+      try {
+        const { page, errors } = await openRunning(browser, 'maker.html');
+        await page.waitForFunction(() => document.getElementById('compose')?.disabled === false);
+        assert.ok(await page.evaluate(() => document.documentElement.scrollWidth) <= viewport.width);
+        const stage = await page.locator('#stage').boundingBox();
+        const form = await page.locator('#maker').boundingBox();
+        const screen = await page.locator('#screen').boundingBox();
+        assert.ok(Math.abs(screen.width / screen.height - 4 / 3) < 0.01, JSON.stringify(screen));
+        if (isPhone) assert.ok(stage.y + stage.height <= form.y, 'above the fields');
+        else assert.ok(stage.x + stage.width <= form.x && stage.y < form.y + 40, 'beside them');
+        for (const id of ['message', 'board', 'telnet', 'sysop', 'nodes', 'about', 'bar-color-rgb',
+                          'zip']) {
+          if (id === 'bar-color-rgb') await page.selectOption('#bar-color', 'rgb');
+          await page.fill(`#${id}`, '');
+          await page.focus(`#${id}`);
+          await page.keyboard.type(id === 'nodes' ? '12' : id === 'bar-color-rgb' ? '9,9,9'
+            : id === 'zip' ? 'AD.ZIP' : id === 'telnet' ? 'rusty.net:23' : 'Typed Here', { delay: 5 });
+        }
+        assert.equal(await page.inputValue('#about'), 'Typed Here');
+        assert.equal(await page.locator('#error').innerText(), '');
+        await page.waitForFunction(() => window.intro.passes >= 5);
+        assert.equal(await page.evaluate(() => window.intro.ended), null);
+        assert.ok(await page.evaluate(() => document.documentElement.scrollWidth) <= viewport.width);
+        assert.deepEqual(errors, []);
+        await page.close();
+      } finally {
+        await browser.close();
+      }
+    });
+  }
+});

@@ -52,8 +52,8 @@ intro_maker=$(sed -n 's/^intro-maker, the maker on the command line: //p' "$work
 [ -x "$intro_maker" ] || fail "no path of intro-maker"
 "$intro_maker" --message "CALL THE RUSTY ANCHOR " --board "Rusty Anchor" --output "$work/ad" \
   > /dev/null || fail "$intro_maker failed"
-for file in INTRO.COM FILE_ID.DIZ INTRO.ZIP intro.html; do
+for file in RUSTYANC.COM FILE_ID.DIZ RUSTYANC.ZIP rustyanc.html; do
   [ -s "$work/ad/$file" ] || fail "intro-maker made no $file"
 done
-grep -q '<title>Rusty Anchor</title>' "$work/ad/intro.html" || fail "intro.html is not the board's"
+grep -q '<title>Rusty Anchor</title>' "$work/ad/rustyanc.html" || fail "rustyanc.html is not the board's"
 echo "ok: ./run --maker served $address and named $intro_maker, which made an ad"

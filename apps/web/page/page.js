@@ -11,7 +11,9 @@
 //   intro.firstFrameAt  when the first picture reached the canvas (ms after navigation)
 //   intro.runs       how many runs have begun; intro.runFirstFrameAt, when the first picture
 //                    of the latest reached the canvas (null until it has)
-//   intro.restart()  runs the intro again once it has ended
+//   intro.restart()  runs the intro again once it has ended, leaving the focus where it is
+//   intro.keysFromScreenOnly  false: keys typed anywhere but in a field reach the intro; true
+//                    (the maker page): only those typed with its screen focused
 // and window.introRuntime, a promise that the C++ side is there, for scripts of the page that
 // call it (maker.js): it keeps, however late they ask.
 // ?frames=N, ?key=F:KEY and ?break=F in the address are intro-run's options of those names
@@ -30,7 +32,7 @@
 
   const intro = {
     passes: 0, videoMode: 3, exitCode: null, ended: null, error: null, teletype: '',
-    firstFrameAt: null, runs: 0, runFirstFrameAt: null, restart,
+    firstFrameAt: null, runs: 0, runFirstFrameAt: null, restart, keysFromScreenOnly: false,
   };
   window.intro = intro;
 
@@ -49,9 +51,12 @@
   let runtimeIsUp;
   window.introRuntime = new Promise((resolve) => { runtimeIsUp = resolve; });
   let restartWaiter = null;
+  // And its board's colours and addresses (null: the intro's own colours, no address).
+  const board = JSON.parse(document.getElementById('intro-board')?.textContent || 'null');
 
   window.Module = {
     pageMessage: message,
+    pageColors: board ? [...board.barColor, ...board.textColor] : null,
     // The address's name and value pairs, of which the C++ side takes those that are
     // intro-run's options and leaves the others.
     parameters: [...new URLSearchParams(location.search)],
@@ -78,9 +83,10 @@
     // canvas (with the "^C" of a Ctrl-Break).
     reportEnd(exitCode, written) {
       intro.teletype = written;
-      const board = Module.boardName();
-      outcome.textContent = exitCode === 255 ? `Ctrl-Break stopped the ad of ${board}.`
-                                             : `That was the ad of ${board}. Thanks for watching!`;
+      const name = visible(Module.boardName());
+      outcome.textContent = exitCode === 255 ? `Ctrl-Break stopped the ad of ${name}.`
+                                             : `That was the ad of ${name}. Thanks for watching!`;
+      showAddresses(Module.boardAddresses());
       showEnd(true);
     },
     reportError(message, canRunAgain) {
@@ -90,6 +96,8 @@
     },
     // The board that the page advertises, as its head names it for link previews.
     boardName: () => document.querySelector('meta[property="og:title"]')?.content ?? '',
+    // Its addresses, as the maker wrote them (maker/intro_page.h), for the end screen.
+    boardAddresses: () => board,
     awaitRestart: (resolve) => { restartWaiter = resolve; },
   };
   if (messageProblem) Module.reportError(messageProblem, false);
@@ -132,6 +140,36 @@
     if (intro.runFirstFrameAt === null) intro.runFirstFrameAt = performance.now();
   }
 
+  // A character that would turn the text around it or not show (a control, a bidi mark, a
+  // zero-width one) as \uXXXX, as the maker's messages name it.
+  const visible = (text) => text.replace(
+    /[\u0000-\u001f\u007f-\u009f\u00ad\u061c\u180e\u200b-\u200f\u2028-\u202e\u2060-\u206f\ufeff\ufff9-\ufffb]/g,
+    (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`);
+
+  // The board's telnet and web addresses as links, and a button that copies the telnet one.
+  const addresses = document.getElementById('addresses');
+  function showAddresses(links) {
+    addresses.replaceChildren();
+    for (const [text, link] of [[links?.telnet, links?.telnetLink], [links?.web, links?.webLink]]) {
+      if (!text) continue;
+      const anchor = document.createElement('a');
+      anchor.href = link;
+      anchor.textContent = text;
+      anchor.rel = 'noopener';
+      addresses.append(anchor);
+    }
+    if (links?.telnet) {
+      const copy = document.createElement('button');
+      copy.type = 'button';
+      copy.id = 'copy-telnet';
+      copy.textContent = 'Copy the telnet address';
+      copy.addEventListener('click', () => navigator.clipboard.writeText(links.telnet).then(
+        () => { copy.textContent = 'Copied'; }, () => { copy.textContent = links.telnet; }));
+      addresses.append(copy);
+    }
+    addresses.hidden = addresses.childElementCount === 0;
+  }
+
   function showEnd(canRunAgain) {
     hint.hidden = true;
     again.hidden = !canRunAgain;
@@ -150,11 +188,13 @@
     const resume = restartWaiter;
     restartWaiter = null;
     forgetLastRun();
-    canvas.focus();
     resume();
     return true;
   }
-  again.addEventListener('click', restart);
+  again.addEventListener('click', () => {
+    canvas.focus();
+    restart();
+  });
 
   // Full screen turns a phone to landscape, where the browser lets a page do so.
   function toggleFullScreen() {
@@ -175,9 +215,13 @@
 
   // Only keys that the intro takes (or Alt+Enter) are kept from the browser. AltGr is neither
   // Ctrl nor Alt: it types characters. Typing in a field, and Enter or Space on a button
-  // (which press it), are the page's own.
+  // (which press it), are the page's own; with keysFromScreenOnly every key outside the
+  // screen is.
+  const fieldKinds = 'input, textarea, select, [contenteditable]:not([contenteditable="false"])';
   addEventListener('keydown', (event) => {
-    if (!ready || event.target instanceof HTMLInputElement) return;
+    if (!ready) return;
+    if (intro.keysFromScreenOnly ? event.target !== canvas : event.target.closest?.(fieldKinds))
+      return;
     if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' '))
       return;
     const altGraph = event.getModifierState('AltGraph');
