@@ -28,8 +28,8 @@ std::vector<Program> Programs() {
       {"make_zip", {MAKE_ZIP}},  {"differential", {DIFFERENTIAL}},   {"mutants", {MUTANTS}},
       {"./run", {top + "/run"}}, {"./test", {top + "/test"}, false},  // they go to ctest
   };
-  for (const char* script :
-       {"gif_capture.sh", "run_memory.sh", "soak.sh", "video_capture.sh", "window_cpu.sh"})
+  for (const char* script : {"gif_capture.sh", "run_memory.sh", "soak.sh", "video_capture.sh",
+                             "window_cpu.sh", "x86_vs_native.sh"})
     programs.push_back({std::string("bench/") + script, {top + "/bench/" + script}});
   if (std::string(NODE_PROGRAM) != "")
     for (const char* script : {"web_page.mjs", "maker_page.mjs"})
