@@ -21,6 +21,8 @@
 
 #include <unicorn/unicorn.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -31,6 +33,7 @@
 #include "pc/fault.h"
 #include "pc/x86/byte_string.h"
 #include "pc/x86/poll_watch.h"
+#include "pc/x86/port_loops.h"
 #include "util/read_file.h"
 
 namespace pc {
@@ -93,6 +96,12 @@ bool Writable(uint32_t address) {
          (address >= kFrameStart && address < kFrameStart + kSegmentSize);
 }
 
+int SegmentRegister(Segment segment) {
+  static constexpr int kSegmentRegisters[] = {UC_X86_REG_ES, UC_X86_REG_CS, UC_X86_REG_SS,
+                                              UC_X86_REG_DS, UC_X86_REG_FS, UC_X86_REG_GS};
+  return kSegmentRegisters[int(segment)];
+}
+
 std::string Far(uint16_t segment, uint16_t offset) {
   return Hex(segment, 4) + ":" + Hex(offset, 4);
 }
@@ -144,6 +153,7 @@ class X86Session {
   static void OnInstruction(uc_engine*, uint64_t, uint32_t, void* counter);
   static void OnOlderCpuInstruction(uc_engine*, uint64_t address, uint32_t, void* self);
   static void OnBlock(uc_engine*, uint64_t address, uint32_t, void* self);
+  void ServeOnHost(uint32_t address);
 
   template <typename Action>
   void Guarded(Action&& action);
@@ -153,6 +163,12 @@ class X86Session {
   bool Push(uint16_t value);
   bool IsIntInstruction(uint16_t segment, uint16_t offset, uint32_t number) const;
   void RunByteString(const ByteString& instruction);
+  void RunByteOutput(const ByteString& instruction);
+  void RunPortPoll(const PortPoll& poll);
+  void RunPortWrites();
+  void CountSkipped(uint64_t instructions) {
+    if (instruction_counter_) *instruction_counter_ += instructions;
+  }
 
   Registers ReadRegisters();
   void WriteRegisters(const Registers& regs, const Registers& before);
@@ -177,6 +193,12 @@ class X86Session {
   // runs again, the call resumes after the Ctrl-Break.
   std::optional<uint32_t> resume_address_;
   PollWatch* poll_watch_ = nullptr;  // while Run runs
+  // A port poll's last read, made on the host: the CPU's next IN takes it (port_loops.h).
+  struct ReadAhead {
+    uint16_t port;
+    uint8_t value;
+  };
+  std::optional<ReadAhead> read_ahead_;
 };
 
 void Check(uc_err error, const char* what) {
@@ -307,6 +329,8 @@ void X86Session::Guarded(Action&& action) {
 // only. A word or double-word access reaches byte ports one after the other, as on the ISA bus.
 uint32_t X86Session::OnIn(uc_engine*, uint32_t port, int size, void* self) {
   auto& session = *static_cast<X86Session*>(self);
+  if (const auto ahead = std::exchange(session.read_ahead_, std::nullopt))
+    if (size == 1 && port == ahead->port) return ahead->value;
   uint32_t value = 0;
   session.Guarded([&] {
     for (int i = 0; i < size; ++i)
@@ -382,22 +406,101 @@ void X86Session::OnOlderCpuInstruction(uc_engine*, uint64_t address, uint32_t, v
   session.pushed_flags_to_mend_ = IsPushFlags(code);
 }
 
+// What the first byte of a block can begin of the work served on the host: most bytes begin
+// none, and the block hook, called for every block, turns them away with one look-up.
+enum class BlockStart : uint8_t { kNothing, kByteString, kPortPoll, kPortWrites };
+constexpr auto kBlockStarts = [] {
+  std::array<BlockStart, 256> starts{};
+  for (int byte = 0; byte < 256; ++byte)
+    if (MayStartRepeatedByteString(uint8_t(byte))) starts[byte] = BlockStart::kByteString;
+  for (uint8_t byte : kPortPollFirstBytes) starts[byte] = BlockStart::kPortPoll;
+  starts[kPortWriteLoopFirstByte] = BlockStart::kPortWrites;
+  return starts;
+}();
+
 // A block starts at a repeated string instruction whenever the CPU loops on one (see
-// byte_string.h). Here the registers are current; what the hook writes, the block then sees.
+// byte_string.h), and at a loop's start whenever it goes round (port_loops.h). Here the
+// registers are current; what the hook writes, the block then sees.
 void X86Session::OnBlock(uc_engine*, uint64_t address, uint32_t, void* self) {
   auto& session = *static_cast<X86Session*>(self);
   if (session.stopping_ || address >= Memory::kSize) return;
-  if (const auto instruction =
-          DecodeRepeatedByteString(session.machine_.memory(), uint32_t(address)))
-    session.RunByteString(*instruction);
+  if (kBlockStarts[session.machine_.memory().at(uint32_t(address))] != BlockStart::kNothing)
+    session.ServeOnHost(uint32_t(address));
+}
+
+void X86Session::ServeOnHost(uint32_t address) {
+  const Memory& memory = machine_.memory();
+  // The CPU must reach the whole loop or instruction without its IP wrapping around.
+  if (Reg(UC_X86_REG_IP) > 0x10000 - kLongestPortLoop) return;
+  // An older CPU faults on an instruction it lacks before the instruction runs: the block's
+  // first is the only one these could lack (the loops' are all the 8086's own).
+  if (cpu_ != CpuModel::k386) {
+    uint8_t code[kLongestInstruction];
+    for (uint32_t i = 0; i < kLongestInstruction; ++i)
+      code[i] = memory.at(std::min<uint32_t>(address + i, Memory::kSize - 1));
+    if (InstructionMissingFrom(cpu_, code)) return;
+  }
+  switch (kBlockStarts[memory.at(address)]) {
+    case BlockStart::kNothing:
+      return;
+    case BlockStart::kByteString:
+      if (const auto instruction = DecodeRepeatedByteString(memory, address)) {
+        if (instruction->kind == ByteString::Kind::kOutput)
+          RunByteOutput(*instruction);
+        else
+          RunByteString(*instruction);
+      }
+      return;
+    case BlockStart::kPortPoll:
+      if (const auto poll = DecodePortPoll(memory, address)) RunPortPoll(*poll);
+      return;
+    case BlockStart::kPortWrites:
+      if (IsPortWriteLoop(memory, address)) RunPortWrites();
+      return;
+  }
+}
+
+// A batch stops after this many iterations and lets the CPU go on, so that a stop asked for
+// from another thread is seen between batches.
+constexpr uint32_t kMostIterationsABatch = 4096;
+
+// The reads of every iteration but the last, and the last one's read ahead for the CPU,
+// which then runs that iteration itself: each iteration writes DX, AL and the flags afresh.
+void X86Session::RunPortPoll(const PortPoll& poll) {
+  const uint16_t port = poll.port ? *poll.port : Reg(UC_X86_REG_DX);
+  uint32_t iterations = 0;
+  while (!stopping_ && iterations < kMostIterationsABatch) {
+    uint8_t value = 0;
+    Guarded([&] { value = machine_.ReadPort(port); });
+    if (stopping_) break;
+    if (!poll.LoopsOn(value)) {
+      read_ahead_ = ReadAhead{port, value};
+      break;
+    }
+    ++iterations;
+  }
+  CountSkipped(uint64_t{iterations} * poll.instructions);
+}
+
+// `out dx, al` and `loop`: every iteration's write but the last, which is the CPU's (CX 1).
+void X86Session::RunPortWrites() {
+  const uint16_t count = Reg(UC_X86_REG_CX);
+  if (count < 2) return;
+  const uint16_t port = Reg(UC_X86_REG_DX);
+  const auto value = uint8_t(Reg(UC_X86_REG_AX));
+  uint16_t done = 0;
+  while (!stopping_ && done < count - 1 && done < kMostIterationsABatch) {
+    Guarded([&] { machine_.WritePort(port, value); });
+    ++done;
+  }
+  SetReg(UC_X86_REG_CX, uint16_t(count - done));
+  CountSkipped(uint64_t{done} * kPortWriteLoopInstructions);
 }
 
 void X86Session::RunByteString(const ByteString& instruction) {
-  static constexpr int kSegmentRegisters[] = {UC_X86_REG_ES, UC_X86_REG_CS, UC_X86_REG_SS,
-                                              UC_X86_REG_DS, UC_X86_REG_FS, UC_X86_REG_GS};
   const ByteStringRegisters before = {
       .count = Reg(UC_X86_REG_CX),
-      .source_segment = Reg(kSegmentRegisters[int(instruction.source)]),
+      .source_segment = Reg(SegmentRegister(instruction.source)),
       .source_offset = Reg(UC_X86_REG_SI),
       .es = Reg(UC_X86_REG_ES),
       .di = Reg(UC_X86_REG_DI),
@@ -410,7 +513,26 @@ void X86Session::RunByteString(const ByteString& instruction) {
   SetReg(UC_X86_REG_SI, after->source_offset);
   SetReg(UC_X86_REG_DI, after->di);
   // The CPU would count one instruction an iteration; it still counts the last look at CX.
-  if (instruction_counter_) *instruction_counter_ += before.count;
+  CountSkipped(before.count);
+}
+
+// REP OUTSB: every iteration's write but the last, which is the CPU's (CX 1).
+void X86Session::RunByteOutput(const ByteString& instruction) {
+  const uint16_t count = Reg(UC_X86_REG_CX);
+  if (count < 2) return;
+  const uint16_t port = Reg(UC_X86_REG_DX);
+  const uint16_t segment = Reg(SegmentRegister(instruction.source));
+  const uint16_t step = (Flags() & kDirectionFlag) ? 0xFFFF : 1;
+  uint16_t offset = Reg(UC_X86_REG_SI), done = 0;
+  while (!stopping_ && done < count - 1 && done < kMostIterationsABatch) {
+    const uint8_t value = machine_.memory().at(Linear(segment, offset));
+    Guarded([&] { machine_.WritePort(port, value); });
+    offset = uint16_t(offset + step);
+    ++done;
+  }
+  SetReg(UC_X86_REG_CX, uint16_t(count - done));
+  SetReg(UC_X86_REG_SI, offset);
+  CountSkipped(done);
 }
 
 bool X86Session::IsIntInstruction(uint16_t segment, uint16_t offset, uint32_t number) const {
