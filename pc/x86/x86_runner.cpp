@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <bitset>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -157,6 +158,13 @@ class X86Session {
 
   template <typename Action>
   void Guarded(Action&& action);
+  template <typename Action>
+  void HostWork(Action&& action);
+  bool BudgetSpent();
+  bool TakeAccessAhead(uint32_t port, int size, uint8_t& value);
+  void MarkServed(uint32_t port, int size);
+  template <typename ValueAt>
+  uint16_t WriteBatch(uint16_t port, uint16_t count, ValueAt value_at);
   void Interrupt(uint32_t number);
   void ServiceCall(uint8_t number, uint16_t segment, uint16_t int_offset);
   void EnterInterrupt(uint32_t vector, uint16_t return_segment, uint16_t return_offset);
@@ -193,12 +201,17 @@ class X86Session {
   // runs again, the call resumes after the Ctrl-Break.
   std::optional<uint32_t> resume_address_;
   PollWatch* poll_watch_ = nullptr;  // while Run runs
-  // A port poll's last read, made on the host: the CPU's next IN takes it (port_loops.h).
-  struct ReadAhead {
+  // The access of a batch's last iteration, which the host has made for the CPU: the CPU's
+  // next IN or OUT takes it over, with the stop it may bring, and leaves the machine alone.
+  struct AccessAhead {
     uint16_t port;
     uint8_t value;
+    bool stops;
   };
-  std::optional<ReadAhead> read_ahead_;
+  std::optional<AccessAhead> access_ahead_;
+  // The ports the program has reached without a fault: a batch works on those only, so that a
+  // fault is always the CPU's own access.
+  std::bitset<0x10000> served_ports_;
 };
 
 void Check(uc_err error, const char* what) {
@@ -312,6 +325,12 @@ void X86Session::Run(uint16_t segment, uint16_t offset, uint16_t stack) {
 template <typename Action>
 void X86Session::Guarded(Action&& action) {
   if (stopping_) return;  // the rest of a block runs after a stop; it must change nothing
+  HostWork(action);
+  if (!stopping_ && BudgetSpent()) Stop();
+}
+
+template <typename Action>
+void X86Session::HostWork(Action&& action) {
   poll_watch_->HostWorkStarts();
   try {
     action();
@@ -322,29 +341,47 @@ void X86Session::Guarded(Action&& action) {
     Stop();
   }
   poll_watch_->HostWorkEnds();
-  if (!stopping_ && poll_watch_->MachineTimeSpent(machine_.clock().Now())) Stop();
+}
+
+bool X86Session::BudgetSpent() {
+  return poll_watch_->MachineTimeSpent(machine_.clock().Now());
+}
+
+bool X86Session::TakeAccessAhead(uint32_t port, int size, uint8_t& value) {
+  const auto ahead = std::exchange(access_ahead_, std::nullopt);
+  if (!ahead || size != 1 || port != ahead->port) return false;
+  value = ahead->value;
+  if (ahead->stops) Stop();
+  return true;
+}
+
+void X86Session::MarkServed(uint32_t port, int size) {
+  if (stopping_) return;
+  for (int i = 0; i < size; ++i) served_ports_.set(uint16_t(port + i));
 }
 
 // Inside an IN or OUT hook the IP register is not current, so a port fault names the port
 // only. A word or double-word access reaches byte ports one after the other, as on the ISA bus.
 uint32_t X86Session::OnIn(uc_engine*, uint32_t port, int size, void* self) {
   auto& session = *static_cast<X86Session*>(self);
-  if (const auto ahead = std::exchange(session.read_ahead_, std::nullopt))
-    if (size == 1 && port == ahead->port) return ahead->value;
+  if (uint8_t ahead; session.TakeAccessAhead(port, size, ahead)) return ahead;
   uint32_t value = 0;
   session.Guarded([&] {
     for (int i = 0; i < size; ++i)
       value |= uint32_t{session.machine_.ReadPort(uint16_t(port + i))} << (8 * i);
   });
+  session.MarkServed(port, size);
   return value;
 }
 
 void X86Session::OnOut(uc_engine*, uint32_t port, int size, uint32_t value, void* self) {
   auto& session = *static_cast<X86Session*>(self);
+  if (uint8_t ahead; session.TakeAccessAhead(port, size, ahead)) return;
   session.Guarded([&] {
     for (int i = 0; i < size; ++i)
       session.machine_.WritePort(uint16_t(port + i), uint8_t(value >> (8 * i)));
   });
+  session.MarkServed(port, size);
 }
 
 void X86Session::OnInterrupt(uc_engine*, uint32_t number, void* self) {
@@ -462,37 +499,54 @@ void X86Session::ServeOnHost(uint32_t address) {
 
 // A batch stops after this many iterations and lets the CPU go on, so that a stop asked for
 // from another thread is seen between batches.
-constexpr uint32_t kMostIterationsABatch = 4096;
+constexpr uint16_t kMostIterationsABatch = 4096;
 
-// The reads of every iteration but the last, and the last one's read ahead for the CPU,
-// which then runs that iteration itself: each iteration writes DX, AL and the flags afresh.
+// The reads of every iteration but the last, whose read the CPU then takes over (it writes
+// DX, AL and the flags afresh, as each iteration does): the one that ends the loop, or the
+// one that spent the machine-time budget, after which the CPU's own IN stops the run.
 void X86Session::RunPortPoll(const PortPoll& poll) {
   const uint16_t port = poll.port ? *poll.port : Reg(UC_X86_REG_DX);
+  if (!served_ports_[port]) return;
   uint32_t iterations = 0;
-  while (!stopping_ && iterations < kMostIterationsABatch) {
+  for (; iterations < kMostIterationsABatch; ++iterations) {
     uint8_t value = 0;
-    Guarded([&] { value = machine_.ReadPort(port); });
+    HostWork([&] { value = machine_.ReadPort(port); });
     if (stopping_) break;
-    if (!poll.LoopsOn(value)) {
-      read_ahead_ = ReadAhead{port, value};
+    const bool spent = BudgetSpent();
+    if (spent || !poll.LoopsOn(value)) {
+      access_ahead_ = AccessAhead{port, value, spent};
       break;
     }
-    ++iterations;
   }
   CountSkipped(uint64_t{iterations} * poll.instructions);
 }
 
-// `out dx, al` and `loop`: every iteration's write but the last, which is the CPU's (CX 1).
-void X86Session::RunPortWrites() {
-  const uint16_t count = Reg(UC_X86_REG_CX);
-  if (count < 2) return;
-  const uint16_t port = Reg(UC_X86_REG_DX);
-  const auto value = uint8_t(Reg(UC_X86_REG_AX));
+// Writes of a batch: those of up to `count` - 1 iterations, the last always the CPU's. When a
+// write spends the budget, its iteration is the CPU's too, which takes the write over and
+// stops. Returns the iterations done.
+template <typename ValueAt>
+uint16_t X86Session::WriteBatch(uint16_t port, uint16_t count, ValueAt value_at) {
+  if (count < 2 || !served_ports_[port]) return 0;
   uint16_t done = 0;
-  while (!stopping_ && done < count - 1 && done < kMostIterationsABatch) {
-    Guarded([&] { machine_.WritePort(port, value); });
+  while (done < count - 1 && done < kMostIterationsABatch) {
+    const uint8_t value = value_at(done);
+    HostWork([&] { machine_.WritePort(port, value); });
+    if (stopping_) break;
+    if (BudgetSpent()) {
+      access_ahead_ = AccessAhead{port, value, true};
+      break;
+    }
     ++done;
   }
+  return done;
+}
+
+// `out dx, al` and `loop`.
+void X86Session::RunPortWrites() {
+  const uint16_t count = Reg(UC_X86_REG_CX);
+  const auto value = uint8_t(Reg(UC_X86_REG_AX));
+  const uint16_t done = WriteBatch(Reg(UC_X86_REG_DX), count, [&](uint16_t) { return value; });
+  if (done == 0) return;
   SetReg(UC_X86_REG_CX, uint16_t(count - done));
   CountSkipped(uint64_t{done} * kPortWriteLoopInstructions);
 }
@@ -516,22 +570,18 @@ void X86Session::RunByteString(const ByteString& instruction) {
   CountSkipped(before.count);
 }
 
-// REP OUTSB: every iteration's write but the last, which is the CPU's (CX 1).
+// REP OUTSB.
 void X86Session::RunByteOutput(const ByteString& instruction) {
   const uint16_t count = Reg(UC_X86_REG_CX);
-  if (count < 2) return;
-  const uint16_t port = Reg(UC_X86_REG_DX);
   const uint16_t segment = Reg(SegmentRegister(instruction.source));
+  const uint16_t offset = Reg(UC_X86_REG_SI);
   const uint16_t step = (Flags() & kDirectionFlag) ? 0xFFFF : 1;
-  uint16_t offset = Reg(UC_X86_REG_SI), done = 0;
-  while (!stopping_ && done < count - 1 && done < kMostIterationsABatch) {
-    const uint8_t value = machine_.memory().at(Linear(segment, offset));
-    Guarded([&] { machine_.WritePort(port, value); });
-    offset = uint16_t(offset + step);
-    ++done;
-  }
+  const uint16_t done = WriteBatch(Reg(UC_X86_REG_DX), count, [&](uint16_t i) {
+    return machine_.memory().at(Linear(segment, uint16_t(offset + i * step)));
+  });
+  if (done == 0) return;
   SetReg(UC_X86_REG_CX, uint16_t(count - done));
-  SetReg(UC_X86_REG_SI, offset);
+  SetReg(UC_X86_REG_SI, uint16_t(offset + done * step));
   CountSkipped(done);
 }
 
