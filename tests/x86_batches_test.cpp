@@ -5,6 +5,7 @@
 // times, and leave the same registers, flags, instruction count, clock and ending.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -264,12 +265,15 @@ TEST_P(ByteOutputTest, MatchesItsTwin) {
 INSTANTIATE_TEST_SUITE_P(Cases, ByteOutputTest, ::testing::ValuesIn(kOutputCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The 8086 has no OUTSB: the run ends at its first iteration, before any write.
+// The 8086 has no OUTSB: the run ends at its first iteration, before its first write (the
+// one write to 3C9h is the set-up's).
 TEST(ByteOutputTest, An8086FaultsBeforeTheFirstWrite) {
   const Outcome outcome = RunGuest(Join({kOutputCases[0].setup, kOutput}), pc::CpuModel::k8086);
   EXPECT_NE(outcome.fault.find("which this PC's 8086 does not have"), std::string::npos)
       << outcome.fault;
-  for (const Access& access : outcome.accesses) EXPECT_NE(access.port, 0x3C9);
+  EXPECT_EQ(std::count_if(outcome.accesses.begin(), outcome.accesses.end(),
+                          [](const Access& access) { return access.port == 0x3C9; }),
+            1);
 }
 
 }  // namespace
