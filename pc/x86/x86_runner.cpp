@@ -164,7 +164,7 @@ class X86Session {
   bool TakeAccessAhead(uint32_t port, int size, uint8_t& value);
   void MarkServed(uint32_t port, int size);
   template <typename ValueAt>
-  uint16_t WriteBatch(uint16_t port, uint16_t count, ValueAt value_at);
+  uint16_t WriteBatch(uint16_t port, uint16_t count, ValueAt value_at, int instructions);
   void Interrupt(uint32_t number);
   void ServiceCall(uint8_t number, uint16_t segment, uint16_t int_offset);
   void EnterInterrupt(uint32_t vector, uint16_t return_segment, uint16_t return_offset);
@@ -174,7 +174,9 @@ class X86Session {
   void RunByteOutput(const ByteString& instruction);
   void RunPortPoll(const PortPoll& poll);
   void RunPortWrites();
-  void CountSkipped(uint64_t instructions) {
+  // Instructions the CPU did not run but counts as run; a batch counts them as the CPU would
+  // stand at each access, and may take back what the CPU will count itself.
+  void CountSkipped(int64_t instructions) {
     if (instruction_counter_) *instruction_counter_ += instructions;
   }
 
@@ -507,35 +509,40 @@ constexpr uint16_t kMostIterationsABatch = 4096;
 void X86Session::RunPortPoll(const PortPoll& poll) {
   const uint16_t port = poll.port ? *poll.port : Reg(UC_X86_REG_DX);
   if (!served_ports_[port]) return;
-  uint32_t iterations = 0;
-  for (; iterations < kMostIterationsABatch; ++iterations) {
+  const int to_read = poll.instructions - 2;  // up to the `in`, which the CPU counts before it
+  for (uint16_t i = 0; i < kMostIterationsABatch; ++i) {
+    CountSkipped(to_read);
     uint8_t value = 0;
     HostWork([&] { value = machine_.ReadPort(port); });
-    if (stopping_) break;
+    if (stopping_) return;
     const bool spent = BudgetSpent();
     if (spent || !poll.LoopsOn(value)) {
+      CountSkipped(-to_read);
       access_ahead_ = AccessAhead{port, value, spent};
-      break;
+      return;
     }
+    CountSkipped(poll.instructions - to_read);
   }
-  CountSkipped(uint64_t{iterations} * poll.instructions);
 }
 
 // Writes of a batch: those of up to `count` - 1 iterations, the last always the CPU's. When a
 // write spends the budget, its iteration is the CPU's too, which takes the write over and
-// stops. Returns the iterations done.
+// stops. The write is the first of an iteration's `instructions`. Returns the iterations done.
 template <typename ValueAt>
-uint16_t X86Session::WriteBatch(uint16_t port, uint16_t count, ValueAt value_at) {
+uint16_t X86Session::WriteBatch(uint16_t port, uint16_t count, ValueAt value_at, int instructions) {
   if (count < 2 || !served_ports_[port]) return 0;
   uint16_t done = 0;
   while (done < count - 1 && done < kMostIterationsABatch) {
     const uint8_t value = value_at(done);
+    CountSkipped(1);
     HostWork([&] { machine_.WritePort(port, value); });
     if (stopping_) break;
     if (BudgetSpent()) {
+      CountSkipped(-1);
       access_ahead_ = AccessAhead{port, value, true};
       break;
     }
+    CountSkipped(instructions - 1);
     ++done;
   }
   return done;
@@ -545,10 +552,9 @@ uint16_t X86Session::WriteBatch(uint16_t port, uint16_t count, ValueAt value_at)
 void X86Session::RunPortWrites() {
   const uint16_t count = Reg(UC_X86_REG_CX);
   const auto value = uint8_t(Reg(UC_X86_REG_AX));
-  const uint16_t done = WriteBatch(Reg(UC_X86_REG_DX), count, [&](uint16_t) { return value; });
-  if (done == 0) return;
-  SetReg(UC_X86_REG_CX, uint16_t(count - done));
-  CountSkipped(uint64_t{done} * kPortWriteLoopInstructions);
+  const uint16_t done = WriteBatch(
+      Reg(UC_X86_REG_DX), count, [&](uint16_t) { return value; }, kPortWriteLoopInstructions);
+  if (done > 0) SetReg(UC_X86_REG_CX, uint16_t(count - done));
 }
 
 void X86Session::RunByteString(const ByteString& instruction) {
@@ -567,7 +573,7 @@ void X86Session::RunByteString(const ByteString& instruction) {
   SetReg(UC_X86_REG_SI, after->source_offset);
   SetReg(UC_X86_REG_DI, after->di);
   // The CPU would count one instruction an iteration; it still counts the last look at CX.
-  CountSkipped(before.count);
+  CountSkipped(int64_t{before.count});
 }
 
 // REP OUTSB.
@@ -576,13 +582,15 @@ void X86Session::RunByteOutput(const ByteString& instruction) {
   const uint16_t segment = Reg(SegmentRegister(instruction.source));
   const uint16_t offset = Reg(UC_X86_REG_SI);
   const uint16_t step = (Flags() & kDirectionFlag) ? 0xFFFF : 1;
-  const uint16_t done = WriteBatch(Reg(UC_X86_REG_DX), count, [&](uint16_t i) {
-    return machine_.memory().at(Linear(segment, uint16_t(offset + i * step)));
-  });
+  const uint16_t done = WriteBatch(
+      Reg(UC_X86_REG_DX), count,
+      [&](uint16_t i) {
+        return machine_.memory().at(Linear(segment, uint16_t(offset + i * step)));
+      },
+      1);
   if (done == 0) return;
   SetReg(UC_X86_REG_CX, uint16_t(count - done));
   SetReg(UC_X86_REG_SI, uint16_t(offset + done * step));
-  CountSkipped(done);
 }
 
 bool X86Session::IsIntInstruction(uint16_t segment, uint16_t offset, uint32_t number) const {
