@@ -297,7 +297,7 @@ TEST_F(IntroRunTest, EveryDosProgramEndsAndSaysHow) {
       {"spins",
        {0xEB, 0xFE},  // jmp $
        1,
-       "s of wall time (0.000 s of machine time) without polling the keyboard (int 16h), at "
+       "s of CPU time (0.000 s of machine time) without polling the keyboard (int 16h), at "
        "1000h:0100h"},
       // A far call through a register, which the x86 emulator aborts on instead of trapping.
       {"calls far through a register",

@@ -290,7 +290,6 @@ void X86Session::Run(uint16_t segment, uint16_t offset, uint16_t stack) {
 template <typename Action>
 void X86Session::Guarded(Action&& action) {
   if (stopping_) return;  // the rest of a block runs after a stop; it must change nothing
-  poll_watch_->HostWorkStarts();
   try {
     action();
   } catch (const RunFault& fault) {
@@ -299,7 +298,6 @@ void X86Session::Guarded(Action&& action) {
     exception_ = std::current_exception();
     Stop();
   }
-  poll_watch_->HostWorkEnds();
   if (!stopping_ && poll_watch_->MachineTimeSpent(machine_.clock().Now())) Stop();
 }
 
