@@ -326,6 +326,21 @@ TEST_F(IntroRunTest, EveryDosProgramEndsAndSaysHow) {
   }
 }
 
+// With core files allowed, a run whose emulator aborts leaves none in the working folder.
+TEST_F(IntroRunTest, AFaultingRunLeavesNoCoreFile) {
+  const uint8_t aborts[] = {0xFF, 0xE8};  // jmp far ax: the x86 emulator aborts on it
+  std::ofstream(In("P.COM"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(aborts), sizeof aborts);
+  const Outcome run = testing_support::RunTool(
+      "cd " + dir_.string() + " && ulimit -c unlimited && " + INTRO_RUN, "--frames 5 --com P.COM");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_EQ(run.out,
+            "intro-run: the run failed: the x86 emulator aborted on code of the program that it "
+            "cannot translate\n");
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename(), "P.COM") << "left behind";
+}
+
 // A .COM may end by a near `ret` (to the `int 20h` at PSP:0000h), by `int 20h` or by int 21h
 // function 00h: each ends it with code 0, on its own, as on DOS.
 TEST_F(IntroRunTest, ADosProgramEndsWithCode0ByEachWayDosOffers) {
