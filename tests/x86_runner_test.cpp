@@ -573,7 +573,7 @@ TEST(IntroComTest, SlowWorkOfTheHostIsNotTheProgramsTime) {
   tester::Scenario scenario = testing_support::RunFor(3);
   scenario.wants_picture = [](int pass) { return pass == 2; };
   scenario.picture_taken = [](int, const pc::Picture&) {
-    std::this_thread::sleep_for(pc::PollWatch::kWallTimeBudget * 3 / 2);
+    std::this_thread::sleep_for(std::chrono::nanoseconds(pc::PollWatch::kCpuTimeBudget * 3 / 2));
   };
   pc::Machine machine;
   try {

@@ -331,9 +331,9 @@ void X86Session::Guarded(Action&& action) {
   if (!stopping_ && BudgetSpent()) Stop();
 }
 
+// The host's work for the program; a fault in it ends the run.
 template <typename Action>
 void X86Session::HostWork(Action&& action) {
-  poll_watch_->HostWorkStarts();
   try {
     action();
   } catch (const RunFault& fault) {
@@ -342,7 +342,6 @@ void X86Session::HostWork(Action&& action) {
     exception_ = std::current_exception();
     Stop();
   }
-  poll_watch_->HostWorkEnds();
 }
 
 bool X86Session::BudgetSpent() {
