@@ -155,6 +155,7 @@ class X86Session {
   static void OnOlderCpuInstruction(uc_engine*, uint64_t address, uint32_t, void* self);
   static void OnBlock(uc_engine*, uint64_t address, uint32_t, void* self);
   void ServeOnHost(uint32_t address);
+  bool MayServeAt(uint32_t address);
 
   template <typename Action>
   void Guarded(Action&& action);
@@ -468,21 +469,12 @@ void X86Session::OnBlock(uc_engine*, uint64_t address, uint32_t, void* self) {
 
 void X86Session::ServeOnHost(uint32_t address) {
   const Memory& memory = machine_.memory();
-  // The CPU must reach the whole loop or instruction without its IP wrapping around.
-  if (Reg(UC_X86_REG_IP) > 0x10000 - kLongestPortLoop) return;
-  // An older CPU faults on an instruction it lacks before the instruction runs: the block's
-  // first is the only one these could lack (the loops' are all the 8086's own).
-  if (cpu_ != CpuModel::k386) {
-    uint8_t code[kLongestInstruction];
-    for (uint32_t i = 0; i < kLongestInstruction; ++i)
-      code[i] = memory.at(std::min<uint32_t>(address + i, Memory::kSize - 1));
-    if (InstructionMissingFrom(cpu_, code)) return;
-  }
   switch (kBlockStarts[memory.at(address)]) {
     case BlockStart::kNothing:
       return;
     case BlockStart::kByteString:
-      if (const auto instruction = DecodeRepeatedByteString(memory, address)) {
+      if (const auto instruction = DecodeRepeatedByteString(memory, address);
+          instruction && MayServeAt(address)) {
         if (instruction->kind == ByteString::Kind::kOutput)
           RunByteOutput(*instruction);
         else
@@ -490,12 +482,27 @@ void X86Session::ServeOnHost(uint32_t address) {
       }
       return;
     case BlockStart::kPortPoll:
-      if (const auto poll = DecodePortPoll(memory, address)) RunPortPoll(*poll);
+      if (const auto poll = DecodePortPoll(memory, address); poll && MayServeAt(address))
+        RunPortPoll(*poll);
       return;
     case BlockStart::kPortWrites:
-      if (IsPortWriteLoop(memory, address)) RunPortWrites();
+      if (IsPortWriteLoop(memory, address) && MayServeAt(address)) RunPortWrites();
       return;
   }
+}
+
+// Whether what starts at `address`, decoded from memory, is what the CPU will run.
+bool X86Session::MayServeAt(uint32_t address) {
+  // The CPU must reach the whole loop or instruction without its IP wrapping around.
+  if (Reg(UC_X86_REG_IP) > 0x10000 - kLongestPortLoop) return false;
+  // An older CPU faults on an instruction it lacks before the instruction runs: the block's
+  // first is the only one of these that it could lack (the loops' are all the 8086's own).
+  if (cpu_ == CpuModel::k386) return true;
+  const Memory& memory = machine_.memory();
+  uint8_t code[kLongestInstruction];
+  for (uint32_t i = 0; i < kLongestInstruction; ++i)
+    code[i] = memory.at(std::min<uint32_t>(address + i, Memory::kSize - 1));
+  return !InstructionMissingFrom(cpu_, code);
 }
 
 // A batch stops after this many iterations and lets the CPU go on, so that a stop asked for
