@@ -13,10 +13,13 @@
 //   where nearly all the intro's stores go, is therefore reached through callbacks on the
 //   machine's own bytes, which cost less; it cannot hold code, which no program runs from
 //   there.
+// - a stop asked for in an IN or OUT hook lands right after that instruction.
 // Even through callbacks, the scroller's moves in frame memory took most of the run, so REP
-// MOVSB and REP STOSB into frame memory run on the host (byte_string.h); what is left is mostly
-// the ports and Unicorn's own work. The README's benchmark section has the figures
-// (bench/x86_bench.cpp).
+// MOVSB and REP STOSB into frame memory run on the host (byte_string.h). After them the ports
+// took half of it, an iteration of a small loop at a time, so port polls, runs of port writes
+// and REP OUTSB are served on the host in batches (port_loops.h); what is left is mostly the
+// devices and Unicorn's own work, its store path first. docs/reference.md has the figures
+// (bench/x86_bench.cpp, bench/x86_vs_native.sh).
 #include "pc/x86/x86_runner.h"
 
 #include <unicorn/unicorn.h>
