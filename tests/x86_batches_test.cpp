@@ -92,14 +92,22 @@ Outcome RunGuest(const Code& body, pc::CpuModel cpu = pc::CpuModel::k386) {
   return outcome;
 }
 
-void ExpectTwins(const Outcome& served, const Outcome& twin) {
+// A fault's message without the address it ends with (" at 1000h:011Ah").
+std::string WithoutAddress(const std::string& fault) {
+  return fault.substr(0, fault.rfind(" at "));
+}
+
+void ExpectTwins(const Outcome& served, const Outcome& twin, bool same_fault_address) {
   EXPECT_EQ(served.accesses.size(), twin.accesses.size());
   EXPECT_TRUE(served.accesses == twin.accesses) << "the port accesses differ";
   EXPECT_EQ(served.clock, twin.clock);
   EXPECT_EQ(served.registers, twin.registers);
   EXPECT_EQ(served.instructions, twin.instructions);
   EXPECT_EQ(served.exit_code, twin.exit_code);
-  EXPECT_EQ(served.fault, twin.fault);
+  if (same_fault_address)
+    EXPECT_EQ(served.fault, twin.fault);
+  else
+    EXPECT_EQ(WithoutAddress(served.fault), WithoutAddress(twin.fault));
 }
 
 struct TwinCase {
@@ -107,6 +115,8 @@ struct TwinCase {
   Code setup;
   Code served, twin;  // the loop, and the same loop in a form the runner does not recognise
   Code after;         // between the loop and the ending
+  // The run faults after an instruction that the twin's encoding has made longer.
+  bool twin_faults_further_on = false;
 };
 
 void PrintTo(const TwinCase& c, std::ostream* out) {
@@ -119,7 +129,7 @@ class TwinTest : public ::testing::TestWithParam<TwinCase> {
     const TwinCase& c = GetParam();
     const Outcome served = RunGuest(Join({c.setup, c.served, c.after}), cpu);
     const Outcome twin = RunGuest(Join({c.setup, c.twin, c.after}), cpu);
-    ExpectTwins(served, twin);
+    ExpectTwins(served, twin, !c.twin_faults_further_on);
   }
 };
 
@@ -213,6 +223,13 @@ const TwinCase kWriteCases[] = {
     {"CountZero", DacWrites(0), kWrites, kWritesTwin, {}},
     // Round a port this PC does not have: one fault, after the same accesses.
     {"ToAPortThatIsNotThere", {0xBA, 0x00, 0x03, 0xB9, 0x10, 0x00}, kWrites, kWritesTwin, {}},
+    // Single-stepping (TF set by popf): the debug exception comes after the first write.
+    {"UnderTheTrapFlag",
+     Join({DacWrites(45), {0x9C, 0x58, 0x0D, 0x00, 0x01, 0x50, 0x9D}}),  // TF on
+     kWrites,
+     kWritesTwin,
+     {},
+     true},
 };
 
 class PortWritesTest : public TwinTest {};
@@ -255,6 +272,12 @@ const TwinCase kOutputCases[] = {
     {"FromCs", Outputs(0x0F00, 0x0F00, 3, false), kOutputFromCs, kOutputFromCsTwin, {}},
     {"Once", Outputs(0x0F00, 0x0F00, 1, false), kOutput, kOutputTwin, {}},
     {"Never", Outputs(0x0F00, 0x0F00, 0, false), kOutput, kOutputTwin, {}},
+    // From DS FFFFh: the ninth byte would be beyond the 1 MiB, where the CPU faults.
+    {"BeyondTheMegabyte",
+     Join({Outputs(0x0F00, 0x0008, 16, false), {0xB8, 0xFF, 0xFF, 0x8E, 0xD8}}),  // ds = FFFFh
+     kOutput,
+     kOutputTwin,
+     {}},
 };
 
 class ByteOutputTest : public TwinTest {};

@@ -494,10 +494,13 @@ void X86Session::ServeOnHost(uint32_t address) {
   }
 }
 
-// Whether what starts at `address`, decoded from memory, is what the CPU will run.
+// Whether what starts at `address`, decoded from memory, is what the CPU will run, and may
+// run many instructions at once.
 bool X86Session::MayServeAt(uint32_t address) {
   // The CPU must reach the whole loop or instruction without its IP wrapping around.
   if (Reg(UC_X86_REG_IP) > 0x10000 - kLongestPortLoop) return false;
+  // Single-stepping: the CPU raises its debug exception after the first instruction.
+  if (Flags() & kTrapFlag) return false;
   // An older CPU faults on an instruction it lacks before the instruction runs: the block's
   // first is the only one of these that it could lack (the loops' are all the 8086's own).
   if (cpu_ == CpuModel::k386) return true;
@@ -589,6 +592,8 @@ void X86Session::RunByteString(const ByteString& instruction) {
 void X86Session::RunByteOutput(const ByteString& instruction) {
   const uint16_t count = Reg(UC_X86_REG_CX);
   const uint16_t segment = Reg(SegmentRegister(instruction.source));
+  // The CPU faults on a read beyond the 1 MiB, where the machine's memory wraps around.
+  if (Linear(segment, 0xFFFF) >= Memory::kSize) return;
   const uint16_t offset = Reg(UC_X86_REG_SI);
   const uint16_t step = (Flags() & kDirectionFlag) ? 0xFFFF : 1;
   const uint16_t done = WriteBatch(
