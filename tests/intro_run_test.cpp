@@ -304,6 +304,20 @@ TEST_F(IntroRunTest, EveryDosProgramEndsAndSaysHow) {
        {0xFF, 0xE8},
        1,
        "the x86 emulator aborted on code of the program that it cannot translate"},
+      // 60,000 characters through DOS, five times: the summary keeps the first 65,536.
+      {"prints a long string over and over",
+       {0xBF, 0x00, 0x02,        // mov di, 0200h
+        0xB9, 0x60, 0xEA,        // mov cx, 60000
+        0xB0, 0x41, 0xF3, 0xAA,  // mov al, 'A'; rep stosb
+        0xC6, 0x05, 0x24,        // mov byte [di], '$'
+        0xBB, 0x05, 0x00,        // mov bx, 5
+        0xB4, 0x09,              // mov ah, 09h
+        0xBA, 0x00, 0x02,        // mov dx, 0200h
+        0xCD, 0x21,              // int 21h
+        0x4B, 0x75, 0xF6,        // dec bx; jnz back to mov ah, 09h
+        0xB8, 0x00, 0x4C, 0xCD, 0x21},
+       0,
+       "AAAA\", \"teletype_left_out\": 234464}"},
       {"reads a port for ever",
        {0xBA, 0xDA, 0x03, 0xEC, 0xEB, 0xFD},  // in al, dx (3DAh) for ever
        1,
