@@ -170,6 +170,7 @@ class X86Session {
   template <typename ValueAt>
   uint16_t WriteBatch(uint16_t port, uint16_t count, ValueAt value_at, int instructions);
   void Interrupt(uint32_t number);
+  void DropStartUpTranslations();
   void ServiceCall(uint8_t number, uint16_t segment, uint16_t int_offset);
   void EnterInterrupt(uint32_t vector, uint16_t return_segment, uint16_t return_offset);
   bool Push(uint16_t value);
@@ -201,6 +202,7 @@ class X86Session {
   // An 8086's or a 286's PUSHF has just run: its FLAGS on the stack are the 386's.
   bool pushed_flags_to_mend_ = false;
   bool stopping_ = false;
+  bool start_up_translations_dropped_ = false;
   std::optional<std::string> fault_;
   std::exception_ptr exception_;
   // The `int n` that a Ctrl-Break came before: when the program's hook returns to it and it
@@ -626,7 +628,20 @@ void X86Session::Interrupt(uint32_t number) {
   if (!machine_.vectors().LeadsToBios(uint8_t(number)))
     return EnterInterrupt(machine_.vectors().Get(uint8_t(number)), cs, ip);
   ServiceCall(uint8_t(number), cs, int_offset);
-  if (number == kKeyboardService) poll_watch_->PollSeen(machine_.clock().Now());
+  if (number != kKeyboardService) return;
+  poll_watch_->PollSeen(machine_.clock().Now());
+  if (!start_up_translations_dropped_) DropStartUpTranslations();
+}
+
+// Unicorn 2.0.1 walks every translation of a page at each store into that page, and a program
+// of this kind keeps its variables beside its code: the start-up's translations, which never
+// run again, would make each such store slower for the whole run. So at the first keyboard
+// poll, when the start-up is over, every translation goes (here, between two blocks, none is
+// running), and the blocks that still run are translated again, once. Should Unicorn refuse,
+// the run only stays slower.
+void X86Session::DropStartUpTranslations() {
+  start_up_translations_dropped_ = true;
+  uc_ctl_remove_cache(uc_, 0, Memory::kSize);
 }
 
 void X86Session::ServiceCall(uint8_t number, uint16_t segment, uint16_t int_offset) {
