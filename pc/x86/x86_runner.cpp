@@ -188,6 +188,8 @@ class X86Session {
   Registers ReadRegisters();
   void WriteRegisters(const Registers& regs, const Registers& before);
   uint16_t Reg(int reg);
+  template <size_t N>
+  std::array<uint32_t, N> Regs(std::array<int, N> ids);
   void SetReg(int reg, uint16_t value);
   uint32_t Flags();
   void SetFlags(uint32_t flags);
@@ -500,9 +502,10 @@ void X86Session::ServeOnHost(uint32_t address) {
 // run many instructions at once.
 bool X86Session::MayServeAt(uint32_t address) {
   // The CPU must reach the whole loop or instruction without its IP wrapping around.
-  if (Reg(UC_X86_REG_IP) > 0x10000 - kLongestPortLoop) return false;
+  const auto [ip, flags] = Regs<2>({UC_X86_REG_IP, UC_X86_REG_EFLAGS});
+  if (ip > 0x10000 - kLongestPortLoop) return false;
   // Single-stepping: the CPU raises its debug exception after the first instruction.
-  if (Flags() & kTrapFlag) return false;
+  if (flags & kTrapFlag) return false;
   // An older CPU faults on an instruction it lacks before the instruction runs: the block's
   // first is the only one of these that it could lack (the loops' are all the 8086's own).
   if (cpu_ == CpuModel::k386) return true;
@@ -564,22 +567,26 @@ uint16_t X86Session::WriteBatch(uint16_t port, uint16_t count, ValueAt value_at,
 
 // `out dx, al` and `loop`.
 void X86Session::RunPortWrites() {
-  const uint16_t count = Reg(UC_X86_REG_CX);
-  const auto value = uint8_t(Reg(UC_X86_REG_AX));
+  const auto [cx, ax, dx] = Regs<3>({UC_X86_REG_CX, UC_X86_REG_AX, UC_X86_REG_DX});
+  const auto count = uint16_t(cx);
+  const auto value = uint8_t(ax);
   const uint16_t done = WriteBatch(
-      Reg(UC_X86_REG_DX), count, [&](uint16_t) { return value; }, kPortWriteLoopInstructions);
+      uint16_t(dx), count, [&](uint16_t) { return value; }, kPortWriteLoopInstructions);
   if (done > 0) SetReg(UC_X86_REG_CX, uint16_t(count - done));
 }
 
 void X86Session::RunByteString(const ByteString& instruction) {
+  const auto [cx, source_segment, si, es, di, ax, flags] =
+      Regs<7>({UC_X86_REG_CX, SegmentRegister(instruction.source), UC_X86_REG_SI, UC_X86_REG_ES,
+               UC_X86_REG_DI, UC_X86_REG_AX, UC_X86_REG_EFLAGS});
   const ByteStringRegisters before = {
-      .count = Reg(UC_X86_REG_CX),
-      .source_segment = Reg(SegmentRegister(instruction.source)),
-      .source_offset = Reg(UC_X86_REG_SI),
-      .es = Reg(UC_X86_REG_ES),
-      .di = Reg(UC_X86_REG_DI),
-      .al = uint8_t(Reg(UC_X86_REG_AX)),
-      .direction_down = (Flags() & kDirectionFlag) != 0,
+      .count = uint16_t(cx),
+      .source_segment = uint16_t(source_segment),
+      .source_offset = uint16_t(si),
+      .es = uint16_t(es),
+      .di = uint16_t(di),
+      .al = uint8_t(ax),
+      .direction_down = (flags & kDirectionFlag) != 0,
   };
   const auto after = RunInFrameMemory(instruction, before, machine_.memory());
   if (!after) return;
@@ -592,14 +599,15 @@ void X86Session::RunByteString(const ByteString& instruction) {
 
 // REP OUTSB.
 void X86Session::RunByteOutput(const ByteString& instruction) {
-  const uint16_t count = Reg(UC_X86_REG_CX);
-  const uint16_t segment = Reg(SegmentRegister(instruction.source));
+  const auto [cx, source_segment, si, dx, flags] =
+      Regs<5>({UC_X86_REG_CX, SegmentRegister(instruction.source), UC_X86_REG_SI, UC_X86_REG_DX,
+               UC_X86_REG_EFLAGS});
+  const auto count = uint16_t(cx), segment = uint16_t(source_segment), offset = uint16_t(si);
   // The CPU faults on a read beyond the 1 MiB, where the machine's memory wraps around.
   if (Linear(segment, 0xFFFF) >= Memory::kSize) return;
-  const uint16_t offset = Reg(UC_X86_REG_SI);
-  const uint16_t step = (Flags() & kDirectionFlag) ? 0xFFFF : 1;
+  const uint16_t step = (flags & kDirectionFlag) ? 0xFFFF : 1;
   const uint16_t done = WriteBatch(
-      Reg(UC_X86_REG_DX), count,
+      uint16_t(dx), count,
       [&](uint16_t i) {
         return machine_.memory().at(Linear(segment, uint16_t(offset + i * step)));
       },
@@ -696,16 +704,18 @@ bool X86Session::Push(uint16_t value) {
 }
 
 Registers X86Session::ReadRegisters() {
+  const auto [ax, bx, cx, dx, si, di, ds, es, flags] =
+      Regs<9>({UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX, UC_X86_REG_SI,
+               UC_X86_REG_DI, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_EFLAGS});
   Registers regs;
-  regs.ax = Reg(UC_X86_REG_AX);
-  regs.bx = Reg(UC_X86_REG_BX);
-  regs.cx = Reg(UC_X86_REG_CX);
-  regs.dx = Reg(UC_X86_REG_DX);
-  regs.si = Reg(UC_X86_REG_SI);
-  regs.di = Reg(UC_X86_REG_DI);
-  regs.ds = Reg(UC_X86_REG_DS);
-  regs.es = Reg(UC_X86_REG_ES);
-  const uint32_t flags = Flags();
+  regs.ax = uint16_t(ax);
+  regs.bx = uint16_t(bx);
+  regs.cx = uint16_t(cx);
+  regs.dx = uint16_t(dx);
+  regs.si = uint16_t(si);
+  regs.di = uint16_t(di);
+  regs.ds = uint16_t(ds);
+  regs.es = uint16_t(es);
   regs.zero_flag = flags & kZeroFlag;
   return regs;
 }
@@ -724,6 +734,16 @@ void X86Session::WriteRegisters(const Registers& regs, const Registers& before) 
   uint32_t flags = Flags() & ~kZeroFlag;
   if (regs.zero_flag) flags |= kZeroFlag;
   SetFlags(flags);
+}
+
+// Several registers in one call into Unicorn, each zero-extended.
+template <size_t N>
+std::array<uint32_t, N> X86Session::Regs(std::array<int, N> ids) {
+  std::array<uint32_t, N> values{};
+  std::array<void*, N> pointers;
+  for (size_t i = 0; i < N; ++i) pointers[i] = &values[i];
+  uc_reg_read_batch(uc_, ids.data(), pointers.data(), int(N));
+  return values;
 }
 
 uint16_t X86Session::Reg(int reg) {
