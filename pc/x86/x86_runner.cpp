@@ -468,7 +468,7 @@ void X86Session::OnBlock(uc_engine*, uint64_t address, uint32_t size, void* self
 }
 
 // False when the CPU must stop before the block, to go on once the instructions it needs are
-// hooked or Unicorn's cache has been flushed.
+// hooked, or on a new engine.
 bool X86Session::CheckBlock(uint32_t address, uint32_t size) {
   const Memory& memory = machine_.memory();
   if (checked_blocks_.Unchanged(memory, address, size)) return true;
@@ -525,10 +525,7 @@ bool X86Session::Resume() {
       return false;
     case Resumption::kHookProblems:
       for (const CodeProblem& problem : problems_to_hook_) {
-        uc_hook hook;
-        Check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&OnProblemInstruction),
-                          this, problem.address, problem.address),
-              "hook an instruction");
+        HookProblem(problem);
         hooked_problems_.emplace(problem.address, problem);
       }
       problems_to_hook_.clear();
