@@ -65,10 +65,9 @@ void PollWatch::Watch() {
     if (now_polls != polls) {
       polls = now_polls;
       cpu_at_poll = cpu;
-    } else if (cpu - cpu_at_poll >= kCpuTimeBudget) {
+    } else if (cpu_time_spent_ || cpu - cpu_at_poll >= kCpuTimeBudget) {
       cpu_time_spent_ = true;
-      uc_emu_stop(uc_);  // safe from another thread: Unicorn's own timeout does the same
-      return;
+      if (uc_) uc_emu_stop(uc_);  // safe from another thread: Unicorn's timeout does the same
     }
   }
 }

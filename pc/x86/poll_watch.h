@@ -37,7 +37,7 @@ class PollWatch {
   static constexpr Nanoseconds kCpuTimeBudget = 500'000'000;
 
   // Watches the CPU of `uc`, run by the calling thread, which it stops when the CPU-time
-  // budget is spent.
+  // budget is spent, and again every little while after, should it be started again.
   PollWatch(uc_struct* uc, Nanoseconds start);
   ~PollWatch();
   PollWatch(const PollWatch&) = delete;
@@ -49,6 +49,13 @@ class PollWatch {
   }
   // True, and the verdict set, when the machine-time budget is spent by `now`.
   bool MachineTimeSpent(Nanoseconds now);
+  // The engine to stop from now on, or none for a while.
+  void WatchEngine(uc_struct* uc) {
+    std::lock_guard lock(mutex_);
+    uc_ = uc;
+  }
+  // Whether either budget is spent: then the CPU must not be started again.
+  bool Spent() const { return machine_time_spent_ || cpu_time_spent_; }
 
   // Once the CPU has stopped: why the watch stopped it, or nothing.
   std::optional<std::string> Verdict(Nanoseconds now) const;

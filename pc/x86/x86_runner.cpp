@@ -31,10 +31,12 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <optional>
 #include <utility>
 
 #include "pc/fault.h"
+#include "pc/x86/block_check.h"
 #include "pc/x86/byte_string.h"
 #include "pc/x86/poll_watch.h"
 #include "pc/x86/port_loops.h"
@@ -51,6 +53,7 @@ constexpr uint32_t kFrameStart = Linear(Memory::kFrameSegment, 0);
 constexpr uint64_t kNoEndAddress = 0xFFFFFFFF;
 
 constexpr uint8_t kIntOpcode = 0xCD;
+constexpr size_t kSetUpCodeSize = 8;
 constexpr uint32_t kLongestInstruction = 15;
 constexpr uint8_t kKeyboardService = 0x16;
 
@@ -141,7 +144,9 @@ std::string ExceptionName(uint32_t number) {
 class X86Session {
  public:
   X86Session(Machine& machine, CpuModel cpu, uint64_t* instruction_counter);
-  ~X86Session() { uc_close(uc_); }
+  ~X86Session() {
+    if (uc_) uc_close(uc_);
+  }
   X86Session(const X86Session&) = delete;
   X86Session& operator=(const X86Session&) = delete;
 
@@ -156,9 +161,16 @@ class X86Session {
                           void* self);
   static void OnInstruction(uc_engine*, uint64_t, uint32_t, void* counter);
   static void OnOlderCpuInstruction(uc_engine*, uint64_t address, uint32_t, void* self);
-  static void OnBlock(uc_engine*, uint64_t address, uint32_t, void* self);
+  static void OnBlock(uc_engine*, uint64_t address, uint32_t size, void* self);
+  static void OnProblemInstruction(uc_engine*, uint64_t address, uint32_t, void* self);
   void ServeOnHost(uint32_t address);
   bool MayServeAt(uint32_t address);
+
+  void OpenEngine();
+  void ReopenEngine();
+  void HookProblem(const CodeProblem& problem);
+  bool CheckBlock(uint32_t address, uint32_t size);
+  bool Resume();
 
   template <typename Action>
   void Guarded(Action&& action);
@@ -222,7 +234,24 @@ class X86Session {
   // The ports the program has reached without a fault: a batch works on those only, so that a
   // fault is always the CPU's own access.
   std::bitset<0x10000> served_ports_;
+
+  // Code that the CPU must not run as the emulator would (block_check.h): the blocks looked
+  // through, and the instructions hooked for what they need.
+  CheckedBlocks checked_blocks_;
+  std::map<uint32_t, CodeProblem> hooked_problems_;
+  // Why a hook stopped the CPU, to go on once it has stopped.
+  enum class Resumption { kNone, kHookProblems, kWrapIp, kPopCs, kNewEngine };
+  Resumption resumption_ = Resumption::kNone;
+  std::vector<CodeProblem> problems_to_hook_;
+  uint32_t block_to_translate_again_ = 0, block_size_ = 0;
+  size_t pop_cs_length_ = 0;
+  uint64_t changes_for_engine_ = 0;
 };
+
+// The translations that code modifying itself leaves behind in Unicorn's cache (each a few
+// hundred bytes, never freed until the cache is flushed) go with the engine after this many
+// changes.
+constexpr uint64_t kChangedBlocksBeforeNewEngine = 4096;
 
 void Check(uc_err error, const char* what) {
   if (error != UC_ERR_OK)
@@ -231,6 +260,11 @@ void Check(uc_err error, const char* what) {
 
 X86Session::X86Session(Machine& machine, CpuModel cpu, uint64_t* instruction_counter)
     : machine_(machine), cpu_(cpu), instruction_counter_(instruction_counter) {
+  OpenEngine();
+}
+
+// The engine over the machine's memory, with the CPU set up and every hook.
+void X86Session::OpenEngine() {
   Check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc_), "start");
   try {
     for (const Region& region : kRegions) {
@@ -262,19 +296,51 @@ X86Session::X86Session(Machine& machine, CpuModel cpu, uint64_t* instruction_cou
           "hook memory faults");
     Check(uc_hook_add(uc_, &hook, UC_HOOK_BLOCK, reinterpret_cast<void*>(&OnBlock), this, 1, 0),
           "hook blocks");
-    if (instruction_counter)
+    if (instruction_counter_)
       Check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&OnInstruction),
-                        instruction_counter, 1, 0),
+                        instruction_counter_, 1, 0),
             "hook instructions");
     // The older CPUs look at every instruction before it runs (a 386 needs none of it).
     if (cpu_ != CpuModel::k386)
       Check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&OnOlderCpuInstruction),
                         this, 1, 0),
             "hook instructions for the older CPU");
+    for (const auto& [address, problem] : hooked_problems_) HookProblem(problem);
   } catch (...) {
     uc_close(uc_);
+    uc_ = nullptr;
     throw;
   }
+}
+
+// Unicorn 2.0.1 keeps the translation of every version of code that modifies itself, and its
+// own flush of them leaves such code stuck; a new engine, on the same memory and with the
+// CPU's registers as they were, starts afresh.
+void X86Session::ReopenEngine() {
+  static constexpr int kRegisters[] = {
+      UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX,
+      UC_X86_REG_ESI, UC_X86_REG_EDI, UC_X86_REG_EBP, UC_X86_REG_ESP,
+      UC_X86_REG_EIP, UC_X86_REG_CS,  UC_X86_REG_DS,  UC_X86_REG_ES,
+      UC_X86_REG_SS,  UC_X86_REG_FS,  UC_X86_REG_GS,  UC_X86_REG_EFLAGS};
+  uint32_t values[std::size(kRegisters)] = {};
+  for (size_t i = 0; i < std::size(kRegisters); ++i) uc_reg_read(uc_, kRegisters[i], &values[i]);
+  // The CPU's set-up runs a few instructions where the program's segment starts.
+  uint8_t* segment_start = machine_.memory().data() + kProgramStart;
+  std::vector<uint8_t> kept(segment_start, segment_start + kSetUpCodeSize);
+  poll_watch_->WatchEngine(nullptr);
+  uc_close(uc_);
+  uc_ = nullptr;
+  OpenEngine();
+  poll_watch_->WatchEngine(uc_);
+  std::memcpy(segment_start, kept.data(), kept.size());
+  for (size_t i = 0; i < std::size(kRegisters); ++i) uc_reg_write(uc_, kRegisters[i], &values[i]);
+}
+
+void X86Session::HookProblem(const CodeProblem& problem) {
+  uc_hook hook;
+  Check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&OnProblemInstruction), this,
+                    problem.address, problem.address),
+        "hook an instruction");
 }
 
 // A PC without a maths coprocessor: its BIOS leaves CR0.EM set, so that every x87 instruction
@@ -287,6 +353,7 @@ void X86Session::LeaveNoCoprocessor() {
       0x0C, 0x04,        // or al, 04h      ; EM
       0x0F, 0x22, 0xC0,  // mov cr0, eax
   };
+  static_assert(sizeof kSetEmulationBit == kSetUpCodeSize);
   std::memcpy(machine_.memory().data() + kProgramStart, kSetEmulationBit, sizeof kSetEmulationBit);
   SetReg(UC_X86_REG_CS, Memory::kProgramSegment);
   Check(uc_emu_start(uc_, 0, kProgramStart + sizeof kSetEmulationBit, 0, 0), "set up the CPU");
@@ -312,7 +379,13 @@ void X86Session::Run(uint16_t segment, uint16_t offset, uint16_t stack) {
   SetFlags(kInterruptFlag | 0x0002);  // bit 1 always reads as set
   PollWatch poll_watch(uc_, machine_.clock().Now());
   poll_watch_ = &poll_watch;
-  const uc_err error = uc_emu_start(uc_, offset, kNoEndAddress, 0, 0);
+  uc_err error;
+  // In 16-bit mode Unicorn starts at a linear address, which it makes CS:IP with the CS it has.
+  for (uint32_t start = Linear(segment, offset);;
+       start = Linear(Reg(UC_X86_REG_CS), Reg(UC_X86_REG_IP))) {
+    error = uc_emu_start(uc_, start, kNoEndAddress, 0, 0);
+    if (error != UC_ERR_OK || exception_ || fault_ || poll_watch.Spent() || !Resume()) break;
+  }
   poll_watch_ = nullptr;
 
   if (exception_) std::rethrow_exception(exception_);
@@ -444,10 +517,12 @@ void X86Session::OnOlderCpuInstruction(uc_engine*, uint64_t address, uint32_t, v
     code[i] = memory.at(std::min<uint32_t>(uint32_t(address) + i, Memory::kSize - 1));
   if (const auto missing = InstructionMissingFrom(session.cpu_, code)) {
     const uint16_t cs = session.Reg(UC_X86_REG_CS), ip = session.Reg(UC_X86_REG_IP);
-    return session.Fail("the program ran a " + std::string(missing->first_cpu) +
-                        " instruction at " + Far(cs, ip) + " (" + missing->what +
-                        "), which this PC's " + std::string(NameOf(session.cpu_)) +
-                        " does not have");
+    return session.Fail(MissingInstructionFault(session.cpu_, *missing, Far(cs, ip)));
+  }
+  if (const auto length = PopCsLength(session.cpu_, code)) {  // done once the CPU has stopped
+    session.pop_cs_length_ = *length;
+    session.resumption_ = Resumption::kPopCs;
+    return session.Stop();
   }
   session.pushed_flags_to_mend_ = IsPushFlags(code);
 }
@@ -466,10 +541,12 @@ constexpr auto kBlockStarts = [] {
 
 // A block starts at a repeated string instruction whenever the CPU loops on one (see
 // byte_string.h), and at a loop's start whenever it goes round (port_loops.h). Here the
-// registers are current; what the hook writes, the block then sees.
-void X86Session::OnBlock(uc_engine*, uint64_t address, uint32_t, void* self) {
+// registers are current; what the hook writes, the block then sees. A stop asked for here comes
+// before the block's first instruction.
+void X86Session::OnBlock(uc_engine*, uint64_t address, uint32_t size, void* self) {
   auto& session = *static_cast<X86Session*>(self);
-  if (session.stopping_ || address >= Memory::kSize) return;
+  if (session.stopping_ || address + size > Memory::kSize) return;
+  if (!session.CheckBlock(uint32_t(address), size)) return;
   if (kBlockStarts[session.machine_.memory().at(uint32_t(address))] != BlockStart::kNothing)
     session.ServeOnHost(uint32_t(address));
 }
@@ -573,6 +650,89 @@ void X86Session::RunPortWrites() {
   const uint16_t done = WriteBatch(
       uint16_t(dx), count, [&](uint16_t) { return value; }, kPortWriteLoopInstructions);
   if (done > 0) SetReg(UC_X86_REG_CX, uint16_t(count - done));
+}
+
+// False when the CPU must stop before the block, to go on once the instructions it needs are
+// hooked, or on a new engine.
+bool X86Session::CheckBlock(uint32_t address, uint32_t size) {
+  const Memory& memory = machine_.memory();
+  if (checked_blocks_.Unchanged(memory, address, size)) return true;
+
+  for (CodeProblem& problem : ProblemsOfBlock(cpu_, memory, Reg(UC_X86_REG_CS), address, size))
+    if (!hooked_problems_.contains(problem.address)) problems_to_hook_.push_back(problem);
+  if (!problems_to_hook_.empty()) {
+    resumption_ = Resumption::kHookProblems;
+    block_to_translate_again_ = address;
+    block_size_ = size;
+    Stop();
+    return false;
+  }
+  checked_blocks_.Remember(memory, address, size);
+  if (checked_blocks_.changes() - changes_for_engine_ >= kChangedBlocksBeforeNewEngine) {
+    changes_for_engine_ = checked_blocks_.changes();
+    resumption_ = Resumption::kNewEngine;
+    Stop();
+    return false;
+  }
+  return true;
+}
+
+// A hook of a single instruction: Unicorn calls it only for instructions translated after it
+// was added, hence the block translated again.
+void X86Session::OnProblemInstruction(uc_engine*, uint64_t address, uint32_t, void* self) {
+  auto& session = *static_cast<X86Session*>(self);
+  if (session.stopping_) return;
+  const auto problem = session.hooked_problems_.find(uint32_t(address));
+  if (problem == session.hooked_problems_.end()) return;
+  switch (problem->second.kind) {
+    case CodeProblem::Kind::kFault:
+      return session.Fail(problem->second.fault);
+    case CodeProblem::Kind::kWrap:
+      session.resumption_ = Resumption::kWrapIp;
+      return session.Stop();
+    case CodeProblem::Kind::kClearLaterFlags: {
+      const uint32_t high_word =
+          Linear(session.Reg(UC_X86_REG_SS),
+                 uint16_t(session.Reg(UC_X86_REG_SP) + problem->second.stack_offset + 2));
+      if (Writable(high_word))
+        session.machine_.memory().SetWord(
+            high_word, session.machine_.memory().Word(high_word) & ~(kLaterEflagsBits >> 16));
+      return;
+    }
+  }
+}
+
+// Once a hook has stopped the CPU to have something done: does it, and true to go on.
+bool X86Session::Resume() {
+  const Resumption resumption = std::exchange(resumption_, Resumption::kNone);
+  switch (resumption) {
+    case Resumption::kNone:
+      return false;
+    case Resumption::kHookProblems:
+      for (const CodeProblem& problem : problems_to_hook_) {
+        HookProblem(problem);
+        hooked_problems_.emplace(problem.address, problem);
+      }
+      problems_to_hook_.clear();
+      Check(uc_ctl_remove_cache(uc_, block_to_translate_again_,
+                                block_to_translate_again_ + block_size_),
+            "translate a block again");
+      break;
+    case Resumption::kWrapIp:  // IP holds the low 16 bits of the offset past the end
+      break;
+    case Resumption::kPopCs: {
+      const uint16_t ss = Reg(UC_X86_REG_SS), sp = Reg(UC_X86_REG_SP);
+      SetReg(UC_X86_REG_CS, machine_.memory().Word(Linear(ss, sp)));
+      SetReg(UC_X86_REG_SP, uint16_t(sp + 2));
+      SetReg(UC_X86_REG_IP, uint16_t(Reg(UC_X86_REG_IP) + pop_cs_length_));
+      break;
+    }
+    case Resumption::kNewEngine:
+      ReopenEngine();
+      break;
+  }
+  stopping_ = false;
+  return true;
 }
 
 void X86Session::RunByteString(const ByteString& instruction) {
