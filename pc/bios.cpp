@@ -37,7 +37,10 @@ void Bios::SetVideoMode(uint8_t mode) {
 }
 
 void Bios::WriteTeletype(uint8_t character, uint8_t color) {
-  teletype_.push_back(char(character));
+  if (teletype_.size() < kTeletypeKept)
+    teletype_.push_back(char(character));
+  else
+    ++teletype_left_out_;
   switch (character) {
     case '\r':
       cursor_column_ = 0;
@@ -60,7 +63,10 @@ void Bios::WriteTeletype(uint8_t character, uint8_t color) {
   if (++cursor_column_ == vga_.mode().columns) {
     cursor_column_ = 0;
     WriteTeletype('\n', color);
-    teletype_.pop_back();
+    if (teletype_left_out_ > 0)  // the line feed that the line's end makes is not written
+      --teletype_left_out_;
+    else
+      teletype_.pop_back();
   }
 }
 

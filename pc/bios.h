@@ -36,8 +36,11 @@ class Bios {
   KeyboardBuffer& keyboard() { return keyboard_; }
   const KeyboardBuffer& keyboard() const { return keyboard_; }
 
-  // What the teletype has written, in order.
+  // What the teletype has written, in order: its first kTeletypeKept characters, so that a
+  // program that writes for ever cannot fill the host's memory; and how many came after them.
+  static constexpr size_t kTeletypeKept = 65'536;
   const std::string& teletype() const { return teletype_; }
+  uint64_t teletype_left_out() const { return teletype_left_out_; }
 
  private:
   void SetVideoMode(uint8_t mode);
@@ -52,6 +55,7 @@ class Bios {
   std::function<bool(Nanoseconds)> idle_;
   KeyboardBuffer keyboard_;
   std::string teletype_;
+  uint64_t teletype_left_out_ = 0;
   int cursor_column_ = 0;
   int cursor_row_ = 0;
 };

@@ -81,6 +81,7 @@ class Machine {
   uint8_t video_mode() const { return vga_.mode().number; }
   std::optional<uint8_t> exit_code() const { return dos_.exit_code(); }
   const std::string& teletype() const { return bios_.teletype(); }
+  uint64_t teletype_left_out() const { return bios_.teletype_left_out(); }
 
   // Ports. An unserved port is a fault.
   uint8_t ReadPort(uint16_t port);

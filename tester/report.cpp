@@ -18,7 +18,10 @@ std::string SummaryJson(const ScenarioResult& result) {
     json += "[" + std::to_string(result.keys_left[i].character) + ", " +
             std::to_string(result.keys_left[i].scan_code) + "]";
   }
-  json += "], \"teletype\": " + util::JsonString(result.teletype) + "}";
+  json += "], \"teletype\": " + util::JsonString(result.teletype);
+  if (result.teletype_left_out)
+    json += ", \"teletype_left_out\": " + std::to_string(result.teletype_left_out);
+  json += "}";
   return json;
 }
 

@@ -141,6 +141,7 @@ ScenarioResult RunScenario(const Scenario& scenario, pc::Machine& machine,
   result.video_mode = machine.video_mode();
   result.keys_left.assign(machine.keyboard().entries().begin(), machine.keyboard().entries().end());
   result.teletype = machine.teletype();
+  result.teletype_left_out = machine.teletype_left_out();
   return result;
 }
 

@@ -63,7 +63,8 @@ struct ScenarioResult {
   int passes = 0;
   uint8_t video_mode = 0;
   std::vector<pc::KeyEntry> keys_left;
-  std::string teletype;
+  std::string teletype;  // its first pc::Bios::kTeletypeKept characters
+  uint64_t teletype_left_out = 0;
   std::map<int, Dump> dumps;
   std::vector<PortWrite> trace;
 };

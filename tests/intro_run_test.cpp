@@ -304,13 +304,27 @@ TEST_F(IntroRunTest, EveryDosProgramEndsAndSaysHow) {
       {"spins",
        {0xEB, 0xFE},  // jmp $
        1,
-       "s of wall time (0.000 s of machine time) without polling the keyboard (int 16h), at "
+       "s of CPU time (0.000 s of machine time) without polling the keyboard (int 16h), at "
        "1000h:0100h"},
       // A far call through a register, which the x86 emulator aborts on instead of trapping.
       {"calls far through a register",
        {0xFF, 0xE8},
        1,
        "the x86 emulator aborted on code of the program that it cannot translate"},
+      // 60,000 characters through DOS, five times: the summary keeps the first 65,536.
+      {"prints a long string over and over",
+       {0xBF, 0x00, 0x02,        // mov di, 0200h
+        0xB9, 0x60, 0xEA,        // mov cx, 60000
+        0xB0, 0x41, 0xF3, 0xAA,  // mov al, 'A'; rep stosb
+        0xC6, 0x05, 0x24,        // mov byte [di], '$'
+        0xBB, 0x05, 0x00,        // mov bx, 5
+        0xB4, 0x09,              // mov ah, 09h
+        0xBA, 0x00, 0x02,        // mov dx, 0200h
+        0xCD, 0x21,              // int 21h
+        0x4B, 0x75, 0xF6,        // dec bx; jnz back to mov ah, 09h
+        0xB8, 0x00, 0x4C, 0xCD, 0x21},
+       0,
+       "AAAA\", \"teletype_left_out\": 234464}"},
       {"reads a port for ever",
        {0xBA, 0xDA, 0x03, 0xEC, 0xEB, 0xFD},  // in al, dx (3DAh) for ever
        1,
@@ -331,6 +345,21 @@ TEST_F(IntroRunTest, EveryDosProgramEndsAndSaysHow) {
     EXPECT_NE(run.out.find(c.out), std::string::npos) << c.name << ": " << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << c.name << ": one line";
   }
+}
+
+// With core files allowed, a run whose emulator aborts leaves none in the working folder.
+TEST_F(IntroRunTest, AFaultingRunLeavesNoCoreFile) {
+  const uint8_t aborts[] = {0xFF, 0xE8};  // jmp far ax: the x86 emulator aborts on it
+  std::ofstream(In("P.COM"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(aborts), sizeof aborts);
+  const Outcome run = testing_support::RunTool(
+      "cd " + dir_.string() + " && ulimit -c unlimited && " + INTRO_RUN, "--frames 5 --com P.COM");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_EQ(run.out,
+            "intro-run: the run failed: the x86 emulator aborted on code of the program that it "
+            "cannot translate\n");
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename(), "P.COM") << "left behind";
 }
 
 // A .COM may end by a near `ret` (to the `int 20h` at PSP:0000h), by `int 20h` or by int 21h

@@ -35,7 +35,7 @@ std::vector<Program> Programs() {
       {"./test", {top + "/test"}, false},  // they go to ctest
   };
   for (const char* script : {"gif_capture.sh", "run_memory.sh", "soak.sh", "video_capture.sh",
-                             "window_cpu.sh", "door_cpu.sh"})
+                             "window_cpu.sh", "door_cpu.sh", "x86_vs_native.sh"})
     programs.push_back({std::string("bench/") + script, {top + "/bench/" + script}});
   programs.push_back({"scripts/door_in_xterm.sh", {top + "/scripts/door_in_xterm.sh"}});
   programs.push_back({"scripts/ansimation_in_xterm.sh", {top + "/scripts/ansimation_in_xterm.sh"}});

@@ -188,6 +188,15 @@ const FaultCase kFaultCases[] = {
      {0x31, 0xC0, 0xF6, 0xF0},  // xor ax, ax; div al
      {"divide error at 1000h:0102h"}},
     {"Halt", {0x90, 0xF4}, {"stopped at 1000h:0102h without ending through DOS"}},
+    {"InstructionAcrossTheSegmentsEnd",
+     {0xC6, 0x06, 0xFF, 0xFF, 0xB8,  // mov byte [0FFFFh], 0B8h   ; mov ax, imm16
+      0xE9, 0xF7, 0xFE},             // jmp 0FFFFh
+     {"the program ran an instruction across the end of its segment at 1000h:FFFFh"}},
+    {"SetsADebugRegister",
+     {0x66, 0xB8, 0x03, 0x00, 0x00, 0x00,  // mov eax, 3     ; breakpoints 0 on
+      0x0F, 0x23, 0xF8},                   // mov dr7, eax
+     {"the program set a debug register at 1000h:0106h (bytes 0Fh 23h), which the X86 runner "
+      "does not support"}},
     {"CodeInFrameMemory",
      {0xEA, 0x00, 0x00, 0x00, 0xA0},  // jmp far A000h:0000h
      {"ran code at A0000h"}},
@@ -309,18 +318,67 @@ const MissingCase kMissingCases[] = {
      {0xC1, 0xE0, 0x03},  // shl ax, 3
      "the program ran a 186 instruction at 1000h:0100h (byte C1h), which this PC's 8086 does not "
      "have"},
-    {"TwoByteOpcodeOfThe286On8086",
+    {"MoveFromFsOn8086",
      pc::CpuModel::k8086,
-     {0x0F, 0x01, 0xE0},  // smsw ax
-     "the program ran a 286 instruction at 1000h:0100h (bytes 0Fh 01h), which this PC's 8086 "
+     {0x8C, 0xE0},  // mov ax, fs
+     "the program ran a 386 instruction at 1000h:0100h (bytes 8Ch E0h), which this PC's 8086 "
      "does not have"},
+    {"MoveToGsOn8086", pc::CpuModel::k8086, {0x8E, 0xE8}, "a 386 instruction at 1000h:0100h"},
+    {"MoveFromGsOn286", pc::CpuModel::k286, {0x8C, 0xE8}, "a 386 instruction at 1000h:0100h"},
+    {"MoveToFsOn286", pc::CpuModel::k286, {0x8E, 0xE0}, "a 386 instruction at 1000h:0100h"},
+    // The 286 names what is newer than the 386 by the CPU that brought it.
+    {"ByteSwapOn286",
+     pc::CpuModel::k286,
+     {0x0F, 0xC8},  // bswap eax
+     "the program ran a 486 instruction at 1000h:0100h (bytes 0Fh C8h), which this PC's 286 "
+     "does not have"},
+    {"TimeStampOn286", pc::CpuModel::k286, {0x0F, 0x31}, "a Pentium instruction at 1000h:0100h"},
+    // The 386 has none of a later CPU's.
+    {"Cpuid", pc::CpuModel::k386, {0x0F, 0xA2},
+     "the program ran a 486 instruction at 1000h:0100h (bytes 0Fh A2h), which this PC's 386 does "
+     "not have"},
+    {"ByteSwap", pc::CpuModel::k386, {0x0F, 0xC8}, "a 486 instruction at 1000h:0100h"},
+    {"ExchangeAndAdd", pc::CpuModel::k386, {0x0F, 0xC1, 0xC0}, "a 486 instruction"},
+    {"CompareExchange", pc::CpuModel::k386, {0x0F, 0xB1, 0xC8}, "a 486 instruction"},
+    {"InvalidateCache", pc::CpuModel::k386, {0x0F, 0x08}, "a 486 instruction"},
+    {"WriteBackCache", pc::CpuModel::k386, {0x0F, 0x09}, "a 486 instruction"},
+    {"TimeStamp", pc::CpuModel::k386, {0x0F, 0x31}, "a Pentium instruction"},
+    {"ReadMsr", pc::CpuModel::k386, {0x0F, 0x32}, "a Pentium instruction"},
+    {"WriteMsr", pc::CpuModel::k386, {0x0F, 0x30}, "a Pentium instruction"},
+    {"ReadCr4", pc::CpuModel::k386, {0x0F, 0x20, 0xE0}, "a Pentium instruction"},
+    {"WriteCr4", pc::CpuModel::k386, {0x0F, 0x22, 0xE0}, "a Pentium instruction"},
+    {"CompareExchange8Bytes", pc::CpuModel::k386, {0x0F, 0xC7, 0x0F}, "a Pentium instruction"},
+    {"ConditionalMove", pc::CpuModel::k386, {0x0F, 0x44, 0xC0}, "a Pentium Pro instruction"},
+    {"LongNop", pc::CpuModel::k386, {0x0F, 0x1F, 0x00}, "a Pentium Pro instruction"},
+    {"LoadFence", pc::CpuModel::k386, {0x0F, 0xAE, 0xE8}, "a Pentium 4 instruction"},
+    // Found where it stands in a block, after prefixes, with what ran before it.
+    {"ConditionalMoveAfterOthers",
+     pc::CpuModel::k386,
+     {0x66, 0x31, 0xC0, 0x40, 0x66, 0x2E, 0x0F, 0x44, 0x07},  // xor eax, eax; inc ax; cmovz
+     "the program ran a Pentium Pro instruction at 1000h:0104h (bytes 0Fh 44h)"},
+    {"UndefinedTwoByteOpcode", pc::CpuModel::k386, {0x90, 0x0F, 0x0B},
+     "the program ran an instruction at 1000h:0101h (bytes 0Fh 0Bh), which this PC's 386 does "
+     "not have"},
+    {"OpcodesOfThe386",
+     pc::CpuModel::k386,
+     {0x0F, 0xB6, 0xC0,        // movzx ax, al
+      0x66, 0x0F, 0xBF, 0xC0,  // movsx eax, ax
+      0x0F, 0x20, 0xC0,        // mov eax, cr0
+      0x0F, 0x21, 0xF8,        // mov eax, dr7
+      0x0F, 0xA3, 0xC0,        // bt ax, ax
+      0x0F, 0x94, 0xC0,        // sete al
+      0x0F, 0xA4, 0xC0, 0x01,  // shld ax, ax, 1
+      0x8C, 0xE0, 0x8E, 0xE8,  // mov ax, fs; mov gs, ax
+      0x0F, 0x84, 0x00, 0x00},  // jz $+4
+     ""},
     {"X87InstructionOn286",
      pc::CpuModel::k286,
      {0xD9, 0xE8},  // fld1
      "the program ran an x87 instruction at 1000h:0100h, and this PC has no maths coprocessor"},
     {"OpcodesOfThe186And286On286",
      pc::CpuModel::k286,
-     {0xC1, 0xE0, 0x03, 0x0F, 0x01, 0xE0, 0x60, 0x61},  // shl ax, 3; smsw ax; pusha; popa
+     {0xC1, 0xE0, 0x03, 0x0F, 0x01, 0xE0, 0x60, 0x61,  // shl ax, 3; smsw ax; pusha; popa
+      0x8C, 0xC0, 0x8E, 0xC0},                          // mov ax, es; mov es, ax
      ""},
 };
 
@@ -348,15 +406,120 @@ INSTANTIATE_TEST_SUITE_P(Cases, X86MissingInstructionTest, ::testing::ValuesIn(k
 // The run ends before the instruction does anything, also inside a block the emulator runs at
 // once: the store before it lands, its own and the one after it do not.
 TEST(X86RunnerCpuTest, AnInstructionTheCpuLacksDoesNotRun) {
+  const std::pair<pc::CpuModel, std::vector<uint8_t>> cases[] = {
+      // mov dword [0201h], 55443322h
+      {pc::CpuModel::k286, {0x66, 0xC7, 0x06, 0x01, 0x02, 0x22, 0x33, 0x44, 0x55}},
+      // xadd [0201h], ax
+      {pc::CpuModel::k386, {0xB8, 0x11, 0x11, 0x0F, 0xC1, 0x06, 0x01, 0x02}},
+  };
+  for (const auto& [cpu, lacking] : cases) {
+    SCOPED_TRACE(std::string(pc::NameOf(cpu)));
+    std::vector<uint8_t> code = {0xC6, 0x06, 0x00, 0x02, 0x11};  // mov byte [0200h], 11h
+    code.insert(code.end(), lacking.begin(), lacking.end());
+    code.insert(code.end(), {0xC6, 0x06, 0x05, 0x02, 0x66});  // mov byte [0205h], 66h
+    pc::Machine machine;
+    EXPECT_THROW(pc::X86Runner(machine, code, cpu).Run(), pc::RunFault);
+    const uint8_t* stored = &machine.memory().at(pc::Linear(pc::Memory::kProgramSegment, 0x0200));
+    EXPECT_EQ(std::vector<uint8_t>(stored, stored + 6),
+              (std::vector<uint8_t>{0x11, 0, 0, 0, 0, 0}));
+  }
+}
+
+// The way a program tells a 386 from a 486 and a Pentium: toggle EFLAGS' AC (bit 18) and ID
+// (bit 21) through POPFD, and through IRETD, and see whether they stick. The exit code holds
+// the bits that did: on the 386, none.
+TEST(X86RunnerCpuTest, The386sEflagsHaveNoAcOrId) {
   const std::vector<uint8_t> code = {
-      0xC6, 0x06, 0x00, 0x02, 0x11,                          // mov byte [0200h], 11h
-      0x66, 0xC7, 0x06, 0x01, 0x02, 0x22, 0x33, 0x44, 0x55,  // mov dword [0201h], 55443322h
-      0xC6, 0x06, 0x05, 0x02, 0x66,                          // mov byte [0205h], 66h
+      0x66, 0x9C,                                // 0100  pushfd
+      0x66, 0x58,                                // 0102  pop eax
+      0x66, 0x89, 0xC1,                          // 0104  mov ecx, eax
+      0x66, 0x35, 0x00, 0x00, 0x24, 0x00,        // 0107  xor eax, 240000h
+      0x66, 0x50,                                // 010D  push eax
+      0x66, 0x9D,                                // 010F  popfd
+      0x66, 0x9C,                                // 0111  pushfd
+      0x66, 0x5A,                                // 0113  pop edx
+      0x66, 0x50,                                // 0115  push eax      ; EFLAGS for IRETD
+      0x66, 0x0E,                                // 0117  push cs (a dword)
+      0x66, 0x68, 0x23, 0x01, 0x00, 0x00,        // 0119  push dword 0123h
+      0x66, 0xCF,                                // 011F  iretd
+      0x90, 0x90,                                // 0121
+      0x66, 0x9C,                                // 0123  pushfd
+      0x66, 0x58,                                // 0125  pop eax
+      0x66, 0x09, 0xD0,                          // 0127  or eax, edx
+      0x66, 0x31, 0xC8,                          // 012A  xor eax, ecx  ; the bits that stuck
+      0x66, 0xC1, 0xE8, 0x12,                    // 012D  shr eax, 18   ; AC in bit 0, ID in 3
+      0x24, 0x09,                                // 0131  and al, 09h
+      0xB4, 0x4C, 0xCD, 0x21,                    // 0133  mov ah, 4Ch; int 21h
   };
   pc::Machine machine;
-  EXPECT_THROW(pc::X86Runner(machine, code, pc::CpuModel::k286).Run(), pc::RunFault);
-  const uint8_t* stored = &machine.memory().at(pc::Linear(pc::Memory::kProgramSegment, 0x0200));
-  EXPECT_EQ(std::vector<uint8_t>(stored, stored + 6), (std::vector<uint8_t>{0x11, 0, 0, 0, 0, 0}));
+  pc::X86Runner(machine, code).Run();
+  EXPECT_EQ(machine.dos().exit_code(), 0);
+}
+
+// The 8086's 0Fh is POP CS: the program goes on at the next offset in the segment it popped.
+TEST(X86RunnerCpuTest, The8086PopsCs) {
+  std::vector<uint8_t> code = {
+      0xB8, 0x01, 0x10,        // 0100  mov ax, 1001h
+      0x50,                    // 0103  push ax
+      0x0F,                    // 0104  pop cs       ; on at 1001h:0105h, which is 1000h:0115h
+      0xB8, 0x01, 0x4C, 0xCD,  // 0105  mov ax, 4C01h; int 21h
+      0x21,
+  };
+  code.resize(0x15, 0x90);
+  code.insert(code.end(), {0xB8, 0x07, 0x4C, 0xCD, 0x21});  // 0115  mov ax, 4C07h; int 21h
+  pc::Machine machine;
+  pc::X86Runner(machine, code, pc::CpuModel::k8086).Run();
+  EXPECT_EQ(machine.dos().exit_code(), 7);
+}
+
+// Code that runs off the end of its segment goes on at offset 0, as IP wraps on each CPU:
+// there the PSP's `int 20h` ends the program.
+TEST(X86RunnerCpuTest, IpWrapsAtTheEndOfItsSegment) {
+  const std::vector<uint8_t> code = {
+      0xBF, 0xF0, 0xFF,  // mov di, 0FFF0h
+      0xB9, 0x10, 0x00,  // mov cx, 16
+      0xB0, 0x90,        // mov al, 90h
+      0xF3, 0xAA,        // rep stosb      ; NOPs at FFF0h..FFFFh
+      0xE9, 0xE3, 0xFE,  // jmp 0FFF0h
+  };
+  for (pc::CpuModel cpu : {pc::CpuModel::k8086, pc::CpuModel::k286, pc::CpuModel::k386}) {
+    SCOPED_TRACE(std::string(pc::NameOf(cpu)));
+    pc::Machine machine;
+    try {
+      pc::X86Runner(machine, code, cpu).Run();
+    } catch (const pc::RunFault& fault) {
+      ADD_FAILURE() << fault.what();
+    }
+    EXPECT_EQ(machine.dos().exit_code(), 0);
+  }
+}
+
+// A program that changes the instruction it runs next, every pass: `l: inc byte [t+1];
+// t: mov ax, 0100h; int 16h; jmp l`. Each pass runs what it wrote, also once the x86
+// emulator's translations have been flushed, as they are now and then for such code.
+TEST(X86RunnerTest, CodeThatModifiesItselfRunsAsWrittenEachPass) {
+  const std::vector<uint8_t> code = {
+      0xFE, 0x06, 0x05, 0x01,  // 0100  inc byte [0105h]
+      0xB8, 0x00, 0x01,        // 0104  mov ax, 0100h
+      0xCD, 0x16,              // 0107  int 16h       ; function 01h: a poll
+      0xEB, 0xF5,              // 0109  jmp 0100h
+  };
+  struct PollWatcher : pc::MachineObserver {
+    explicit PollWatcher(pc::Machine& machine) : machine(machine) {}
+    void ServiceCalled(uint8_t, const pc::Registers& regs) override {
+      ++polls;
+      if (regs.al() != uint8_t(polls)) ++wrong;
+      if (polls == 10'000) machine.RequestStop();
+    }
+    pc::Machine& machine;
+    int polls = 0, wrong = 0;
+  };
+  pc::Machine machine;
+  PollWatcher watcher(machine);
+  machine.SetObserver(&watcher);
+  pc::X86Runner(machine, code).Run();
+  EXPECT_EQ(watcher.polls, 10'000);
+  EXPECT_EQ(watcher.wrong, 0);
 }
 
 // INTRO.COM on a CPU older than the 386 says so in one line through DOS and ends with code 1,
@@ -573,7 +736,7 @@ TEST(IntroComTest, SlowWorkOfTheHostIsNotTheProgramsTime) {
   tester::Scenario scenario = testing_support::RunFor(3);
   scenario.wants_picture = [](int pass) { return pass == 2; };
   scenario.picture_taken = [](int, const pc::Picture&) {
-    std::this_thread::sleep_for(pc::PollWatch::kWallTimeBudget * 3 / 2);
+    std::this_thread::sleep_for(std::chrono::nanoseconds(pc::PollWatch::kCpuTimeBudget * 3 / 2));
   };
   pc::Machine machine;
   try {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -83,8 +84,14 @@ std::string FileRead::Message() const {
     case Problem::kUnreadable:
       return std::string("cannot be read: ") + std::strerror(error);
     case Problem::kStalled:
-      return "gave nothing to read for " + SecondsOf(waited) +
-             " s (a FIFO that no program writes to?)";
+      if (given == 0)
+        return "gave nothing to read for " + SecondsOf(waited) +
+               " s (a FIFO that no program writes to?)";
+      return "gave " + std::to_string(given) + " bytes, then nothing for " + SecondsOf(waited) +
+             " s, without coming to its end (a FIFO that its writer keeps open?)";
+    case Problem::kTooSlow:
+      return "did not come to its end within " + SecondsOf(waited) + " s (" +
+             std::to_string(given) + " bytes by then)";
     case Problem::kNoMemory:
       return (size ? "of " + std::to_string(*size) + " bytes " : std::string()) +
              "is too large to hold in memory";
@@ -93,7 +100,8 @@ std::string FileRead::Message() const {
 }
 
 FileRead ReadFileWhole(const std::string& path, size_t limit, bool plain_only,
-                       std::chrono::milliseconds wait) {
+                       std::chrono::milliseconds wait,
+                       std::optional<std::chrono::milliseconds> in_all) {
   struct stat status;
   if (stat(path.c_str(), &status) != 0)
     return Failed(errno == ENOENT ? FileRead::Problem::kMissing : FileRead::Problem::kUnreadable,
@@ -107,15 +115,24 @@ FileRead ReadFileWhole(const std::string& path, size_t limit, bool plain_only,
   if (fstat(file, &status) != 0) return Failed(FileRead::Problem::kUnreadable, errno);
   if (auto problem = ProblemBeforeReading(status, limit, plain_only)) return std::move(*problem);
   const bool stream = !S_ISREG(status.st_mode);
-  auto deadline = Clock::now() + wait;
+  // The next byte, or the end, is due by `deadline`: a wait after the last byte, or the end of
+  // the whole time allowed, whichever comes first.
+  const std::chrono::milliseconds whole_time = in_all.value_or(wait * kStreamWaitsInAll);
+  const auto whole_time_ends = Clock::now() + whole_time;
+  auto deadline = Clock::now();
+  const auto next_deadline = [&] { deadline = std::min(Clock::now() + wait, whole_time_ends); };
+  next_deadline();
   FileRead read;
   try {
     if (!stream) read.bytes.reserve(size_t(status.st_size));
     uint8_t buffer[65536];
     while (read.bytes.size() <= limit) {
       if (stream && !AwaitBytes(file, deadline)) {
-        FileRead failed = Failed(FileRead::Problem::kStalled);
-        failed.waited = wait;
+        const bool too_slow = deadline == whole_time_ends;
+        FileRead failed =
+            Failed(too_slow ? FileRead::Problem::kTooSlow : FileRead::Problem::kStalled);
+        failed.waited = too_slow ? whole_time : wait;
+        failed.given = read.bytes.size();
         return failed;
       }
       const size_t room = limit - read.bytes.size();
@@ -124,7 +141,7 @@ FileRead ReadFileWhole(const std::string& path, size_t limit, bool plain_only,
       if (n < 0) return Failed(FileRead::Problem::kUnreadable, errno);
       if (n == 0) break;
       read.bytes.insert(read.bytes.end(), buffer, buffer + n);
-      deadline = Clock::now() + wait;
+      next_deadline();
     }
   } catch (const std::bad_alloc&) {
     return FailedWithSize(FileRead::Problem::kNoMemory,

@@ -1,5 +1,7 @@
 #include "apps/intro-run/guarded_run.h"
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -12,6 +14,14 @@ namespace {
 
 constexpr std::string_view kEmulatorAbortLine = "tcg fatal error";
 
+// An abort or a crash of the x86 emulator is reported as a fault of the program; a core file
+// of the whole emulator (a gigabyte, with its translation buffer) would only be litter.
+int RunLeavingNoCoreFile(const std::function<int()>& body) {
+  const rlimit none{0, 0};
+  setrlimit(RLIMIT_CORE, &none);
+  return body();
+}
+
 }  // namespace
 
 GuardedEnd RunGuarded(const std::function<int()>& body) {
@@ -19,13 +29,13 @@ GuardedEnd RunGuarded(const std::function<int()>& body) {
   settings.error_line = [](const std::string& line) {
     if (line.find(kEmulatorAbortLine) == std::string::npos) std::cerr << line << std::flush;
   };
-  const util::ChildEnd end = util::RunChild(body, settings);
-  if (!end.started) return {body(), ""};  // no process to spare: run unguarded
+  const util::ChildEnd end = util::RunChild([&] { return RunLeavingNoCoreFile(body); }, settings);
+  if (!end.started) return {RunLeavingNoCoreFile(body), ""};  // no process to spare: unguarded
   if (end.exit_status >= 0) return {end.exit_status, end.out};
   std::cerr << "intro-run: the run failed: "
             << (end.signal == SIGABRT
                     ? std::string("the x86 emulator aborted on code of the program that it "
-                                  "cannot translate (a far jump or call through a register)")
+                                  "cannot translate")
                     : "the run ended with signal " + std::to_string(end.signal) + " (" +
                           strsignal(end.signal) + ")")
             << "\n";

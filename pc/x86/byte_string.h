@@ -1,4 +1,5 @@
-// REP MOVSB and REP STOSB into frame memory, done on the host in one step.
+// REP MOVSB and REP STOSB into frame memory, done on the host in one step; and REP OUTSB,
+// whose writes the X86 runner makes on the host one after the other.
 //
 // Under Unicorn every byte such an instruction puts into frame memory is a load and a store
 // through callbacks, about 70 ns a byte. The X86 runner looks for these instructions where a
@@ -20,14 +21,41 @@ namespace pc {
 enum class Segment { kEs, kCs, kSs, kDs, kFs, kGs };
 
 struct ByteString {
-  enum class Kind { kMove, kStore };
+  enum class Kind { kMove, kStore, kOutput };
   Kind kind;
-  // Where a move reads from: DS, unless a prefix overrides it. A store writes ES:DI.
+  // Where a move or an output reads from: DS, unless a prefix overrides it. A store writes
+  // ES:DI.
   Segment source = Segment::kDs;
 };
 
-// The instruction at `address` if it is REP MOVSB or REP STOSB with 16-bit addresses and no
-// prefix besides one segment override.
+inline constexpr uint8_t kRepPrefix = 0xF3;
+
+constexpr std::optional<Segment> SegmentOverride(uint8_t prefix) {
+  switch (prefix) {
+    case 0x26:
+      return Segment::kEs;
+    case 0x2E:
+      return Segment::kCs;
+    case 0x36:
+      return Segment::kSs;
+    case 0x3E:
+      return Segment::kDs;
+    case 0x64:
+      return Segment::kFs;
+    case 0x65:
+      return Segment::kGs;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The bytes that can begin one of these instructions: REP and the segment overrides.
+constexpr bool MayStartRepeatedByteString(uint8_t byte) {
+  return byte == kRepPrefix || SegmentOverride(byte).has_value();
+}
+
+// The instruction at `address` if it is REP MOVSB, REP STOSB or REP OUTSB with 16-bit
+// addresses and no prefix besides one segment override.
 std::optional<ByteString> DecodeRepeatedByteString(const Memory& memory, uint32_t address);
 
 // The registers such an instruction uses, in and out.
@@ -39,7 +67,7 @@ struct ByteStringRegisters {
   bool direction_down;  // DF
 };
 
-// Runs the instruction's remaining iterations on the machine's memory when every byte it
+// Runs a move's or a store's remaining iterations on the machine's memory when every byte it
 // writes is in frame memory and every byte it reads is in the 1 MiB, with DF clear and no
 // offset wrapping around its segment; then returns the registers as the CPU would leave them
 // (CX zero, SI and DI past the bytes). Otherwise changes nothing and returns nothing.

@@ -13,24 +13,33 @@
 //   where nearly all the intro's stores go, is therefore reached through callbacks on the
 //   machine's own bytes, which cost less; it cannot hold code, which no program runs from
 //   there.
+// - a stop asked for in an IN or OUT hook lands right after that instruction.
 // Even through callbacks, the scroller's moves in frame memory took most of the run, so REP
-// MOVSB and REP STOSB into frame memory run on the host (byte_string.h); what is left is mostly
-// the ports and Unicorn's own work. The README's benchmark section has the figures
-// (bench/x86_bench.cpp).
+// MOVSB and REP STOSB into frame memory run on the host (byte_string.h). After them the ports
+// took half of it, an iteration of a small loop at a time, so port polls, runs of port writes
+// and REP OUTSB are served on the host in batches (port_loops.h); what is left is mostly the
+// devices and Unicorn's own work, its store path first. docs/reference.md has the figures
+// (bench/x86_bench.cpp, bench/x86_vs_native.sh).
 #include "pc/x86/x86_runner.h"
 
 #include <unicorn/unicorn.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <bitset>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <optional>
 #include <utility>
 
 #include "pc/fault.h"
+#include "pc/x86/block_check.h"
 #include "pc/x86/byte_string.h"
 #include "pc/x86/poll_watch.h"
+#include "pc/x86/port_loops.h"
 #include "util/read_file.h"
 
 namespace pc {
@@ -44,6 +53,7 @@ constexpr uint32_t kFrameStart = Linear(Memory::kFrameSegment, 0);
 constexpr uint64_t kNoEndAddress = 0xFFFFFFFF;
 
 constexpr uint8_t kIntOpcode = 0xCD;
+constexpr size_t kSetUpCodeSize = 8;
 constexpr uint32_t kLongestInstruction = 15;
 constexpr uint8_t kKeyboardService = 0x16;
 
@@ -93,6 +103,12 @@ bool Writable(uint32_t address) {
          (address >= kFrameStart && address < kFrameStart + kSegmentSize);
 }
 
+int SegmentRegister(Segment segment) {
+  static constexpr int kSegmentRegisters[] = {UC_X86_REG_ES, UC_X86_REG_CS, UC_X86_REG_SS,
+                                              UC_X86_REG_DS, UC_X86_REG_FS, UC_X86_REG_GS};
+  return kSegmentRegisters[int(segment)];
+}
+
 std::string Far(uint16_t segment, uint16_t offset) {
   return Hex(segment, 4) + ":" + Hex(offset, 4);
 }
@@ -128,7 +144,9 @@ std::string ExceptionName(uint32_t number) {
 class X86Session {
  public:
   X86Session(Machine& machine, CpuModel cpu, uint64_t* instruction_counter);
-  ~X86Session() { uc_close(uc_); }
+  ~X86Session() {
+    if (uc_) uc_close(uc_);
+  }
   X86Session(const X86Session&) = delete;
   X86Session& operator=(const X86Session&) = delete;
 
@@ -143,20 +161,47 @@ class X86Session {
                           void* self);
   static void OnInstruction(uc_engine*, uint64_t, uint32_t, void* counter);
   static void OnOlderCpuInstruction(uc_engine*, uint64_t address, uint32_t, void* self);
-  static void OnBlock(uc_engine*, uint64_t address, uint32_t, void* self);
+  static void OnBlock(uc_engine*, uint64_t address, uint32_t size, void* self);
+  static void OnProblemInstruction(uc_engine*, uint64_t address, uint32_t, void* self);
+  void ServeOnHost(uint32_t address);
+  bool MayServeAt(uint32_t address);
+
+  void OpenEngine();
+  void ReopenEngine();
+  void HookProblem(const CodeProblem& problem);
+  bool CheckBlock(uint32_t address, uint32_t size);
+  bool Resume();
 
   template <typename Action>
   void Guarded(Action&& action);
+  template <typename Action>
+  void HostWork(Action&& action);
+  bool BudgetSpent();
+  bool TakeAccessAhead(uint32_t port, int size, uint8_t& value);
+  void MarkServed(uint32_t port, int size);
+  template <typename ValueAt>
+  uint16_t WriteBatch(uint16_t port, uint16_t count, ValueAt value_at, int instructions);
   void Interrupt(uint32_t number);
+  void DropStartUpTranslations();
   void ServiceCall(uint8_t number, uint16_t segment, uint16_t int_offset);
   void EnterInterrupt(uint32_t vector, uint16_t return_segment, uint16_t return_offset);
   bool Push(uint16_t value);
   bool IsIntInstruction(uint16_t segment, uint16_t offset, uint32_t number) const;
   void RunByteString(const ByteString& instruction);
+  void RunByteOutput(const ByteString& instruction);
+  void RunPortPoll(const PortPoll& poll);
+  void RunPortWrites();
+  // Instructions the CPU did not run but counts as run; a batch counts them as the CPU would
+  // stand at each access, and may take back what the CPU will count itself.
+  void CountSkipped(int64_t instructions) {
+    if (instruction_counter_) *instruction_counter_ += instructions;
+  }
 
   Registers ReadRegisters();
   void WriteRegisters(const Registers& regs, const Registers& before);
   uint16_t Reg(int reg);
+  template <size_t N>
+  std::array<uint32_t, N> Regs(std::array<int, N> ids);
   void SetReg(int reg, uint16_t value);
   uint32_t Flags();
   void SetFlags(uint32_t flags);
@@ -171,13 +216,42 @@ class X86Session {
   // An 8086's or a 286's PUSHF has just run: its FLAGS on the stack are the 386's.
   bool pushed_flags_to_mend_ = false;
   bool stopping_ = false;
+  bool start_up_translations_dropped_ = false;
   std::optional<std::string> fault_;
   std::exception_ptr exception_;
   // The `int n` that a Ctrl-Break came before: when the program's hook returns to it and it
   // runs again, the call resumes after the Ctrl-Break.
   std::optional<uint32_t> resume_address_;
   PollWatch* poll_watch_ = nullptr;  // while Run runs
+  // The access of a batch's last iteration, which the host has made for the CPU: the CPU's
+  // next IN or OUT takes it over, with the stop it may bring, and leaves the machine alone.
+  struct AccessAhead {
+    uint16_t port;
+    uint8_t value;
+    bool stops;
+  };
+  std::optional<AccessAhead> access_ahead_;
+  // The ports the program has reached without a fault: a batch works on those only, so that a
+  // fault is always the CPU's own access.
+  std::bitset<0x10000> served_ports_;
+
+  // Code that the CPU must not run as the emulator would (block_check.h): the blocks looked
+  // through, and the instructions hooked for what they need.
+  CheckedBlocks checked_blocks_;
+  std::map<uint32_t, CodeProblem> hooked_problems_;
+  // Why a hook stopped the CPU, to go on once it has stopped.
+  enum class Resumption { kNone, kHookProblems, kWrapIp, kPopCs, kNewEngine };
+  Resumption resumption_ = Resumption::kNone;
+  std::vector<CodeProblem> problems_to_hook_;
+  uint32_t block_to_translate_again_ = 0, block_size_ = 0;
+  size_t pop_cs_length_ = 0;
+  uint64_t changes_for_engine_ = 0;
 };
+
+// The translations that code modifying itself leaves behind in Unicorn's cache (each a few
+// hundred bytes, never freed until the cache is flushed) go with the engine after this many
+// changes.
+constexpr uint64_t kChangedBlocksBeforeNewEngine = 4096;
 
 void Check(uc_err error, const char* what) {
   if (error != UC_ERR_OK)
@@ -186,6 +260,11 @@ void Check(uc_err error, const char* what) {
 
 X86Session::X86Session(Machine& machine, CpuModel cpu, uint64_t* instruction_counter)
     : machine_(machine), cpu_(cpu), instruction_counter_(instruction_counter) {
+  OpenEngine();
+}
+
+// The engine over the machine's memory, with the CPU set up and every hook.
+void X86Session::OpenEngine() {
   Check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc_), "start");
   try {
     for (const Region& region : kRegions) {
@@ -217,19 +296,51 @@ X86Session::X86Session(Machine& machine, CpuModel cpu, uint64_t* instruction_cou
           "hook memory faults");
     Check(uc_hook_add(uc_, &hook, UC_HOOK_BLOCK, reinterpret_cast<void*>(&OnBlock), this, 1, 0),
           "hook blocks");
-    if (instruction_counter)
+    if (instruction_counter_)
       Check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&OnInstruction),
-                        instruction_counter, 1, 0),
+                        instruction_counter_, 1, 0),
             "hook instructions");
     // The older CPUs look at every instruction before it runs (a 386 needs none of it).
     if (cpu_ != CpuModel::k386)
       Check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&OnOlderCpuInstruction),
                         this, 1, 0),
             "hook instructions for the older CPU");
+    for (const auto& [address, problem] : hooked_problems_) HookProblem(problem);
   } catch (...) {
     uc_close(uc_);
+    uc_ = nullptr;
     throw;
   }
+}
+
+// Unicorn 2.0.1 keeps the translation of every version of code that modifies itself, and its
+// own flush of them leaves such code stuck; a new engine, on the same memory and with the
+// CPU's registers as they were, starts afresh.
+void X86Session::ReopenEngine() {
+  static constexpr int kRegisters[] = {
+      UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX,
+      UC_X86_REG_ESI, UC_X86_REG_EDI, UC_X86_REG_EBP, UC_X86_REG_ESP,
+      UC_X86_REG_EIP, UC_X86_REG_CS,  UC_X86_REG_DS,  UC_X86_REG_ES,
+      UC_X86_REG_SS,  UC_X86_REG_FS,  UC_X86_REG_GS,  UC_X86_REG_EFLAGS};
+  uint32_t values[std::size(kRegisters)] = {};
+  for (size_t i = 0; i < std::size(kRegisters); ++i) uc_reg_read(uc_, kRegisters[i], &values[i]);
+  // The CPU's set-up runs a few instructions where the program's segment starts.
+  uint8_t* segment_start = machine_.memory().data() + kProgramStart;
+  std::vector<uint8_t> kept(segment_start, segment_start + kSetUpCodeSize);
+  poll_watch_->WatchEngine(nullptr);
+  uc_close(uc_);
+  uc_ = nullptr;
+  OpenEngine();
+  poll_watch_->WatchEngine(uc_);
+  std::memcpy(segment_start, kept.data(), kept.size());
+  for (size_t i = 0; i < std::size(kRegisters); ++i) uc_reg_write(uc_, kRegisters[i], &values[i]);
+}
+
+void X86Session::HookProblem(const CodeProblem& problem) {
+  uc_hook hook;
+  Check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&OnProblemInstruction), this,
+                    problem.address, problem.address),
+        "hook an instruction");
 }
 
 // A PC without a maths coprocessor: its BIOS leaves CR0.EM set, so that every x87 instruction
@@ -242,6 +353,7 @@ void X86Session::LeaveNoCoprocessor() {
       0x0C, 0x04,        // or al, 04h      ; EM
       0x0F, 0x22, 0xC0,  // mov cr0, eax
   };
+  static_assert(sizeof kSetEmulationBit == kSetUpCodeSize);
   std::memcpy(machine_.memory().data() + kProgramStart, kSetEmulationBit, sizeof kSetEmulationBit);
   SetReg(UC_X86_REG_CS, Memory::kProgramSegment);
   Check(uc_emu_start(uc_, 0, kProgramStart + sizeof kSetEmulationBit, 0, 0), "set up the CPU");
@@ -267,7 +379,13 @@ void X86Session::Run(uint16_t segment, uint16_t offset, uint16_t stack) {
   SetFlags(kInterruptFlag | 0x0002);  // bit 1 always reads as set
   PollWatch poll_watch(uc_, machine_.clock().Now());
   poll_watch_ = &poll_watch;
-  const uc_err error = uc_emu_start(uc_, offset, kNoEndAddress, 0, 0);
+  uc_err error;
+  // In 16-bit mode Unicorn starts at a linear address, which it makes CS:IP with the CS it has.
+  for (uint32_t start = Linear(segment, offset);;
+       start = Linear(Reg(UC_X86_REG_CS), Reg(UC_X86_REG_IP))) {
+    error = uc_emu_start(uc_, start, kNoEndAddress, 0, 0);
+    if (error != UC_ERR_OK || exception_ || fault_ || poll_watch.Spent() || !Resume()) break;
+  }
   poll_watch_ = nullptr;
 
   if (exception_) std::rethrow_exception(exception_);
@@ -290,7 +408,13 @@ void X86Session::Run(uint16_t segment, uint16_t offset, uint16_t stack) {
 template <typename Action>
 void X86Session::Guarded(Action&& action) {
   if (stopping_) return;  // the rest of a block runs after a stop; it must change nothing
-  poll_watch_->HostWorkStarts();
+  HostWork(action);
+  if (!stopping_ && BudgetSpent()) Stop();
+}
+
+// The host's work for the program; a fault in it ends the run.
+template <typename Action>
+void X86Session::HostWork(Action&& action) {
   try {
     action();
   } catch (const RunFault& fault) {
@@ -299,28 +423,47 @@ void X86Session::Guarded(Action&& action) {
     exception_ = std::current_exception();
     Stop();
   }
-  poll_watch_->HostWorkEnds();
-  if (!stopping_ && poll_watch_->MachineTimeSpent(machine_.clock().Now())) Stop();
+}
+
+bool X86Session::BudgetSpent() {
+  return poll_watch_->MachineTimeSpent(machine_.clock().Now());
+}
+
+bool X86Session::TakeAccessAhead(uint32_t port, int size, uint8_t& value) {
+  const auto ahead = std::exchange(access_ahead_, std::nullopt);
+  if (!ahead || size != 1 || port != ahead->port) return false;
+  value = ahead->value;
+  if (ahead->stops) Stop();
+  return true;
+}
+
+void X86Session::MarkServed(uint32_t port, int size) {
+  if (stopping_) return;
+  for (int i = 0; i < size; ++i) served_ports_.set(uint16_t(port + i));
 }
 
 // Inside an IN or OUT hook the IP register is not current, so a port fault names the port
 // only. A word or double-word access reaches byte ports one after the other, as on the ISA bus.
 uint32_t X86Session::OnIn(uc_engine*, uint32_t port, int size, void* self) {
   auto& session = *static_cast<X86Session*>(self);
+  if (uint8_t ahead; session.TakeAccessAhead(port, size, ahead)) return ahead;
   uint32_t value = 0;
   session.Guarded([&] {
     for (int i = 0; i < size; ++i)
       value |= uint32_t{session.machine_.ReadPort(uint16_t(port + i))} << (8 * i);
   });
+  session.MarkServed(port, size);
   return value;
 }
 
 void X86Session::OnOut(uc_engine*, uint32_t port, int size, uint32_t value, void* self) {
   auto& session = *static_cast<X86Session*>(self);
+  if (uint8_t ahead; session.TakeAccessAhead(port, size, ahead)) return;
   session.Guarded([&] {
     for (int i = 0; i < size; ++i)
       session.machine_.WritePort(uint16_t(port + i), uint8_t(value >> (8 * i)));
   });
+  session.MarkServed(port, size);
 }
 
 void X86Session::OnInterrupt(uc_engine*, uint32_t number, void* self) {
@@ -374,35 +517,236 @@ void X86Session::OnOlderCpuInstruction(uc_engine*, uint64_t address, uint32_t, v
     code[i] = memory.at(std::min<uint32_t>(uint32_t(address) + i, Memory::kSize - 1));
   if (const auto missing = InstructionMissingFrom(session.cpu_, code)) {
     const uint16_t cs = session.Reg(UC_X86_REG_CS), ip = session.Reg(UC_X86_REG_IP);
-    return session.Fail("the program ran a " + std::string(missing->first_cpu) +
-                        " instruction at " + Far(cs, ip) + " (" + missing->what +
-                        "), which this PC's " + std::string(NameOf(session.cpu_)) +
-                        " does not have");
+    return session.Fail(MissingInstructionFault(session.cpu_, *missing, Far(cs, ip)));
+  }
+  if (const auto length = PopCsLength(session.cpu_, code)) {  // done once the CPU has stopped
+    session.pop_cs_length_ = *length;
+    session.resumption_ = Resumption::kPopCs;
+    return session.Stop();
   }
   session.pushed_flags_to_mend_ = IsPushFlags(code);
 }
 
+// What the first byte of a block can begin of the work served on the host: most bytes begin
+// none, and the block hook, called for every block, turns them away with one look-up.
+enum class BlockStart : uint8_t { kNothing, kByteString, kPortPoll, kPortWrites };
+constexpr auto kBlockStarts = [] {
+  std::array<BlockStart, 256> starts{};
+  for (int byte = 0; byte < 256; ++byte)
+    if (MayStartRepeatedByteString(uint8_t(byte))) starts[byte] = BlockStart::kByteString;
+  for (uint8_t byte : kPortPollFirstBytes) starts[byte] = BlockStart::kPortPoll;
+  starts[kPortWriteLoopFirstByte] = BlockStart::kPortWrites;
+  return starts;
+}();
+
 // A block starts at a repeated string instruction whenever the CPU loops on one (see
-// byte_string.h). Here the registers are current; what the hook writes, the block then sees.
-void X86Session::OnBlock(uc_engine*, uint64_t address, uint32_t, void* self) {
+// byte_string.h), and at a loop's start whenever it goes round (port_loops.h). Here the
+// registers are current; what the hook writes, the block then sees. A stop asked for here comes
+// before the block's first instruction.
+void X86Session::OnBlock(uc_engine*, uint64_t address, uint32_t size, void* self) {
   auto& session = *static_cast<X86Session*>(self);
-  if (session.stopping_ || address >= Memory::kSize) return;
-  if (const auto instruction =
-          DecodeRepeatedByteString(session.machine_.memory(), uint32_t(address)))
-    session.RunByteString(*instruction);
+  if (session.stopping_ || address + size > Memory::kSize) return;
+  if (!session.CheckBlock(uint32_t(address), size)) return;
+  if (kBlockStarts[session.machine_.memory().at(uint32_t(address))] != BlockStart::kNothing)
+    session.ServeOnHost(uint32_t(address));
+}
+
+void X86Session::ServeOnHost(uint32_t address) {
+  const Memory& memory = machine_.memory();
+  switch (kBlockStarts[memory.at(address)]) {
+    case BlockStart::kNothing:
+      return;
+    case BlockStart::kByteString:
+      if (const auto instruction = DecodeRepeatedByteString(memory, address);
+          instruction && MayServeAt(address)) {
+        if (instruction->kind == ByteString::Kind::kOutput)
+          RunByteOutput(*instruction);
+        else
+          RunByteString(*instruction);
+      }
+      return;
+    case BlockStart::kPortPoll:
+      if (const auto poll = DecodePortPoll(memory, address); poll && MayServeAt(address))
+        RunPortPoll(*poll);
+      return;
+    case BlockStart::kPortWrites:
+      if (IsPortWriteLoop(memory, address) && MayServeAt(address)) RunPortWrites();
+      return;
+  }
+}
+
+// Whether what starts at `address`, decoded from memory, is what the CPU will run, and may
+// run many instructions at once.
+bool X86Session::MayServeAt(uint32_t address) {
+  // The CPU must reach the whole loop or instruction without its IP wrapping around.
+  const auto [ip, flags] = Regs<2>({UC_X86_REG_IP, UC_X86_REG_EFLAGS});
+  if (ip > 0x10000 - kLongestPortLoop) return false;
+  // Single-stepping: the CPU raises its debug exception after the first instruction.
+  if (flags & kTrapFlag) return false;
+  // An older CPU faults on an instruction it lacks before the instruction runs: the block's
+  // first is the only one of these that it could lack (the loops' are all the 8086's own).
+  if (cpu_ == CpuModel::k386) return true;
+  const Memory& memory = machine_.memory();
+  uint8_t code[kLongestInstruction];
+  for (uint32_t i = 0; i < kLongestInstruction; ++i)
+    code[i] = memory.at(std::min<uint32_t>(address + i, Memory::kSize - 1));
+  return !InstructionMissingFrom(cpu_, code);
+}
+
+// A batch stops after this many iterations and lets the CPU go on, so that a stop asked for
+// from another thread is seen between batches.
+constexpr uint16_t kMostIterationsABatch = 4096;
+
+// The reads of every iteration but the last, whose read the CPU then takes over (it writes
+// DX, AL and the flags afresh, as each iteration does): the one that ends the loop, or the
+// one that spent the machine-time budget, after which the CPU's own IN stops the run.
+void X86Session::RunPortPoll(const PortPoll& poll) {
+  const uint16_t port = poll.port ? *poll.port : Reg(UC_X86_REG_DX);
+  if (!served_ports_[port]) return;
+  const int to_read = poll.instructions - 2;  // up to the `in`, which the CPU counts before it
+  for (uint16_t i = 0; i < kMostIterationsABatch; ++i) {
+    CountSkipped(to_read);
+    uint8_t value = 0;
+    HostWork([&] { value = machine_.ReadPort(port); });
+    if (stopping_) return;
+    const bool spent = BudgetSpent();
+    if (spent || !poll.LoopsOn(value)) {
+      CountSkipped(-to_read);
+      access_ahead_ = AccessAhead{port, value, spent};
+      return;
+    }
+    CountSkipped(poll.instructions - to_read);
+  }
+}
+
+// Writes of a batch: those of up to `count` - 1 iterations, the last always the CPU's. When a
+// write spends the budget, its iteration is the CPU's too, which takes the write over and
+// stops. The write is the first of an iteration's `instructions`. Returns the iterations done.
+template <typename ValueAt>
+uint16_t X86Session::WriteBatch(uint16_t port, uint16_t count, ValueAt value_at, int instructions) {
+  if (count < 2 || !served_ports_[port]) return 0;
+  uint16_t done = 0;
+  while (done < count - 1 && done < kMostIterationsABatch) {
+    const uint8_t value = value_at(done);
+    CountSkipped(1);
+    HostWork([&] { machine_.WritePort(port, value); });
+    if (stopping_) break;
+    if (BudgetSpent()) {
+      CountSkipped(-1);
+      access_ahead_ = AccessAhead{port, value, true};
+      break;
+    }
+    CountSkipped(instructions - 1);
+    ++done;
+  }
+  return done;
+}
+
+// `out dx, al` and `loop`.
+void X86Session::RunPortWrites() {
+  const auto [cx, ax, dx] = Regs<3>({UC_X86_REG_CX, UC_X86_REG_AX, UC_X86_REG_DX});
+  const auto count = uint16_t(cx);
+  const auto value = uint8_t(ax);
+  const uint16_t done = WriteBatch(
+      uint16_t(dx), count, [&](uint16_t) { return value; }, kPortWriteLoopInstructions);
+  if (done > 0) SetReg(UC_X86_REG_CX, uint16_t(count - done));
+}
+
+// False when the CPU must stop before the block, to go on once the instructions it needs are
+// hooked, or on a new engine.
+bool X86Session::CheckBlock(uint32_t address, uint32_t size) {
+  const Memory& memory = machine_.memory();
+  if (checked_blocks_.Unchanged(memory, address, size)) return true;
+
+  for (CodeProblem& problem : ProblemsOfBlock(cpu_, memory, Reg(UC_X86_REG_CS), address, size))
+    if (!hooked_problems_.contains(problem.address)) problems_to_hook_.push_back(problem);
+  if (!problems_to_hook_.empty()) {
+    resumption_ = Resumption::kHookProblems;
+    block_to_translate_again_ = address;
+    block_size_ = size;
+    Stop();
+    return false;
+  }
+  checked_blocks_.Remember(memory, address, size);
+  if (checked_blocks_.changes() - changes_for_engine_ >= kChangedBlocksBeforeNewEngine) {
+    changes_for_engine_ = checked_blocks_.changes();
+    resumption_ = Resumption::kNewEngine;
+    Stop();
+    return false;
+  }
+  return true;
+}
+
+// A hook of a single instruction: Unicorn calls it only for instructions translated after it
+// was added, hence the block translated again.
+void X86Session::OnProblemInstruction(uc_engine*, uint64_t address, uint32_t, void* self) {
+  auto& session = *static_cast<X86Session*>(self);
+  if (session.stopping_) return;
+  const auto problem = session.hooked_problems_.find(uint32_t(address));
+  if (problem == session.hooked_problems_.end()) return;
+  switch (problem->second.kind) {
+    case CodeProblem::Kind::kFault:
+      return session.Fail(problem->second.fault);
+    case CodeProblem::Kind::kWrap:
+      session.resumption_ = Resumption::kWrapIp;
+      return session.Stop();
+    case CodeProblem::Kind::kClearLaterFlags: {
+      const uint32_t high_word =
+          Linear(session.Reg(UC_X86_REG_SS),
+                 uint16_t(session.Reg(UC_X86_REG_SP) + problem->second.stack_offset + 2));
+      if (Writable(high_word))
+        session.machine_.memory().SetWord(
+            high_word, session.machine_.memory().Word(high_word) & ~(kLaterEflagsBits >> 16));
+      return;
+    }
+  }
+}
+
+// Once a hook has stopped the CPU to have something done: does it, and true to go on.
+bool X86Session::Resume() {
+  const Resumption resumption = std::exchange(resumption_, Resumption::kNone);
+  switch (resumption) {
+    case Resumption::kNone:
+      return false;
+    case Resumption::kHookProblems:
+      for (const CodeProblem& problem : problems_to_hook_) {
+        HookProblem(problem);
+        hooked_problems_.emplace(problem.address, problem);
+      }
+      problems_to_hook_.clear();
+      Check(uc_ctl_remove_cache(uc_, block_to_translate_again_,
+                                block_to_translate_again_ + block_size_),
+            "translate a block again");
+      break;
+    case Resumption::kWrapIp:  // IP holds the low 16 bits of the offset past the end
+      break;
+    case Resumption::kPopCs: {
+      const uint16_t ss = Reg(UC_X86_REG_SS), sp = Reg(UC_X86_REG_SP);
+      SetReg(UC_X86_REG_CS, machine_.memory().Word(Linear(ss, sp)));
+      SetReg(UC_X86_REG_SP, uint16_t(sp + 2));
+      SetReg(UC_X86_REG_IP, uint16_t(Reg(UC_X86_REG_IP) + pop_cs_length_));
+      break;
+    }
+    case Resumption::kNewEngine:
+      ReopenEngine();
+      break;
+  }
+  stopping_ = false;
+  return true;
 }
 
 void X86Session::RunByteString(const ByteString& instruction) {
-  static constexpr int kSegmentRegisters[] = {UC_X86_REG_ES, UC_X86_REG_CS, UC_X86_REG_SS,
-                                              UC_X86_REG_DS, UC_X86_REG_FS, UC_X86_REG_GS};
+  const auto [cx, source_segment, si, es, di, ax, flags] =
+      Regs<7>({UC_X86_REG_CX, SegmentRegister(instruction.source), UC_X86_REG_SI, UC_X86_REG_ES,
+               UC_X86_REG_DI, UC_X86_REG_AX, UC_X86_REG_EFLAGS});
   const ByteStringRegisters before = {
-      .count = Reg(UC_X86_REG_CX),
-      .source_segment = Reg(kSegmentRegisters[int(instruction.source)]),
-      .source_offset = Reg(UC_X86_REG_SI),
-      .es = Reg(UC_X86_REG_ES),
-      .di = Reg(UC_X86_REG_DI),
-      .al = uint8_t(Reg(UC_X86_REG_AX)),
-      .direction_down = (Flags() & kDirectionFlag) != 0,
+      .count = uint16_t(cx),
+      .source_segment = uint16_t(source_segment),
+      .source_offset = uint16_t(si),
+      .es = uint16_t(es),
+      .di = uint16_t(di),
+      .al = uint8_t(ax),
+      .direction_down = (flags & kDirectionFlag) != 0,
   };
   const auto after = RunInFrameMemory(instruction, before, machine_.memory());
   if (!after) return;
@@ -410,7 +754,27 @@ void X86Session::RunByteString(const ByteString& instruction) {
   SetReg(UC_X86_REG_SI, after->source_offset);
   SetReg(UC_X86_REG_DI, after->di);
   // The CPU would count one instruction an iteration; it still counts the last look at CX.
-  if (instruction_counter_) *instruction_counter_ += before.count;
+  CountSkipped(int64_t{before.count});
+}
+
+// REP OUTSB.
+void X86Session::RunByteOutput(const ByteString& instruction) {
+  const auto [cx, source_segment, si, dx, flags] =
+      Regs<5>({UC_X86_REG_CX, SegmentRegister(instruction.source), UC_X86_REG_SI, UC_X86_REG_DX,
+               UC_X86_REG_EFLAGS});
+  const auto count = uint16_t(cx), segment = uint16_t(source_segment), offset = uint16_t(si);
+  // The CPU faults on a read beyond the 1 MiB, where the machine's memory wraps around.
+  if (Linear(segment, 0xFFFF) >= Memory::kSize) return;
+  const uint16_t step = (flags & kDirectionFlag) ? 0xFFFF : 1;
+  const uint16_t done = WriteBatch(
+      uint16_t(dx), count,
+      [&](uint16_t i) {
+        return machine_.memory().at(Linear(segment, uint16_t(offset + i * step)));
+      },
+      1);
+  if (done == 0) return;
+  SetReg(UC_X86_REG_CX, uint16_t(count - done));
+  SetReg(UC_X86_REG_SI, uint16_t(offset + done * step));
 }
 
 bool X86Session::IsIntInstruction(uint16_t segment, uint16_t offset, uint32_t number) const {
@@ -432,7 +796,20 @@ void X86Session::Interrupt(uint32_t number) {
   if (!machine_.vectors().LeadsToBios(uint8_t(number)))
     return EnterInterrupt(machine_.vectors().Get(uint8_t(number)), cs, ip);
   ServiceCall(uint8_t(number), cs, int_offset);
-  if (number == kKeyboardService) poll_watch_->PollSeen(machine_.clock().Now());
+  if (number != kKeyboardService) return;
+  poll_watch_->PollSeen(machine_.clock().Now());
+  if (!start_up_translations_dropped_) DropStartUpTranslations();
+}
+
+// Unicorn 2.0.1 walks every translation of a page at each store into that page, and a program
+// of this kind keeps its variables beside its code: the start-up's translations, which never
+// run again, would make each such store slower for the whole run. So at the first keyboard
+// poll, when the start-up is over, every translation goes (here, between two blocks, none is
+// running), and the blocks that still run are translated again, once. Should Unicorn refuse,
+// the run only stays slower.
+void X86Session::DropStartUpTranslations() {
+  start_up_translations_dropped_ = true;
+  uc_ctl_remove_cache(uc_, 0, Memory::kSize);
 }
 
 void X86Session::ServiceCall(uint8_t number, uint16_t segment, uint16_t int_offset) {
@@ -487,16 +864,18 @@ bool X86Session::Push(uint16_t value) {
 }
 
 Registers X86Session::ReadRegisters() {
+  const auto [ax, bx, cx, dx, si, di, ds, es, flags] =
+      Regs<9>({UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX, UC_X86_REG_SI,
+               UC_X86_REG_DI, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_EFLAGS});
   Registers regs;
-  regs.ax = Reg(UC_X86_REG_AX);
-  regs.bx = Reg(UC_X86_REG_BX);
-  regs.cx = Reg(UC_X86_REG_CX);
-  regs.dx = Reg(UC_X86_REG_DX);
-  regs.si = Reg(UC_X86_REG_SI);
-  regs.di = Reg(UC_X86_REG_DI);
-  regs.ds = Reg(UC_X86_REG_DS);
-  regs.es = Reg(UC_X86_REG_ES);
-  const uint32_t flags = Flags();
+  regs.ax = uint16_t(ax);
+  regs.bx = uint16_t(bx);
+  regs.cx = uint16_t(cx);
+  regs.dx = uint16_t(dx);
+  regs.si = uint16_t(si);
+  regs.di = uint16_t(di);
+  regs.ds = uint16_t(ds);
+  regs.es = uint16_t(es);
   regs.zero_flag = flags & kZeroFlag;
   return regs;
 }
@@ -515,6 +894,16 @@ void X86Session::WriteRegisters(const Registers& regs, const Registers& before) 
   uint32_t flags = Flags() & ~kZeroFlag;
   if (regs.zero_flag) flags |= kZeroFlag;
   SetFlags(flags);
+}
+
+// Several registers in one call into Unicorn, each zero-extended.
+template <size_t N>
+std::array<uint32_t, N> X86Session::Regs(std::array<int, N> ids) {
+  std::array<uint32_t, N> values{};
+  std::array<void*, N> pointers;
+  for (size_t i = 0; i < N; ++i) pointers[i] = &values[i];
+  uc_reg_read_batch(uc_, ids.data(), pointers.data(), int(N));
+  return values;
 }
 
 uint16_t X86Session::Reg(int reg) {

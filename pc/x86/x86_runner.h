@@ -10,8 +10,9 @@
 // as the CPU would. Ctrl-Break arrives just before a BIOS or DOS call (machine.h).
 // The PC has no maths coprocessor (CR0.EM is set, as its BIOS leaves it): an x87 instruction
 // ends the run with a RunFault, as do a CPU exception, an invalid instruction and anything the
-// machine does not serve. Its CPU is a 386, or an 8086 or a 286 (pc/cpu_model.h): then an
-// instruction that CPU does not have ends the run too, before it runs.
+// machine does not serve. Its CPU is a 386, an 8086 or a 286 (pc/cpu_model.h): an
+// instruction that CPU does not have ends the run too, before it runs (block_check.h has what
+// the runner looks for in code before it runs).
 #pragma once
 
 #include <cstddef>

@@ -34,7 +34,7 @@ MutantEnd RunMutant(const std::string& intro_run, const std::string& mutant_path
                     const std::vector<std::string>& arguments, std::chrono::milliseconds limit);
 
 // A generous limit: a run of up to 60 passes takes well under a second, and the runner ends
-// a program that stops polling the keyboard within about a second of wall time.
+// a program that stops polling the keyboard within about a second of its CPU time.
 inline constexpr std::chrono::milliseconds kMutantTimeLimit{10'000};
 
 }  // namespace testing_support
