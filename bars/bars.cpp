@@ -7,9 +7,9 @@ int16_t BarPhase[BarCount + 1];
 
 // Red and green 63 - 8 * |t - 8| for triplet t, blue 63: blue ends, a white middle. A maker
 // gives a board's ramp of its own: in INTRO.COM in the program image, in the native intro here.
-uint8_t BarColors[3 * BarHeight] = {
-    7,  7,  63, 15, 15, 63, 23, 23, 63, 31, 31, 63, 39, 39, 63, 47, 47, 63, 55, 55, 63, 63, 63,
-    63, 55, 55, 63, 47, 47, 63, 39, 39, 63, 31, 31, 63, 23, 23, 63, 15, 15, 63, 7,  7,  63};
+uint8_t BarColors[3 * BarHeight] = {7,  7,  63, 15, 15, 63, 23, 23, 63, 31, 31, 63, 39, 39, 63,
+                                    47, 47, 63, 55, 55, 63, 63, 63, 63, 55, 55, 63, 47, 47, 63,
+                                    39, 39, 63, 31, 31, 63, 23, 23, 63, 15, 15, 63, 7,  7,  63};
 
 namespace {
 constexpr double Pi = 3.14159265358979323846;

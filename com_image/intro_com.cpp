@@ -24,17 +24,39 @@ std::optional<std::size_t> OnlyPlaceOf(std::span<const uint8_t> image,
 
 // The code the compiler makes of the driver's SetDacColor(TextColor, 63, 63, 0): the index
 // 181 (B5h) out to port 3C8h, then 63 out to 3C9h twice and, as EAX = 0, the 0.
-constexpr uint8_t kOwnTextColorCode[] = {0xB0, 0xB5, 0xBA, 0xC8, 0x03, 0xEE,  // mov al,B5h; out
-                                         0xB0, 0x3F, 0xBA, 0xC9, 0x03, 0xEE, 0xBA,
-                                         0xC9, 0x03, 0xEE,                           // 63, 63
-                                         0x66, 0x31, 0xC0, 0xBA, 0xC9, 0x03, 0xEE};  // xor eax; 0
+// clang-format off
+constexpr uint8_t kOwnTextColorCode[] = {
+    0xB0, 0xB5,        // mov al, B5h
+    0xBA, 0xC8, 0x03,  // mov dx, 3C8h
+    0xEE,              // out dx, al
+    0xB0, 0x3F,        // mov al, 63
+    0xBA, 0xC9, 0x03,  // mov dx, 3C9h
+    0xEE,              // out dx, al
+    0xBA, 0xC9, 0x03,  // mov dx, 3C9h
+    0xEE,              // out dx, al
+    0x66, 0x31, 0xC0,  // xor eax, eax
+    0xBA, 0xC9, 0x03,  // mov dx, 3C9h
+    0xEE,              // out dx, al
+};
+// clang-format on
 constexpr std::size_t kIndexCode = 6;
 
-// The same colour writes of `text`, each its own `mov al`, in as many bytes, that leave EAX,
-// DX and the flags as the intro's own code leaves them.
+// The colour writes of `text` in place of the intro's own, each channel its own `mov al`, in as
+// many bytes, leaving EAX, DX and the flags as the intro's own code leaves them.
 std::array<uint8_t, std::size(kOwnTextColorCode) - kIndexCode> TextColorCode(Rgb text) {
-  return {0xB0, text.red,  0xBA, 0xC9, 0x03, 0xEE, 0xB0, text.green, 0xEE,
-          0xB0, text.blue, 0xEE, 0x66, 0x31, 0xC0, 0x90, 0x90};
+  // clang-format off
+  return {
+      0xB0, text.red,    // mov al, red
+      0xBA, 0xC9, 0x03,  // mov dx, 3C9h
+      0xEE,              // out dx, al
+      0xB0, text.green,  // mov al, green
+      0xEE,              // out dx, al
+      0xB0, text.blue,   // mov al, blue
+      0xEE,              // out dx, al
+      0x66, 0x31, 0xC0,  // xor eax, eax
+      0x90, 0x90,        // nop; nop
+  };
+  // clang-format on
 }
 
 // Puts `colors` into `image`, the program image linked with the intro's own; or a message.

@@ -109,8 +109,13 @@ std::string FieldStateJson(std::span<const std::string_view> values) {
   std::string ramp;
   for (const uint8_t byte : com_image::RampTowardsWhite(colors.bar_end))
     ramp += (ramp.empty() ? "" : ",") + std::to_string(byte);
+  // The end screen links only to addresses the rules take.
+  BoardAd linked = read.ad;
+  for (const DetailField& field : DetailFields())
+    if (!DetailError(field, linked.details.*field.value).empty())
+      (linked.details.*field.value).clear();
   return json + "},\"bar\":[" + RgbText(colors.bar_end) + "],\"ramp\":[" + ramp + "],\"text\":[" +
-         RgbText(colors.text) + "],\"board\":" + BoardJson(read.ad) + "}";
+         RgbText(colors.text) + "],\"board\":" + BoardJson(linked) + "}";
 }
 
 std::string AdFieldsJson() {

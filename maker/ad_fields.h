@@ -44,7 +44,8 @@ FieldValues ReadFieldValues(std::span<const std::string_view> values);
 // "field": the field it is about, "aboutLeft": the lines FILE_ID.DIZ has left, "zip", "com",
 // "page": the files' names, "ascii": {field: its value in ASCII} for each field whose
 // typographic characters have ASCII forms, "bar": the bars' [R, G, B] at their ends, "ramp":
-// their 45 bytes, "text": the text's [R, G, B], "board": the made page's BoardJson}.
+// their 45 bytes, "text": the text's [R, G, B], "board": the made page's BoardJson, of the
+// addresses the rules take}.
 std::string FieldStateJson(std::span<const std::string_view> values);
 // AdFields as JSON, with the named colours: {"fields": [{"name", "label", "max", "kind",
 // "placeholder"}...], "colors": [{"name", "rgb": [R, G, B]}...]}.

@@ -38,10 +38,11 @@ TEST(IntroColorsTest, IntroComInABoardsColoursRunsAsTheNativeIntroInThem) {
   const auto own = com_image::IntroCom(parts, message);
   ASSERT_TRUE(std::holds_alternative<std::vector<uint8_t>>(own));
   const IntroColors cases[] = {
-      {{63, 0, 0}, {0, 63, 63}},   // red bars, cyan text
-      {{63, 42, 0}, {0, 0, 0}},    // amber bars, black text
-      {{0, 0, 63}, {63, 63, 63}},  // the intro's bars, white text
-      {{5, 6, 7}, {63, 63, 0}},    // bars of another colour, the intro's text
+      {{63, 0, 0}, {0, 63, 63}},    // red bars, cyan text
+      {{63, 42, 0}, {0, 0, 0}},     // amber bars, black text
+      {{0, 0, 63}, {63, 63, 63}},   // the intro's bars, white text
+      {{5, 6, 7}, {63, 63, 0}},     // bars of another colour, the intro's text
+      {{63, 0, 63}, {10, 20, 30}},  // a text of three channels of its own
   };
   constexpr int kPasses = 400;  // the bars spread and the text on screen
   for (const IntroColors& colors : cases) {

@@ -166,7 +166,8 @@
       inputs.get(field.name).setAttribute('aria-invalid', String(state.field === field.name));
     }
     document.getElementById('bar-color-swatch').style.background = 'linear-gradient(' +
-      Array.from({ length: 15 }, (_, i) => rgbCss(state.ramp.slice(3 * i, 3 * i + 3))).join() + ')';
+      Array.from({ length: state.ramp.length / 3 }, (_, i) => rgbCss(state.ramp.slice(3 * i, 3 * i + 3)))
+        .join() + ')';
     document.getElementById('text-color-swatch').style.color = rgbCss(state.text);
     // Typographic characters pasted in, offered in their ASCII forms.
     const ascii = state.ascii[state.field];
