@@ -1,7 +1,5 @@
 #include "pc/cpu_model.h"
 
-#include <utility>
-
 #include "pc/fault.h"
 #include "pc/opcode_groups.h"
 
@@ -52,10 +50,6 @@ constexpr std::string_view kCpus[] = {"8086",        "186",      "286",         
                                       "486",         "Pentium",  "Pentium MMX", "Pentium Pro",
                                       "Pentium III", "Pentium 4"};
 constexpr std::string_view kNoCpu = "";  // an opcode that none of them has
-
-// The models, each with its name among them.
-constexpr std::pair<CpuModel, std::string_view> kModelNames[] = {
-    {CpuModel::k8086, "8086"}, {CpuModel::k286, "286"}, {CpuModel::k386, "386"}};
 
 int RankOf(std::string_view cpu) {
   for (size_t i = 0; i < std::size(kCpus); ++i)
@@ -135,14 +129,20 @@ std::string_view FirstCpuOfTwoByteOpcode(uint8_t second, uint8_t modrm) {
 }  // namespace
 
 std::string_view NameOf(CpuModel cpu) {
-  for (const auto& [model, name] : kModelNames)
-    if (model == cpu) return name;
+  switch (cpu) {
+    case CpuModel::k8086:
+      return "8086";
+    case CpuModel::k286:
+      return "286";
+    case CpuModel::k386:
+      break;
+  }
   return "386";
 }
 
 std::optional<CpuModel> CpuModelByName(std::string_view name) {
-  for (const auto& [model, model_name] : kModelNames)
-    if (name == model_name) return model;
+  for (CpuModel cpu : {CpuModel::k8086, CpuModel::k286, CpuModel::k386})
+    if (name == NameOf(cpu)) return cpu;
   return std::nullopt;
 }
 
