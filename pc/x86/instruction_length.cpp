@@ -23,28 +23,13 @@ std::optional<Operands> OneByteOperands(uint8_t opcode) {
   if (opcode < 0x40 && (opcode & 7) == 4) return Operands{false, 1};
   if (opcode < 0x40 && (opcode & 7) == 5) return Operands{false, kWord};
   if (opcode < 0x60) return Operands{false, 0};  // segment pushes, BCD, INC, DEC, PUSH, POP
-  switch (opcode) {
-    case 0x60:  // PUSHA, POPA
-    case 0x61:
-    case 0x6C:  // INS, OUTS
-    case 0x6D:
-    case 0x6E:
-    case 0x6F:
-      return Operands{false, 0};
-    case 0x62:  // BOUND, ARPL
-    case 0x63:
-      return Operands{true, 0};
-    case 0x68:
-      return Operands{false, kWord};
-    case 0x69:
-      return Operands{true, kWord};
-    case 0x6A:
-      return Operands{false, 1};
-    case 0x6B:
-      return Operands{true, 1};
-    default:
-      break;
-  }
+  if (opcode == 0x60 || opcode == 0x61) return Operands{false, 0};  // PUSHA, POPA
+  if (opcode == 0x62 || opcode == 0x63) return Operands{true, 0};   // BOUND, ARPL
+  if (opcode >= 0x6C && opcode <= 0x6F) return Operands{false, 0};  // INS, OUTS
+  if (opcode == 0x68) return Operands{false, kWord};  // PUSH and IMUL with an immediate
+  if (opcode == 0x69) return Operands{true, kWord};
+  if (opcode == 0x6A) return Operands{false, 1};
+  if (opcode == 0x6B) return Operands{true, 1};
   if (opcode >= 0x70 && opcode <= 0x7F) return Operands{false, 1};  // Jcc
   if (opcode == 0x80 || opcode == 0x82 || opcode == 0x83) return Operands{true, 1};
   if (opcode == 0x81) return Operands{true, kWord};
