@@ -12,7 +12,7 @@ namespace tester {
 // The table and its helpers, in a namespace of their own that the web page's build can name.
 namespace option_table {
 
-constexpr int kLargestNumber = 100'000'000;
+constexpr int kLargestNumber = kLargestOptionNumber;
 constexpr int kMostFramesASecond = 240;
 
 // An option's value as it is read: the option's name for messages, and the text.

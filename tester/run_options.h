@@ -14,6 +14,9 @@
 
 namespace tester {
 
+// The largest number any option takes.
+inline constexpr int kLargestOptionNumber = 100'000'000;
+
 struct PassFile {
   int pass = 0;
   std::string path;

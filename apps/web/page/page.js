@@ -44,7 +44,7 @@
   let ready = false;
   let runtimeIsUp;
   window.introRuntime = new Promise((resolve) => { runtimeIsUp = resolve; });
-  let restartWaiter = null;
+  let running = false;
   // A page made by the maker holds its own message (a JSON string; null: the intro's own).
   const message = JSON.parse(document.getElementById('intro-message')?.textContent || 'null');
 
@@ -53,9 +53,11 @@
     // The address's name and value pairs, of which the C++ side takes those that are
     // intro-run's options and leaves the others.
     parameters: [...new URLSearchParams(location.search)],
+    // main() runs right after this, in the same task; the run's first frame right after it.
     onRuntimeInitialized: () => {
       ready = true;
       runtimeIsUp();
+      queueMicrotask(runFrames);
     },
     instantiateWasm(imports, receive) {
       wasmModule.then((module) => module && WebAssembly.instantiate(module, imports)
@@ -88,8 +90,16 @@
     },
     // The board that the page advertises, as its head names it for link previews.
     boardName: () => document.querySelector('meta[property="og:title"]')?.content ?? '',
-    awaitRestart: (resolve) => { restartWaiter = resolve; },
   };
+
+  // The run goes on an animation frame at a time, the first at once, until it has ended.
+  function runFrames() {
+    running = true;
+    (function frame() {
+      running = Module._web_frame() !== 0;
+      if (running) requestAnimationFrame(frame);
+    })();
+  }
 
   // The picture stays where it is in the wasm memory (which never grows), so one ImageData
   // over it serves every frame until the picture moves or changes its size.
@@ -108,7 +118,11 @@
     }
     // Only the rows that changed: the browser composites no more than their band again.
     context.putImageData(image, 0, 0, 0, top, width, rows);
-    if (intro.firstFrameAt === null) intro.firstFrameAt = performance.now();
+    if (intro.firstFrameAt === null) {
+      intro.firstFrameAt = performance.now();
+      // Only now: focusing lays the page out, which the first frame need not wait for.
+      takeKeyboard();
+    }
     if (intro.runFirstFrameAt === null) intro.runFirstFrameAt = performance.now();
   }
 
@@ -126,12 +140,11 @@
   }
 
   function restart() {
-    if (!restartWaiter) return false;
-    const resume = restartWaiter;
-    restartWaiter = null;
+    if (!ready || running) return false;
     forgetLastRun();
     canvas.focus();
-    resume();
+    Module._web_run_again();
+    runFrames();
     return true;
   }
   again.addEventListener('click', restart);
@@ -180,10 +193,13 @@
   });
   fullScreenButton.addEventListener('click', toggleFullScreen);
 
-  // The page takes the keyboard on load and on a click, so keys reach the intro at once.
+  // The page takes the keyboard with its first frame and on a click, so keys reach the intro
+  // at once.
+  function takeKeyboard() {
+    window.focus();
+    canvas.focus();
+  }
   addEventListener('mousedown', (event) => {
     if (event.target !== again && !event.target.closest?.('form')) canvas.focus();
   });
-  window.focus();
-  canvas.focus();
 })();
