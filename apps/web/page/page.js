@@ -202,4 +202,6 @@
   addEventListener('mousedown', (event) => {
     if (event.target !== again && !event.target.closest?.('form')) canvas.focus();
   });
+  // The self-contained page runs intro.js once this has run (pack_page.mjs).
+  window.introPageScriptRan?.();
 })();
