@@ -14,9 +14,6 @@
 
 namespace tester {
 
-// The largest number any option takes.
-inline constexpr int kLargestOptionNumber = 100'000'000;
-
 struct PassFile {
   int pass = 0;
   std::string path;
