@@ -79,9 +79,12 @@ EMSCRIPTEN_KEEPALIVE int web_frame() {
   return 1;
 }
 
-// The user asks for the intro again, once it has ended.
-EMSCRIPTEN_KEEPALIVE void web_run_again() {
+// The user asks for the intro again, once it has ended: 1 when it runs again, 0 when the
+// page cannot run it (its message or its address is wrong).
+EMSCRIPTEN_KEEPALIVE int web_run_again() {
+  if (!run) return 0;
   StartRun();
+  return 1;
 }
 
 }  // extern "C"

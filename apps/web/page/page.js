@@ -140,10 +140,9 @@
   }
 
   function restart() {
-    if (!ready || running) return false;
+    if (!ready || running || !Module._web_run_again()) return false;
     forgetLastRun();
     canvas.focus();
-    Module._web_run_again();
     runFrames();
     return true;
   }
