@@ -233,12 +233,13 @@ try {
   const staticPage = put(put(page, wasmScript, inlineWasm), pageScript, inlinePage);
   put(staticPage, introScriptTag, '');  // it must load intro.js, once
 
-  // A self-contained page: where page.js was, the packed files, the unpacker, the wasm's script,
-  // page.js and `scripts`; in its head no script and no preload, and no script loads intro.js.
+  // A self-contained page: in its head, where the wasm's script was, the packed files, the
+  // unpacker and the wasm's script, so that the wasm is on its way before the body is read;
+  // no preload; where page.js was, page.js and `scripts`; no script loads intro.js.
   const selfContainedOf = (from, packedFiles, scripts = '') => {
-    let made = put(put(from, preload, ''), wasmScript + '\n', '');
-    made = put(made, pageScript, packedFiles + inlineScript(inlineUnpacker) + '\n' + inlineWasm +
-               '\n' + inlinePage + scripts);
+    let made = put(from, preload, '');
+    made = put(made, wasmScript, packedFiles + inlineScript(inlineUnpacker) + '\n' + inlineWasm);
+    made = put(made, pageScript, inlinePage + scripts);
     return put(made, introScriptTag + '\n', '');
   };
   const wasmText = base64Gzip(readFileSync(introWasm));

@@ -1,6 +1,7 @@
 #include "apps/web/page_run.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "apps/web/dom_keys.h"
 #include "apps/web/page_bridge.h"
@@ -55,6 +56,7 @@ bool PageRun::Frame() {
   ShowLatest();
   ReportRunning();
   keep_next_picture_ = true;
+  if (std::exchange(first_frame_, false)) pacer_.Lead(machine_.clock().Now());
   return true;
 }
 
@@ -66,6 +68,7 @@ bool PageRun::RunNextPiece() {
     case Stage::kPasses: {
       bool last = false;
       const bool ended = runner_.RunPiece([&] { last = program_.pass(); });
+      ++passes_done_;
       if (last) stage_ = Stage::kEnd;
       return ended;
     }
@@ -80,11 +83,14 @@ bool PageRun::RunNextPiece() {
 }
 
 // The first pass of a frame always runs; then a scripted run goes on for as long as it may
-// keep the thread, and a live one while the wall has caught up with the emulated clock.
+// keep the thread, and a live one while the wall has caught up with the emulated clock (in
+// its first frame, until the first pass's picture is in).
 bool PageRun::PassDue(int passes_run, double began) {
   if (passes_run > 0 && WallMilliseconds() - began >= kLongestHoldMs) return false;
   if (script_) return true;
-  return passes_run < kMostPassesAFrame && pacer_.Lead(machine_.clock().Now()) <= 0;
+  if (passes_run >= kMostPassesAFrame) return false;
+  if (first_frame_) return !first_picture_scanned_;
+  return pacer_.Lead(machine_.clock().Now()) <= 0;
 }
 
 void PageRun::Finish() {
@@ -130,6 +136,7 @@ uint32_t* PageRun::ScreenBuffer(int width, int height) {
 // The rows changed since the canvas was last drawn on: the browser then composites no more
 // than the band from the first of them to the last.
 void PageRun::FrameScanned(const pc::ScannedFrame& frame) {
+  if (passes_done_ > 0) first_picture_scanned_ = true;
   const std::vector<int>& rows = *frame.changed_rows;
   if (rows.empty()) return;
   changed_from_ = std::min(changed_from_, rows.front());

@@ -91,6 +91,11 @@ class PageRun : public pc::Host, public pc::MachineObserver {
   std::unique_ptr<pc::HostAttachment> attachment_;
   enum class Stage { kStart, kPasses, kEnd, kOver } stage_ = Stage::kStart;
   bool stop_requested_ = false;
+  // Live: the first animation frame shows the first pass's picture, which the VGA scans while
+  // the next pass waits for the retrace; the wall's clock starts once it is shown.
+  bool first_frame_ = true;
+  bool first_picture_scanned_ = false;
+  int passes_done_ = 0;
   tester::PassCounter pass_counter_;
   int passes_ = 0;
   bool ctrl_break_seen_ = false;

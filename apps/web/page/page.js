@@ -120,8 +120,8 @@
     context.putImageData(image, 0, 0, 0, top, width, rows);
     if (intro.firstFrameAt === null) {
       intro.firstFrameAt = performance.now();
-      // Only now: focusing lays the page out, which the first frame need not wait for.
-      takeKeyboard();
+      // After it: focusing lays the page out, which the first frame need not wait for.
+      requestAnimationFrame(takeKeyboard);
     }
     if (intro.runFirstFrameAt === null) intro.runFirstFrameAt = performance.now();
   }
