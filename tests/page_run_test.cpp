@@ -21,6 +21,7 @@ using WallClock = std::chrono::steady_clock;
 // What the page saw of the run.
 struct PageSeen {
   int pictures = 0;
+  bool lit_pixel_shown = false;  // anything but black
   int passes = 0;
   std::vector<std::string> errors;
 } seen;
@@ -32,8 +33,11 @@ constexpr auto kDisplayFrame = std::chrono::microseconds(16'667);
 
 namespace web {
 
-void ShowPicture(const uint32_t*, int, int, int, int) {
+void ShowPicture(const uint32_t* rgba, int width, int height, int, int) {
   ++seen.pictures;
+  const uint32_t black = pc::kRgbaBytes.FromRgb(0);
+  seen.lit_pixel_shown |= std::any_of(rgba, rgba + size_t(width) * size_t(height),
+                                      [black](uint32_t pixel) { return pixel != black; });
 }
 void ReportRunStarted() {}
 void ReportState(int passes, int, int, const char*) {
@@ -103,16 +107,28 @@ TEST(PageRunTest, ALiveRunShowsItsFramesAndHandsTheThreadBackWhetherItKeepsUpOrN
   retrace_waiter_frame_cost_ms = 0;
 }
 
+const pc::SteppedProgram kIntro = {[] {
+                                     StartUp();
+                                     PrepareIntro();
+                                   },
+                                   RunPass, EndIntro};
+
+// The first pass's bars are scanned out while the second waits for the retrace: the page runs
+// both at once rather than show a black screen for a frame.
+TEST(PageRunTest, ALiveRunShowsTheFirstPassesBarsInItsFirstFrame) {
+  seen = {};
+  web::PageRun run(std::nullopt, kIntro);
+  EXPECT_TRUE(run.Frame());
+  EXPECT_EQ(seen.pictures, 1);
+  EXPECT_TRUE(seen.lit_pixel_shown);
+  EXPECT_EQ(seen.passes, 2);
+}
+
 TEST(PageRunTest, AScriptedRunGoesAsFastAsItMayButHandsTheThreadBackEachFrame) {
   seen = {};
   tester::Scenario script;
   script.last_pass = 100'000;
-  const pc::SteppedProgram intro = {[] {
-                                      StartUp();
-                                      PrepareIntro();
-                                    },
-                                    RunPass, EndIntro};
-  web::PageRun run(script, intro);
+  web::PageRun run(script, kIntro);
   const FramesSeen frames = RunFrames(run, 20);
   EXPECT_EQ(frames.frames, 20);  // still going
   EXPECT_EQ(seen.errors, std::vector<std::string>{});
