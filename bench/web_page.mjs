@@ -33,7 +33,7 @@ import { launchBrowser } from '../tests/web/browser.mjs';
 const jsDosVersion = '8.4.1';
 const seconds = 10;
 const settleMs = 3000;
-const roundsInTurn = 5;
+const roundsInTurn = 9;
 // Loads vary by tens of milliseconds on a shared machine: the median of several is reported,
 // of loads in turn for the pages compared with each other.
 const firstFrameLoads = 9;
