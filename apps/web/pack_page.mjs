@@ -273,8 +273,9 @@ try {
       packedText('maker-wasm', base64Gzip(readFileSync(makerWasm))) +
       packedText('maker-js', base64Gzip(readFileSync(makerJs))),
       '\n' + inlineScript(await minified(read(join(pageDir, 'maker.js')))));
-    // Its budget, as a sysop's web space and a mail attachment take it.
-    const makerBudget = 100 * 1024;
+    // Its budget, as a sysop's web space and a mail attachment take it; 128 KB while it carries
+    // the board's logon screen's C++ and emscripten's own loader for the maker's module.
+    const makerBudget = 128 * 1024;
     if (Buffer.byteLength(maker) > makerBudget)
       throw new Error(`maker.html is ${Buffer.byteLength(maker)} bytes, over its budget of ` +
                       `${makerBudget}`);
