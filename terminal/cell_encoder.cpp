@@ -78,7 +78,7 @@ void CellEncoder::AppendColorChange(const Drawn& cell, Set& set, std::string& ou
   const bool bold = !k256 && style_.bright == BrightForeground::kBold;
   int background = cell.background;
   if (cell.foreground >= 0 && bold) {
-    const int bright = cell.foreground >= 8;
+    const bool bright = cell.foreground >= 8;
     if (!bright && set.bold != 0) {
       // Only a reset turns bold off; it takes the background too, so that goes again.
       add("", 0);

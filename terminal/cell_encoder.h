@@ -34,7 +34,7 @@ enum class BrightForeground {
   // SGR 1 (bold) with 30..37, as ANSI-BBS terminals (ANSI.SYS, SyncTERM) know it; only SGR 0
   // turns bold off, and the background with it.
   kBold,
-  // SGR 90..97, which most terminals of xterm's kind know, and some draw bold as bold alone.
+  // SGR 90..97, which terminals of xterm's kind know; many of them no longer show bold as bright.
   kAixterm,
 };
 // A terminal in CP437 is most likely a board caller's ANSI-BBS terminal; one in UTF-8 most
