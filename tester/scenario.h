@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "message/intro_message.h"
 #include "pc/keyboard_buffer.h"
 #include "pc/machine.h"
 #include "pc/picture.h"
 
 namespace tester {
 
-// One round of the scroller: 147 characters of eight columns, a column a pass.
-inline constexpr int kDefaultPasses = 1176;
+// One round of the scroller over the intro's own text.
+inline constexpr int kDefaultPasses = message::kIntroMessagePasses;
 
 struct ScheduledKey {
   int pass = 0;  // enters the buffer just before the poll of this pass; 0: before the start
