@@ -8,19 +8,22 @@
 //   - with MAKER_HTML, the maker's page, self-contained too, also in the static folder: the
 //     intro's page with the maker's module (MAKER_JS, MAKER_WASM) packed beside the intro's.
 //
-//   node pack_page.mjs PAGE_DIR BOARD_NAME INTRO_JS INTRO_WASM SITE_DIR INTRO_HTML
+//   node pack_page.mjs PAGE_DIR BOARD_NAME NAME_PAGE INTRO_JS INTRO_WASM SITE_DIR INTRO_HTML
 //                      [MAKER_HTML MAKER_JS MAKER_WASM]
 //
+// NAME_PAGE is name_page.js (name_page.cpp), which names the page as the maker does.
+//
 // Each file is written whole or not at all.
+import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-const [pageDir, boardName, introJs, introWasm, siteDir, introHtml, makerHtml, makerJs,
+const [pageDir, boardName, namePage, introJs, introWasm, siteDir, introHtml, makerHtml, makerJs,
        makerWasm] = process.argv.slice(2);
 if (!introHtml || (makerHtml && !makerWasm)) {
-  console.error('usage: node pack_page.mjs PAGE_DIR BOARD_NAME INTRO_JS INTRO_WASM SITE_DIR ' +
-                'INTRO_HTML [MAKER_HTML MAKER_JS MAKER_WASM]');
+  console.error('usage: node pack_page.mjs PAGE_DIR BOARD_NAME NAME_PAGE INTRO_JS INTRO_WASM ' +
+                'SITE_DIR INTRO_HTML [MAKER_HTML MAKER_JS MAKER_WASM]');
   process.exit(2);
 }
 
@@ -33,10 +36,6 @@ function put(html, marker, replacement) {
     throw new Error(`${pageDir}/index.html must hold ${marker} exactly once`);
   return html.slice(0, at) + replacement + html.slice(at + marker.length);
 }
-
-// Text for HTML, as the maker writes a board's name into a page's title (maker/intro_page.cpp).
-const htmlText = (text) => text.replace(/[&<>"']/g, (c) =>
-  ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]);
 
 // A script inside the page must not end its element early.
 const inlineScript = (code) => `<script>\n${code.replace(/<\/script/gi, '<\\/script')}</script>`;
@@ -93,17 +92,10 @@ function copyWhole(from, to) {
   renameSync(partial, to);
 }
 
-// Where a page's head names the board, for link previews too: each place as its start and the
-// end after it, empty in index.html. A description names the board before its dash, which
-// no name written as HTML text can hold. The maker fills the same places (maker/intro_page.cpp).
-const namePlaces = [
-  ['<title>', '</title>'],
-  ['<meta property="og:title" content="', '">'],
-  ['<meta name="description" content="', ' &#8212; '],
-  ['<meta property="og:description" content="', ' &#8212; '],
-];
-const named = (html, name) => namePlaces.reduce(
-  (made, [start, end]) => put(made, start + end, start + htmlText(name) + end), html);
+// The page with its head naming the board, as the maker names a page (maker/intro_page.cpp);
+// what the tool says goes to the build's output.
+const named = (path, name) => execFileSync(process.execPath, [namePage, path, name],
+  { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'], maxBuffer: 1 << 26 });
 
 // The maker page's own title and description.
 const makerTitle = 'The intro maker';
@@ -116,7 +108,7 @@ const makerHead = (html) => html
            `$1${makerDescription}`);
 
 try {
-  let page = named(read(join(pageDir, 'index.html')), boardName);
+  let page = named(join(pageDir, 'index.html'), boardName);
   page = put(page, '<link rel="stylesheet" href="page.css">',
              `<style>\n${read(join(pageDir, 'page.css'))}</style>`);
   const wasmScript = '<script src="wasm.js"></script>';
