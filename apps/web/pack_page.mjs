@@ -75,9 +75,16 @@ const unpacker = `(() => {
 })();`;
 
 const base64Gzip = (bytes) => gzipSync(bytes, { level: 9 }).toString('base64');
-// A packed file as the page holds it; the maker page finds these elements by this form.
-const packedText = (id, text) =>
-  `<script id="${id}" type="application/octet-stream">${text}</script>\n`;
+// A packed file as the page holds it: its element's start, then the file. maker.js finds these
+// elements and fills the empty ones by this form, which it gets from here (makerScript).
+const packedStart = (id) => `<script id="${id}" type="application/octet-stream">`;
+const packedText = (id, text) => `${packedStart(id)}${text}</script>\n`;
+// maker.js, with the start of a packed file's element for its `id` where it says PACKED_START.
+function makerScript() {
+  const code = read(join(pageDir, 'maker.js'));
+  if (!code.includes('PACKED_START')) throw new Error(`${pageDir}/maker.js must hold PACKED_START`);
+  return code.replaceAll('PACKED_START', () => packedStart('${id}'));
+}
 
 function writeWhole(path, contents) {
   mkdirSync(dirname(path), { recursive: true });
@@ -162,7 +169,7 @@ try {
       packedText('intro-page', base64Gzip(Buffer.from(shell))) +
       packedText('maker-wasm', base64Gzip(readFileSync(makerWasm))) +
       packedText('maker-js', base64Gzip(readFileSync(makerJs))),
-      '\n' + inlineScript(read(join(pageDir, 'maker.js'))));
+      '\n' + inlineScript(makerScript()));
     // Its budget, as a sysop's web space and a mail attachment take it: 176 KB since it lays
     // out the board's logon screen too (the same C++ as intro-maker's, about 10 KB of the page).
     const makerBudget = 176 * 1024;

@@ -243,8 +243,8 @@
   async function introPage() {
     let page = await unpacked('intro-page').text();
     for (const id of ['intro-wasm', 'intro-js']) {
-      const empty = `<script id="${id}" type="application/octet-stream"></script>`;
-      const full = `<script id="${id}" type="application/octet-stream">` +
+      const empty = `PACKED_START</script>`;
+      const full = `PACKED_START` +
                    `${document.getElementById(id).textContent}</script>`;
       page = page.replace(empty, () => full);
     }
