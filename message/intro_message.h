@@ -8,9 +8,10 @@
 namespace message {
 
 inline constexpr char kIntroMessage[] = "........ " INTRO_BOARD_NAME
-                                        "  - 555.555.0142 - Sys: "
-                                        "Night Keeper  * KoBaLT Distro * 2400-28800 * It's all "
-                                        "good * Adult Files *.                     ";
+                                        "  - 555.555.0142"
+                                        " - Sys: Night Keeper  * KoBaLT Distro * 2400-28800 *"
+                                        " It's all good * Adult Files *."
+                                        "                     ";
 inline constexpr int kIntroMessageLength = sizeof(kIntroMessage) - 1;
 
 // A character is the font's 8 pixel columns, and the scroller draws a column a pass.
