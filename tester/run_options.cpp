@@ -163,8 +163,7 @@ struct OptionEntry : util::Option {
 const OptionEntry kOptions[] = {
     {"--frames", "N",
      "end the run at the keyboard poll of pass N (default ROUND, or the last pass of the GIF or "
-     "the "
-     "video when that is later)",
+     "the video when that is later)",
      false, true, ReadNumber<&Options::last_pass, 1>, WriteNumber<&Options::last_pass>},
     {"--key", "F:KEY",
      "KEY enters the BIOS buffer just before the poll of pass F (0: before\nthe start); KEY is "
