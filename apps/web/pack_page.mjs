@@ -218,6 +218,21 @@ const makerLoader = {
   ownImports: ['_abort', '_emscripten_resize_heap', '__gmtime_js', '__tzset_js'],
 };
 
+// The intro's page as the maker page carries it, to make intro.html from: each script and style
+// the maker page holds too, as it is, left out and named instead by its place among the maker
+// page's scripts and styles ("\0N\0"), which maker.js puts back from its own elements. The
+// browser keeps their text as written, having no carriage return to change.
+const scriptsAndStyles = /(<(script|style)\b[^>]*>)([^]*?)(<\/\2>)/g;
+function introPageTemplate(shell, makerPage) {
+  if (/[\0\r]/.test(shell + makerPage))
+    throw new Error('the pages must hold no zero byte and no carriage return');
+  const held = [...makerPage.matchAll(scriptsAndStyles)].map((element) => element[3]);
+  return shell.replace(scriptsAndStyles, (element, start, _, text, end) => {
+    const at = text.length > 64 ? held.indexOf(text) : -1;
+    return at < 0 ? element : `${start}\0${at}\0${end}`;
+  });
+}
+
 // The maker page's own title and description.
 const makerTitle = 'The intro maker';
 const makerDescription = "Make the BBS intro your board's own: its text and name, and the " +
@@ -283,13 +298,16 @@ try {
     const form = read(join(pageDir, 'maker-form.html'))
       .replace(/<style>([^]*?)<\/style>/, (_, css) => `<style>${minifiedCss(css)}</style>`);
     maker = put(maker, '<noscript>', form + '<noscript>');
+    const introPageText = 'INTRO_PAGE_TEXT';
     maker = selfContainedOf(maker,
       packedText('intro-wasm', wasmText) + packedText('intro-js', jsText) +
-      packedText('intro-page', base64Gzip(Buffer.from(shell))) +
+      packedText('intro-page', introPageText) +
       packedText('maker-wasm', base64Gzip(readFileSync(makerWasm))) +
       packedText('maker-js', base64Gzip(Buffer.from(
         await minified(loaderOf(makerLoader, read(makerJs), readFileSync(makerWasm)))))),
       '\n' + inlineScript(await minified(read(join(pageDir, 'maker.js')))));
+    maker = put(maker, introPageText,
+                base64Gzip(Buffer.from(introPageTemplate(shell, maker))));
     // Its budget, as a sysop's web space and a mail attachment take it; 128 KB while it carries
     // the board's logon screen's C++ and emscripten's own loader for the maker's module.
     const makerBudget = 128 * 1024;

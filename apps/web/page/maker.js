@@ -241,7 +241,11 @@
   // The board's page: the intro's page as the build made it, put together from its shell and
   // the wasm and script this page carries too, with the text, the name and the board put in.
   async function introPage() {
-    let page = await unpacked('intro-page').text();
+    // Its scripts and styles that this page holds too are named by their place among this
+    // page's (pack_page.mjs), which the page's own scripts only ever add to at its end.
+    const held = document.querySelectorAll('script, style');
+    let page = (await unpacked('intro-page').text())
+      .replace(/\0(\d+)\0/g, (_, at) => held[at].textContent);
     for (const id of ['intro-wasm', 'intro-js']) {
       const empty = `<script id="${id}" type="application/octet-stream"></script>`;
       const full = `<script id="${id}" type="application/octet-stream">` +
