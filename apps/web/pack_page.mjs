@@ -233,6 +233,16 @@ function introPageTemplate(shell, makerPage) {
   });
 }
 
+// maker.js and the maker's module's loader, packed together (a third of their size inline),
+// inflated and run after page.js.
+const makerStarter = `new Response(new Response(Uint8Array.from(
+  atob(document.getElementById('maker-js').textContent), (c) => c.charCodeAt(0))).body
+  .pipeThrough(new DecompressionStream('gzip'))).text().then((code) => {
+  const script = document.createElement('script');
+  script.textContent = code;
+  document.body.append(script);
+}, (error) => Module.reportError(\`This browser cannot run the maker: \${error}\`, false));`;
+
 // The maker page's own title and description.
 const makerTitle = 'The intro maker';
 const makerDescription = "Make the BBS intro your board's own: its text and name, and the " +
@@ -303,9 +313,10 @@ try {
       packedText('intro-wasm', wasmText) + packedText('intro-js', jsText) +
       packedText('intro-page', introPageText) +
       packedText('maker-wasm', base64Gzip(readFileSync(makerWasm))) +
-      packedText('maker-js', base64Gzip(Buffer.from(
-        await minified(loaderOf(makerLoader, read(makerJs), readFileSync(makerWasm)))))),
-      '\n' + inlineScript(await minified(read(join(pageDir, 'maker.js')))));
+      packedText('maker-js', base64Gzip(Buffer.from(await minified(
+        loaderOf(makerLoader, read(makerJs), readFileSync(makerWasm)) + '\n' +
+        read(join(pageDir, 'maker.js')))))),
+      '\n' + inlineScript(await minified(makerStarter)));
     maker = put(maker, introPageText,
                 base64Gzip(Buffer.from(introPageTemplate(shell, maker))));
     // Its budget, as a sysop's web space and a mail attachment take it; 128 KB while it carries

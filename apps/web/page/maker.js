@@ -4,6 +4,7 @@
 // screen, and the ZIP and the web page all come from the maker's C++ (intro-maker's own), in a
 // module of its own beside the intro's; this script lays them out and passes values. The intro runs live with the text and
 // colours as they stand, starting again when they change; keys reach it only from its screen.
+// It comes packed, with the loader, and runs once page.js has; its buttons wait for it.
 // For tests and scripts:
 //   maker.inputAt   when the text or the colours last changed (ms after navigation)
 'use strict';
@@ -34,14 +35,10 @@
     atob(document.getElementById(id).textContent), (c) => c.charCodeAt(0))).body
     .pipeThrough(new DecompressionStream('gzip')));
 
-  // The maker's module: its script defines MakerModule, which compiles its wasm.
+  // The maker's module, whose loader (maker_loader.js) comes with this script.
   let makerCalls = null;
-  const makerLoaded = (async () => {
-    const script = document.createElement('script');
-    script.textContent = await unpacked('maker-js').text();
-    document.body.append(script);
-    return MakerModule({ wasmBinary: await unpacked('maker-wasm').arrayBuffer() });
-  })();
+  const makerLoaded = (async () =>
+    MakerModule({ wasmBinary: await unpacked('maker-wasm').arrayBuffer() }))();
 
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
