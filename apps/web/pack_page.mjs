@@ -306,8 +306,9 @@ try {
     const shell = selfContainedOf(page, packedText('intro-wasm', '') + packedText('intro-js', ''));
     let maker = makerHead(page);
     const form = read(join(pageDir, 'maker-form.html'))
-      .replace(/<style>([^]*?)<\/style>/, (_, css) => `<style>${minifiedCss(css)}</style>`);
-    maker = put(maker, '<noscript>', form + '<noscript>');
+      .replace(/<style>([^]*?)<\/style>/, (_, css) => `<style>${minifiedCss(css)}</style>`)
+      .replace(/>\s+</g, '><');  // between its elements, all blocks or in a flex box
+    maker = put(put(maker, '<main>', '<main id="page">'), '<noscript>', form + '<noscript>');
     const introPageText = 'INTRO_PAGE_TEXT';
     maker = selfContainedOf(maker,
       packedText('intro-wasm', wasmText) + packedText('intro-js', jsText) +
@@ -319,9 +320,8 @@ try {
       '\n' + inlineScript(await minified(makerStarter)));
     maker = put(maker, introPageText,
                 base64Gzip(Buffer.from(introPageTemplate(shell, maker))));
-    // Its budget, as a sysop's web space and a mail attachment take it; 128 KB while it carries
-    // the board's logon screen's C++ and emscripten's own loader for the maker's module.
-    const makerBudget = 128 * 1024;
+    // Its budget, as a sysop's web space and a mail attachment take it.
+    const makerBudget = 100 * 1024;
     if (Buffer.byteLength(maker) > makerBudget)
       throw new Error(`maker.html is ${Buffer.byteLength(maker)} bytes, over its budget of ` +
                       `${makerBudget}`);
