@@ -298,10 +298,10 @@ try {
   writeWhole(join(siteDir, 'index.html'), staticPage);
   writeWhole(introHtml, selfContained);
 
-  // The maker's page: the self-contained page with the form after the picture and maker.js
-  // after page.js, carrying the intro's page without its two packed files (which it carries
-  // itself) to make intro.html from, and the maker's module, which maker.js loads. One file,
-  // in the static folder too.
+  // The maker's page: the self-contained page with the form after the picture and, after
+  // page.js, what runs maker.js, which comes packed with its module's loader; carrying the
+  // intro's page without its two packed files (which it carries itself) to make intro.html
+  // from, and the maker's module, which maker.js loads. One file, in the static folder too.
   if (makerHtml) {
     const shell = selfContainedOf(page, packedText('intro-wasm', '') + packedText('intro-js', ''));
     let maker = makerHead(page);
