@@ -45,6 +45,8 @@ function(write_build_layers file)
       endforeach()
     endforeach()
   endwhile()
+  # A static library's links stand in both of its lists.
+  list(REMOVE_DUPLICATES lines)
   list(JOIN lines "\n" text)
   file(CONFIGURE OUTPUT ${file} CONTENT "${text}\n" @ONLY)
 endfunction()

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# The layer check refuses each kind of dependency that runs up: planted one at a time in a
-# copy of the tree, an include in either form and a JavaScript import, static or dynamic; and,
-# in a small build of its own, a link.
-#   tests/layers_point_down_test.sh SOURCE_DIR LAYERS_FILE CMAKE
+# The layer check refuses each kind of dependency that runs up, planted one at a time in a copy
+# of the tree: an include in either form, a JavaScript import, static or dynamic, and a link,
+# which the copy's own build then maps.
+#   tests/layers_point_down_test.sh SOURCE_DIR BINARY_DIR CMAKE
 set -euo pipefail
-source_dir=$1
-layers_file=$2
+source_dir=$(cd "$1" && pwd)
+binary_dir=$(cd "$2" && pwd)
 cmake=$3
-check=$source_dir/tests/layers_point_down.sh
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -16,13 +15,16 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The tree's layered folders, copied.
-mkdir "$scratch/tree"
-while read -r kind name _; do
-  if [ "$kind" = folder ] && [ "$name" != . ]; then cp -r "$source_dir/$name" "$scratch/tree/"; fi
-done <"$layers_file"
-cp -r "$source_dir/scripts" "$scratch/tree/"
-"$check" "$scratch/tree" "$layers_file" || fail "the copy as it stands is refused"
+# The tree without its history, its node modules and this build.
+tree=$scratch/tree
+mkdir "$tree"
+tar -C "$source_dir" --exclude=./.git --exclude=./node_modules \
+    --exclude="./${binary_dir#"$source_dir"/}" -cf - . | tar -C "$tree" -xf -
+map=$scratch/build/tests/build_layers.txt
+configure() { "$cmake" -S "$tree" -B "$scratch/build" >"$scratch/configure.log" 2>&1; }
+check() { "$tree/tests/layers_point_down.sh" "$tree" "$map"; }
+configure || { cat "$scratch/configure.log" >&2; exit 1; }
+check || fail "the copy as it stands is refused"
 
 # FILE | ITS ONE LINE | WHAT THE CHECK SAYS
 cases=(
@@ -34,33 +36,21 @@ cases=(
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r file line said <<<"$case"
-  echo "$line" >"$scratch/tree/$file"
-  if out=$("$check" "$scratch/tree" "$layers_file" 2>&1); then
+  echo "$line" >"$tree/$file"
+  if out=$(check 2>&1); then
     fail "$file ($line) passes"
   elif [ "$out" != "$said" ]; then
     fail "$file ($line): the check says '$out', not '$said'"
   fi
-  rm "$scratch/tree/$file"
+  rm "$tree/$file"
 done
 
-# A build whose lower folder links a library of the folder it adds after it.
-mkdir -p "$scratch/links/low" "$scratch/links/high"
-cat >"$scratch/links/CMakeLists.txt" <<CMAKE
-cmake_minimum_required(VERSION 3.25)
-project(layers LANGUAGES NONE)
-include($source_dir/tests/build_layers.cmake)
-add_subdirectory(low)
-add_subdirectory(high)
-write_build_layers(\${CMAKE_BINARY_DIR}/layers.txt)
-CMAKE
-echo 'add_library(low INTERFACE)
-target_link_libraries(low INTERFACE high)' >"$scratch/links/low/CMakeLists.txt"
-echo 'add_library(high INTERFACE)' >"$scratch/links/high/CMakeLists.txt"
-"$cmake" -S "$scratch/links" -B "$scratch/links/build" >/dev/null
-map=$scratch/links/build/layers.txt
-if out=$("$check" "$scratch/links" "$map" 2>&1); then
+# The DOS program's image linking the tester, which the build adds above it.
+echo 'target_link_libraries(com_image PRIVATE tester)' >>"$tree/com_image/CMakeLists.txt"
+configure || { cat "$scratch/configure.log" >&2; exit 1; }
+if out=$(check 2>&1); then
   fail "a link that runs up passes"
-elif [ "$out" != "$map: target low: low links from high, a layer above it" ]; then
+elif [ "$out" != "$map: target com_image: com_image links from tester, a layer above it" ]; then
   fail "a link that runs up: the check says '$out'"
 fi
 exit $((failures > 0))
