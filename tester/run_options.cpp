@@ -4,6 +4,7 @@
 
 #include "message/message_rules.h"
 #include "pc/keys.h"
+#include "tester/option_values.h"
 #include "util/json_string.h"
 #include "util/option_table.h"
 
@@ -12,7 +13,7 @@ namespace tester {
 // The table and its helpers, in a namespace of their own that the web page's build can name.
 namespace option_table {
 
-constexpr int kLargestNumber = 100'000'000;
+constexpr int kLargestNumber = kLargestOptionNumber;
 constexpr int kMostFramesASecond = 240;
 
 // An option's value as it is read: the option's name for messages, and the text.
@@ -24,18 +25,11 @@ struct Value {
   // A whole number lowest..highest into `out`; or what is wrong.
   std::string NumberInto(const std::string& digits, int& out, int lowest,
                          int highest = kLargestNumber) const {
-    const auto parsed = util::WholeNumber(option, digits, lowest, highest, kLargestNumber);
-    if (const auto* message = std::get_if<std::string>(&parsed)) return *message;
-    out = int(std::get<uint64_t>(parsed));
-    return "";
+    return tester::NumberInto(option, digits, out, lowest, highest);
   }
   // "F:REST" with REST not empty: F into `pass` (at least lowest) and REST into `rest`.
   std::string PassAndRestInto(int& pass, int lowest, std::string& rest) const {
-    const size_t colon = text.find(':');
-    if (colon == std::string::npos || colon + 1 == text.size())
-      return std::string(option) + " takes " + form + ", not " + util::Quoted(text);
-    rest = text.substr(colon + 1);
-    return NumberInto(text.substr(0, colon), pass, lowest);
+    return tester::PassAndRestInto(option, form, text, pass, lowest, rest);
   }
 };
 
@@ -87,13 +81,9 @@ void WritePassFiles(const char* name, const Options& options, Words& out) {
 
 std::string ReadKey(const Value& value, Options& options) {
   ScheduledKey key;
-  std::string name;
-  if (std::string error = value.PassAndRestInto(key.pass, 0, name); !error.empty()) return error;
-  const auto entry = pc::KeyByName(name);
-  if (!entry) return "--key: unknown key " + util::Quoted(name) + "; use " + pc::KeyNamesHelp();
-  key.entry = *entry;
-  options.keys.push_back(key);
-  return "";
+  std::string error = ScheduledKeyInto(value.option, value.form, value.text, key);
+  if (error.empty()) options.keys.push_back(key);
+  return error;
 }
 void WriteKeys(const char* name, const Options& options, Words& out) {
   for (const ScheduledKey& key : options.keys)
