@@ -140,7 +140,8 @@ void WriteCpu(const char* name, const Options& options, Words& out) {
     out.insert(out.end(), {name, std::string(NameOf(options.cpu))});
 }
 
-// An option (its help's KEYS stands for the key names), and how intro-run reads it.
+// An option (its help's KEYS, ROUND and PASSES stand for what HelpOf fills in), and how
+// intro-run reads it.
 struct OptionEntry : util::Option {
   using Reader = std::string (*)(const Value& value, Options& options);
   // Appends its arguments for `options`.
@@ -161,8 +162,8 @@ struct OptionEntry : util::Option {
 // intro-run's options, in the order of its --help and of written command lines.
 const OptionEntry kOptions[] = {
     {"--frames", "N",
-     "end the run at the keyboard poll of pass N (default 1176, or the last pass of the GIF or the "
-     "video when that is later)",
+     "end the run at the keyboard poll of pass N (default ROUND, or the last pass of the GIF or "
+     "the video when that is later)",
      false, true, ReadNumber<&Options::last_pass, 1>, WriteNumber<&Options::last_pass>},
     {"--key", "F:KEY",
      "KEY enters the BIOS buffer just before the poll of pass F (0: before\nthe start); KEY is "
@@ -181,8 +182,8 @@ const OptionEntry kOptions[] = {
     {"--from", "A", "the first pass of the GIF or the video (default 1)", false, false,
      ReadNumber<&Options::capture_from, 1>, WriteNumber<&Options::capture_from, 1>},
     {"--to", "B",
-     "the last pass of the GIF or the video (default: one round of the text, 8 passes a "
-     "character; 1176 for the intro's own)",
+     "the last pass of the GIF or the video (default: one round of the text, PASSES passes a "
+     "character; ROUND for the intro's own)",
      false, false, ReadOptionalNumber<&Options::capture_to, 1>,
      WriteOptionalNumber<&Options::capture_to>},
     {"--scale", "K", "the GIF enlarged K times, 1..16 (default 1)", false, false,
@@ -290,11 +291,18 @@ std::variant<Options, std::string> Checked(Options options, const util::GivenOpt
   return options;
 }
 
-// Fills the help's "KEYS" with the key table's names, wrapped as the help's lines are.
+// Fills the help's "KEYS" with the key table's names, wrapped as the help's lines are, its
+// "ROUND" with the passes of a round of the intro's own text and its "PASSES" with those of a
+// character.
 std::string HelpOf(const OptionEntry& entry) {
   std::string help = entry.help;
-  if (const size_t at = help.find("KEYS"); at != std::string::npos)
-    help.replace(at, 4, pc::KeyNamesHelp());
+  const auto fill = [&](std::string_view word, const std::string& with) {
+    if (const size_t at = help.find(word); at != std::string::npos)
+      help.replace(at, word.size(), with);
+  };
+  fill("ROUND", std::to_string(kDefaultPasses));
+  fill("PASSES", std::to_string(kPassesACharacter));
+  fill("KEYS", pc::KeyNamesHelp());
   return help;
 }
 
