@@ -13,7 +13,7 @@ import { after, before, test } from 'node:test';
 import { PNG } from 'pngjs';
 
 import { startStaticServer } from '../../scripts/static_server.mjs';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser } from '../../scripts/browser.mjs';
 
 const { WEB_SITE_DIR, INTRO_MAKER } = process.env;
 if (!WEB_SITE_DIR || !INTRO_MAKER) throw new Error('set WEB_SITE_DIR and INTRO_MAKER (CTest does)');

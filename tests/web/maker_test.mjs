@@ -18,7 +18,7 @@ import { pathToFileURL } from 'node:url';
 import { PNG } from 'pngjs';
 
 import { startStaticServer } from '../../scripts/static_server.mjs';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser } from '../../scripts/browser.mjs';
 import { assertSamePicture, canvasPicture } from './pictures.mjs';
 
 const { WEB_SITE_DIR, INTRO_MAKER, INTRO_RUN } = process.env;
