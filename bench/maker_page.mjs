@@ -13,7 +13,7 @@ import { join } from 'node:path';
 
 import { startStaticServer } from '../scripts/static_server.mjs';
 import { buildFolderArgument } from '../scripts/tool_answers.mjs';
-import { launchBrowser } from '../tests/web/browser.mjs';
+import { launchBrowser } from '../scripts/browser.mjs';
 
 const keystrokes = 20;
 const loads = 9;

@@ -28,7 +28,7 @@ import { join, resolve } from 'node:path';
 
 import { startStaticServer } from '../scripts/static_server.mjs';
 import { buildFolderArgument } from '../scripts/tool_answers.mjs';
-import { launchBrowser } from '../tests/web/browser.mjs';
+import { launchBrowser } from '../scripts/browser.mjs';
 
 const jsDosVersion = '8.4.1';
 const seconds = 10;

@@ -11,7 +11,7 @@
 
 namespace com_image {
 
-// The .COM file: `unpacker` (vga/dos/unpack.S, linked at 0100h), the image's end address (16
+// The .COM file: `unpacker` (com_image/unpack.S, linked at 0100h), the image's end address (16
 // bits, little-endian) and the packed stream of `image`, which is linked at `origin`. The
 // stream is unpacked again before the file is given. A message instead when the image is
 // empty, does not fit in its segment, or when the file would reach up to `origin`, where the

@@ -16,7 +16,7 @@ namespace com_image {
 
 // What the build links for INTRO.COM, apart.
 struct IntroParts {
-  std::span<const uint8_t> unpacker;   // vga/dos/unpack.S, linked at 0100h
+  std::span<const uint8_t> unpacker;   // com_image/unpack.S, linked at 0100h
   std::span<const uint8_t> program;    // the program image, up to the scroller's text
   std::span<const uint8_t> text_room;  // ScrollText as linked: length byte, text, room
   std::size_t origin;                  // where the program image is linked

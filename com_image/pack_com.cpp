@@ -2,7 +2,7 @@
 //
 //   pack_com UNPACKER PROGRAM TEXT_ROOM ORIGIN OUTPUT
 //
-// UNPACKER is the flat unpacker code (vga/dos/unpack.S, linked at 0100h), PROGRAM the flat
+// UNPACKER is the flat unpacker code (com_image/unpack.S, linked at 0100h), PROGRAM the flat
 // program image linked at ORIGIN (a number, 0x... for hex) up to the scroller's text, and
 // TEXT_ROOM the text's room as linked (its length byte, the text, the unused rest). OUTPUT gets
 // the unpacker, the image's end address (16 bits, little-endian) and the packed stream of the

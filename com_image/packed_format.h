@@ -1,4 +1,4 @@
-// The packed form of INTRO.COM's program image, as vga/dos/unpack.S reads it.
+// The packed form of INTRO.COM's program image, as com_image/unpack.S reads it.
 //
 // An LZ77 stream of literal runs and matches. Bits are read one at a time, most significant
 // first, from bit bytes that stand in the stream just where the unpacker needs their first
@@ -27,9 +27,11 @@
 #include <span>
 #include <vector>
 
+#include "com_image/packed_constants.h"
+
 namespace com_image {
 
-inline constexpr int OffsetPlainBits = 5;  // OFFSET_PLAIN_BITS in vga/dos/unpack.S
+inline constexpr int OffsetPlainBits = OFFSET_PLAIN_BITS;
 
 // The packed stream for a non-empty image, at (or within a few bits of) the fewest bits this
 // format allows. Time and memory grow with the square of the image's size: fine for the few

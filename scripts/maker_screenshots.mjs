@@ -4,7 +4,7 @@
 // SITE_DIR is the web build's static folder (build/web/apps/web/site).
 import { join } from 'node:path';
 
-import { launchBrowser } from '../tests/web/browser.mjs';
+import { launchBrowser } from './browser.mjs';
 import { startStaticServer } from './static_server.mjs';
 
 const [siteDir, outputDir] = process.argv.slice(2);

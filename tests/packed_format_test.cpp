@@ -1,5 +1,5 @@
 // The packed form of INTRO.COM's program image: what Pack writes must unpack to the image, in
-// the exact layout that vga/dos/unpack.S reads.
+// the exact layout that com_image/unpack.S reads.
 #include "com_image/packed_format.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import { startStaticServer } from '../../scripts/static_server.mjs';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser } from '../../scripts/browser.mjs';
 
 const { WEB_SITE_DIR } = process.env;
 if (!WEB_SITE_DIR) throw new Error('set WEB_SITE_DIR (CTest does)');

@@ -5,7 +5,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { startStaticServer } from '../../scripts/static_server.mjs';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser } from '../../scripts/browser.mjs';
 
 // Resolves to { scratch, server, site, browser }; `scratchName` begins the scratch folder's name.
 export async function openSite(siteDir, scratchName) {

@@ -18,7 +18,7 @@
 #ifndef IMAGE_ORIGIN
 #error "IMAGE_ORIGIN, the address the program is linked at, must be defined"
 #endif
-#define OFFSET_PLAIN_BITS 5             // com_image::OffsetPlainBits
+#include "com_image/packed_constants.h"
 
         .code16
         .section .entry, "ax"
