@@ -11,7 +11,7 @@ namespace {
 
 const util::Option kTable[] = {
     {"--output", "DIR", "the folder"},
-    {"--key", "KEY", "a key; repeatable", true},
+    {"--key", "KEY", "a key; repeatable", {.repeatable = true}},
     {"--quiet", nullptr, "say nothing"},
 };
 

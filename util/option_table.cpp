@@ -1,6 +1,8 @@
 #include "util/option_table.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "util/json_string.h"
 
@@ -22,8 +24,12 @@ std::string GivenTwice(std::string_view name) {
   return std::string(name) + " is given twice; it takes one value";
 }
 
+std::string TakesNot(std::string_view name, std::string_view form, std::string_view value) {
+  return std::string(name) + " takes " + std::string(form) + ", not " + Quoted(value);
+}
+
 std::string GivenOptions::Note(const Option& option) {
-  if (!option.repeatable && std::count(given_.begin(), given_.end(), &option))
+  if (!option.rule.repeatable && std::count(given_.begin(), given_.end(), &option))
     return GivenTwice(option.name);
   given_.push_back(&option);
   return "";
@@ -111,11 +117,94 @@ std::string OptionHelp(const Option& option, std::string_view help, std::size_t 
   return lines + line + "\n";
 }
 
+namespace {
+
+// A rule's range as lowest and highest: "1..16", or "1.." up to `largest`; none for words.
+std::optional<std::pair<uint64_t, uint64_t>> NumberRange(const char* range, uint64_t largest) {
+  const std::string_view text = range ? range : "0..";
+  const size_t dots = text.find("..");
+  if (dots == std::string_view::npos) return std::nullopt;
+  const auto number = [](std::string_view digits) {
+    uint64_t value = 0;
+    for (const char c : digits) value = value * 10 + uint64_t(c - '0');
+    return value;
+  };
+  const std::string_view highest = text.substr(dots + 2);
+  return std::pair(number(text.substr(0, dots)), highest.empty() ? largest : number(highest));
+}
+
+// A rule's words: "on|off|auto" as {"on", "off", "auto"}.
+std::vector<std::string_view> WordsIn(std::string_view range) {
+  std::vector<std::string_view> words;
+  for (size_t start = 0; start <= range.size();) {
+    const size_t bar = std::min(range.find('|', start), range.size());
+    words.push_back(range.substr(start, bar - start));
+    start = bar + 1;
+  }
+  return words;
+}
+
+// Those words as a sentence names them: "on, off or auto".
+std::string WordsOf(std::string_view range) {
+  const auto words = WordsIn(range);
+  std::string sentence;
+  for (size_t i = 0; i < words.size(); ++i)
+    sentence += std::string(i == 0                  ? ""
+                            : i + 1 == words.size() ? " or "
+                                                    : ", ") +
+                std::string(words[i]);
+  return sentence;
+}
+
+bool IsOneOf(std::string_view range, std::string_view word) {
+  const auto words = WordsIn(range);
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+void Replace(std::string& text, std::string_view what, std::string_view with) {
+  if (const size_t at = text.find(what); at != std::string::npos)
+    text.replace(at, what.size(), with);
+}
+
+}  // namespace
+
+std::string HelpOf(const Option& option) {
+  std::string help = option.help ? option.help : "";
+  if (option.rule.range)
+    Replace(help, "{range}",
+            NumberRange(option.rule.range, 0) ? option.rule.range : WordsOf(option.rule.range));
+  if (option.rule.fallback) Replace(help, "{default}", option.rule.fallback);
+  return help;
+}
+
 std::string OptionsHelp(std::span<const Option> table, std::size_t column) {
   std::string help;
-  for (const Option& option : table)
-    help += OptionHelp(option, option.help ? option.help : "", column);
+  for (const Option& option : table) help += OptionHelp(option, HelpOf(option), column);
   return help;
+}
+
+std::variant<uint64_t, std::string> OptionValue::Number(const std::string& digits,
+                                                        uint64_t largest) const {
+  const auto [lowest, highest] = *NumberRange(option.rule.range, largest);
+  return WholeNumber(option.name, digits, lowest, highest, largest);
+}
+
+std::variant<std::pair<uint64_t, std::string>, std::string> OptionValue::NumberAndRest(
+    uint64_t largest) const {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || colon + 1 == text.size())
+    return TakesNot(option.name, option.form, text);
+  const auto number = Number(text.substr(0, colon), largest);
+  if (const auto* error = std::get_if<std::string>(&number)) return *error;
+  return std::pair(std::get<uint64_t>(number), text.substr(colon + 1));
+}
+
+std::string RuleError(const Option& option, const std::string& text) {
+  if (option.rule.filled && text.empty()) return NeedsValue(option.name);
+  const char* range = option.rule.range;
+  if (option.form && range && !NumberRange(range, 0) && !IsOneOf(range, text))
+    return TakesNot(option.name, WordsOf(range), text);
+  return "";
 }
 
 }  // namespace util
