@@ -188,6 +188,13 @@ OptionField<Target> Into(Member Target::*member) {
   return Into<Target>([member](auto& target) -> auto& { return target.*member; });
 }
 
+// For --help and --version, which a tool answers at once: the reading ends with the option's
+// name (util::ToolAnswers::Answer takes it).
+template <class Target>
+OptionField<Target> Answer() {
+  return {[](const OptionValue& value, Target&) { return std::string(value.option.name); }};
+}
+
 // An option of a tool's table: the option and where it goes.
 template <class Target>
 struct OptionRow : Option {
