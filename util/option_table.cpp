@@ -60,17 +60,6 @@ std::string ReadWords(const std::vector<std::string>& words,
   return "";
 }
 
-std::string ReadOptions(const std::vector<std::string>& words, std::span<const Option> table,
-                        const TakeOption& take, const TakeArgument& argument) {
-  GivenOptions given;
-  const auto find = [&](std::string_view name) -> const Option* {
-    for (const Option& option : table)
-      if (name == option.name) return &option;
-    return nullptr;
-  };
-  return ReadWords(words, find, given, take, argument);
-}
-
 std::variant<uint64_t, std::string> WholeNumber(std::string_view name, const std::string& text,
                                                 uint64_t lowest, uint64_t highest,
                                                 uint64_t largest) {

@@ -74,9 +74,6 @@ std::string ReadWords(const std::vector<std::string>& words,
                       const std::function<const Option*(std::string_view name)>& find,
                       GivenOptions& given, const TakeOption& take,
                       const TakeArgument& argument = nullptr);
-// The same over a table of options.
-std::string ReadOptions(const std::vector<std::string>& words, std::span<const Option> table,
-                        const TakeOption& take, const TakeArgument& argument = nullptr);
 
 // A value that is a whole number lowest..highest, none larger than `largest`; or what is wrong,
 // naming the option: "--jobs: 0 is out of range (1..1024)".
@@ -120,9 +117,12 @@ struct OptionValue {
 // are written back (one a time the option is given; a switch's value is any one word).
 template <class Target>
 struct OptionField {
-  std::function<std::string(const OptionValue& value, Target& target)> read;
-  std::function<std::vector<std::string>(const Option& option, const Target& target)> write =
-      nullptr;
+  using Read = std::function<std::string(const OptionValue& value, Target& target)>;
+  using Write = std::function<std::vector<std::string>(const Option& option, const Target& target)>;
+  OptionField(Read read, Write write = nullptr) : read(std::move(read)), write(std::move(write)) {}
+
+  Read read;
+  Write write;
 };
 
 // The number a number's field holds, itself or as an optional.
@@ -143,8 +143,7 @@ struct NumberOf<std::optional<Number>> {
 template <class Target, class Get>
 OptionField<Target> Into(Get get) {
   using Field = std::remove_cvref_t<decltype(std::invoke(get, std::declval<Target&>()))>;
-  OptionField<Target> field;
-  field.read = [get](const OptionValue& value, Target& target) -> std::string {
+  const auto read = [get](const OptionValue& value, Target& target) -> std::string {
     Field& into = std::invoke(get, target);
     if constexpr (std::is_same_v<Field, std::vector<std::string>>) {
       into.push_back(value.text);
@@ -164,7 +163,7 @@ OptionField<Target> Into(Get get) {
     }
     return "";
   };
-  field.write = [get](const Option& option, const Target& target) -> std::vector<std::string> {
+  const auto write = [get](const Option& option, const Target& target) -> std::vector<std::string> {
     const Field& from = std::invoke(get, target);
     if constexpr (std::is_same_v<Field, std::vector<std::string>>) {
       return from;
@@ -181,7 +180,7 @@ OptionField<Target> Into(Get get) {
       return from ? std::vector<std::string>{std::to_string(*from)} : std::vector<std::string>{};
     }
   };
-  return field;
+  return {read, write};
 }
 template <class Target, class Member>
 OptionField<Target> Into(Member Target::*member) {
