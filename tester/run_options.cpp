@@ -13,10 +13,11 @@ namespace tester {
 namespace option_table {
 
 using Row = util::OptionRow<Options>;
+using Field = util::OptionField<Options>;
 using Words = std::vector<std::string>;
 
 // F:FILE, the file written after pass F, into `field`.
-util::OptionField<Options> PassFiles(std::vector<PassFile> Options::*field) {
+Field PassFiles(std::vector<PassFile> Options::*field) {
   return {[field](const util::OptionValue& value, Options& options) -> std::string {
             const auto parsed = value.NumberAndRest(util::kLargestIntOption);
             if (const auto* error = std::get_if<std::string>(&parsed)) return *error;
@@ -57,82 +58,65 @@ std::string ReadMessage(const util::OptionValue& value, Options& options) {
   return "";
 }
 
+// One of the CPUs that pc/cpu_model.h names, as --cpu's range has them.
+std::string ReadCpu(const util::OptionValue& value, Options& options) {
+  options.cpu = *pc::CpuModelByName(value.text);
+  return "";
+}
+Words WriteCpu(const util::Option&, const Options& options) {
+  return {std::string(NameOf(options.cpu))};
+}
+
 // intro-run's options, in the order of its --help and of written command lines; KEYS in a
 // help stands for the key names.
 const std::vector<Row>& Table() {
   static const std::vector<Row> table = {
-      {"--frames",
-       "N",
+      {"--frames", "N",
        "end the run at the keyboard poll of pass N (default 1176, or the last pass of the GIF or "
        "the video when that is later)",
-       util::Into(&Options::last_pass),
-       {.range = "1.."}},
-      {"--key",
-       "F:KEY",
+       util::Into(&Options::last_pass), util::OptionRule{.range = "1.."}},
+      {"--key", "F:KEY",
        "KEY enters the BIOS buffer just before the poll of pass F (0: before\nthe start); KEY is "
        "KEYS; repeatable",
-       {ReadKey, WriteKeys},
-       {.range = "0..", .repeatable = true}},
-      {"--break",
-       "F",
-       "Ctrl-Break arrives during pass F, before its poll",
-       util::Into(&Options::break_pass),
-       {.range = "1.."}},
-      {"--dump",
-       "F:FILE",
-       "after pass F, write frame memory (64,000 bytes) and the DAC (768)",
-       PassFiles(&Options::dumps),
-       {.range = "1..", .repeatable = true}},
-      {"--png",
-       "F:FILE",
-       "the picture scanned out right after pass F",
-       PassFiles(&Options::pngs),
-       {.range = "1..", .repeatable = true}},
+       Field{ReadKey, WriteKeys}, util::OptionRule{.range = "0..", .repeatable = true}},
+      {"--break", "F", "Ctrl-Break arrives during pass F, before its poll",
+       util::Into(&Options::break_pass), util::OptionRule{.range = "1.."}},
+      {"--dump", "F:FILE", "after pass F, write frame memory (64,000 bytes) and the DAC (768)",
+       PassFiles(&Options::dumps), util::OptionRule{.range = "1..", .repeatable = true}},
+      {"--png", "F:FILE", "the picture scanned out right after pass F", PassFiles(&Options::pngs),
+       util::OptionRule{.range = "1..", .repeatable = true}},
       {"--trace", "FILE", "every port write: pass, port and value in hex, one a line",
        util::Into(&Options::trace)},
       {"--gif", "FILE", "an animated GIF of passes --from to --to, enlarged --scale times",
        util::Into(&Options::gif)},
-      {"--from",
-       "A",
-       "the first pass of the GIF or the video (default {default})",
-       util::Into(&Options::capture_from),
-       {.range = "1..", .fallback = "1"}},
-      {"--to",
-       "B",
+      {"--from", "A", "the first pass of the GIF or the video (default {default})",
+       util::Into(&Options::capture_from), util::OptionRule{.range = "1..", .fallback = "1"}},
+      {"--to", "B",
        "the last pass of the GIF or the video (default: one round of the text, 8 passes a "
        "character; 1176 for the intro's own)",
-       util::Into(&Options::capture_to),
-       {.range = "1.."}},
-      {"--scale",
-       "K",
-       "the GIF enlarged K times, {range} (default {default})",
-       util::Into(&Options::gif_scale),
-       {.range = "1..16", .fallback = "1"}},
-      {"--aspect",
-       "4:3",
+       util::Into(&Options::capture_to), util::OptionRule{.range = "1.."}},
+      {"--scale", "K", "the GIF enlarged K times, {range} (default {default})",
+       util::Into(&Options::gif_scale), util::OptionRule{.range = "1..16", .fallback = "1"}},
+      {"--aspect", "4:3",
        "--png and --gif pictures as a VGA monitor shows them: 1600 x 1200, each pixel 5 wide and "
        "6 high (not with --scale)",
-       util::Into(&Options::four_by_three),
-       {.range = "4:3"}},
+       util::Into(&Options::four_by_three), util::OptionRule{.range = "4:3"}},
       {"--video", "FILE",
        "a video of passes --from to --to, 1600 x 1200, a frame a pass at the CRT's 70.086 Hz; "
        "FILE ends in .mp4 (H.264), .webm (VP9) or .mkv (FFV1, lossless)",
        util::Into(&Options::video)},
-      {"--fps",
-       "N",
+      {"--fps", "N",
        "the video at N ({range}) frames a second instead, each frame the picture on the screen "
        "at its start",
-       util::Into(&Options::video_fps),
-       {.range = "1..240"}},
+       util::Into(&Options::video_fps), util::OptionRule{.range = "1..240"}},
       {"--terminal", "FILE",
        "the run as an 80 x 25 ANSI terminal shows it, every other pass, as intro-door sends it",
        util::Into(&Options::terminal)},
-      {"--terminal-colors",
-       "TIER",
+      {"--terminal-colors", "TIER",
        "the terminal's tier: palette (its palette entries set by OSC 4, the default), 256 or 16 "
        "colours",
        util::Into(&Options::terminal_colors),
-       {.range = "palette|256|16", .fallback = "palette"}},
+       util::OptionRule{.range = "palette|256|16", .fallback = "palette"}},
       {"--terminal-utf8", nullptr, "the terminal's glyphs in UTF-8 instead of code page 437",
        util::Into(&Options::terminal_utf8)},
       {"--terminal-repeat", nullptr,
@@ -140,23 +124,14 @@ const std::vector<Row>& Table() {
        util::Into(&Options::terminal_repeat)},
       {"--com", "FILE", "run this DOS program (INTRO.COM) on the emulated x86 instead",
        util::Into(&Options::com)},
-      {"--cpu",
-       "MODEL",
+      {"--cpu", "MODEL",
        "the CPU of the PC that runs --com's program: {range} (default {default}); an "
        "instruction the older ones lack ends the run as a fault",
-       {[](const util::OptionValue& value, Options& options) {
-          options.cpu = *pc::CpuModelByName(value.text);
-          return std::string();
-        },
-        [](const util::Option&, const Options& options) {
-          return Words{std::string(NameOf(options.cpu))};
-        }},
-       {.range = "8086|286|386", .fallback = "386"}},
-      {"--message",
-       "TEXT",
+       Field{ReadCpu, WriteCpu}, util::OptionRule{.range = "8086|286|386", .fallback = "386"}},
+      {"--message", "TEXT",
        "the native intro scrolls TEXT instead of its own message: 1..255 printable ASCII "
        "characters (space to ~)",
-       {ReadMessage, util::Into(&Options::message).write}},
+       Field{ReadMessage, util::Into(&Options::message).write}},
       {"--help", nullptr, "this text, on standard output", util::Into(&Options::help)},
       {"--version", nullptr, "the version, in one line", util::Into(&Options::version)},
   };

@@ -12,7 +12,7 @@ namespace {
 
 const util::Option kTable[] = {
     {"--output", "DIR", "the folder"},
-    {"--key", "KEY", "a key; repeatable", {.repeatable = true}},
+    {"--key", "KEY", "a key; repeatable", util::OptionRule{.repeatable = true}},
     {"--quiet", nullptr, "say nothing"},
 };
 
@@ -140,22 +140,19 @@ struct Settings {
 
 const std::vector<util::OptionRow<Settings>>& SettingsTable() {
   static const std::vector<util::OptionRow<Settings>> table = {
-      {"--scale",
-       "K",
-       "enlarged K times, {range} (default {default})",
-       util::Into(&Settings::scale),
-       {.range = "1..16", .fallback = "1"}},
-      {"--fps", "N", "frames a second", util::Into(&Settings::fps), {.range = "1.."}},
+      {"--scale", "K", "enlarged K times, {range} (default {default})",
+       util::Into(&Settings::scale), util::OptionRule{.range = "1..16", .fallback = "1"}},
+      {"--fps", "N", "frames a second", util::Into(&Settings::fps),
+       util::OptionRule{.range = "1.."}},
       {"--seed", "S", "the series", util::Into(&Settings::seed)},
-      {"--tier",
-       "TIER",
-       "one of {range}",
-       util::Into(&Settings::tier),
-       {.range = "palette|256|16", .fallback = "palette"}},
-      {"--file", "FILE", "a file", util::Into(&Settings::file), {.filled = true}},
-      {"--name", "NAME", "a name", util::Into(&Settings::names), {.repeatable = true}},
+      {"--tier", "TIER", "one of {range}", util::Into(&Settings::tier),
+       util::OptionRule{.range = "palette|256|16", .fallback = "palette"}},
+      {"--file", "FILE", "a file", util::Into(&Settings::file), util::OptionRule{.filled = true}},
+      {"--name", "NAME", "a name", util::Into(&Settings::names),
+       util::OptionRule{.repeatable = true}},
       {"--loud", nullptr, "say all", util::Into(&Settings::loud)},
-      {"--aspect", "4:3", "square pixels", util::Into(&Settings::square), {.range = "4:3"}},
+      {"--aspect", "4:3", "square pixels", util::Into(&Settings::square),
+       util::OptionRule{.range = "4:3"}},
       {"--help", nullptr, "this text", util::Answer<Settings>()},
   };
   return table;

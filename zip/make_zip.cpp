@@ -34,16 +34,10 @@ struct Options {
 };
 
 const std::vector<util::OptionRow<Options>> kOptions = {
-    {"--date-from",
-     "DATE_FILE",
-     "the file that holds the moment",
-     util::Into(&Options::date_file),
-     {.filled = true}},
-    {"--output",
-     "ARCHIVE",
-     "the archive to write, whole or not at all",
-     util::Into(&Options::archive),
-     {.filled = true}},
+    {"--date-from", "DATE_FILE", "the file that holds the moment", util::Into(&Options::date_file),
+     util::OptionRule{.filled = true}},
+    {"--output", "ARCHIVE", "the archive to write, whole or not at all",
+     util::Into(&Options::archive), util::OptionRule{.filled = true}},
     {"--help", nullptr, "this text", util::Answer<Options>()},
     {"--version", nullptr, "the version of make_zip", util::Answer<Options>()},
 };

@@ -27,6 +27,21 @@ struct Given {
   std::string asked;  // --help or --version
 };
 
+using Field = util::OptionField<Given>;
+
+std::string ReadPalette(const util::OptionValue& value, Given& given) {
+  using terminal::PaletteWish;
+  given.door.palette = value.text == "on"    ? PaletteWish::kOn
+                       : value.text == "off" ? PaletteWish::kOff
+                                             : PaletteWish::kAuto;
+  return "";
+}
+
+std::string ReadUtf8(const util::OptionValue&, Given& given) {
+  given.door.charset = terminal::Charset::kUtf8;
+  return "";
+}
+
 const std::vector<util::OptionRow<Given>> kOptions = {
     {"--message", "TEXT",
      "the scroller's text: 1 to 255 characters, printable ASCII (space to ~); default: the "
@@ -36,30 +51,14 @@ const std::vector<util::OptionRow<Given>> kOptions = {
      "the scroller's text from FILE, as --message takes it (one line end "
      "at its end is no part of it)",
      util::Into(&Given::message_file)},
-    {"--palette",
-     "on|off|auto",
+    {"--palette", "on|off|auto",
      "the palette tier, where the bars move by the terminal's palette (OSC 4): on, off (the "
      "cells tier), or auto, where the terminal says it has it (SyncTERM); default {default}",
-     {[](const util::OptionValue& value, Given& given) {
-       using terminal::PaletteWish;
-       given.door.palette = value.text == "on"    ? PaletteWish::kOn
-                            : value.text == "off" ? PaletteWish::kOff
-                                                  : PaletteWish::kAuto;
-       return std::string();
-     }},
-     {.range = "on|off|auto", .fallback = "auto"}},
-    {"--utf8",
-     nullptr,
-     "the half-blocks in UTF-8 instead of code page 437",
-     {[](const util::OptionValue&, Given& given) {
-       given.door.charset = terminal::Charset::kUtf8;
-       return std::string();
-     }}},
-    {"--seconds",
-     "N",
-     "end after N seconds ({range}); default: one round of the text",
+     Field{ReadPalette}, util::OptionRule{.range = "on|off|auto", .fallback = "auto"}},
+    {"--utf8", nullptr, "the half-blocks in UTF-8 instead of code page 437", Field{ReadUtf8}},
+    {"--seconds", "N", "end after N seconds ({range}); default: one round of the text",
      util::Into<Given>([](auto& given) -> auto& { return given.door.seconds; }),
-     {.range = "1..86400"}},
+     util::OptionRule{.range = "1..86400"}},
     {"--help", nullptr, "this text", util::Into(&Given::asked)},
     {"--version", nullptr, "the version of intro-door", util::Into(&Given::asked)},
 };

@@ -97,12 +97,10 @@ const std::vector<Row>& OptionTable() {
     rows.insert(
         rows.end(),
         {
-            {"--about",
-             "LINE",
+            {"--about", "LINE",
              "another line about the board for FILE_ID.DIZ, after the details' lines; 1 to 45 "
              "such characters, no space at either end; the details and these, 9 lines at most",
-             IntoAd(&maker::BoardAd::about),
-             {.repeatable = true}},
+             IntoAd(&maker::BoardAd::about), util::OptionRule{.repeatable = true}},
             {"--bar-color", "COLOUR", bar_color_help.c_str(), IntoAd(&maker::BoardAd::bar_color)},
             {"--text-color", "COLOUR", "the text's colour, the same way (default yellow)",
              IntoAd(&maker::BoardAd::text_color)},
@@ -121,11 +119,8 @@ const std::vector<Row>& OptionTable() {
              "the text come round together and the GIF and the video loop in one round of the "
              "text",
              util::Into(&Options::pad_to_loop)},
-            {"--output",
-             "DIR",
-             "the folder to write into, made if missing; each file whole or not",
-             util::Into(&Options::output),
-             {.filled = true}},
+            {"--output", "DIR", "the folder to write into, made if missing; each file whole or not",
+             util::Into(&Options::output), util::OptionRule{.filled = true}},
             {"--help", nullptr, "this text", util::Answer<Options>()},
             {"--version", nullptr, "the version of intro-maker", util::Answer<Options>()},
         });

@@ -20,21 +20,12 @@ namespace {
 
 const std::vector<util::OptionRow<SeriesOptions>>& Table() {
   static const std::vector<util::OptionRow<SeriesOptions>> table = {
-      {"--seed",
-       "S",
-       "the series (default {default})",
-       util::Into(&SeriesOptions::seed),
-       {.fallback = "1"}},
-      {"--count",
-       "N",
-       "how many of the series to run (default {default})",
-       util::Into(&SeriesOptions::count),
-       {.fallback = "1000"}},
-      {"--jobs",
-       "J",
-       "the processes that run them, {range} (default: one a core)",
-       util::Into(&SeriesOptions::jobs),
-       {.range = "1..1024"}},
+      {"--seed", "S", "the series (default {default})", util::Into(&SeriesOptions::seed),
+       util::OptionRule{.fallback = "1"}},
+      {"--count", "N", "how many of the series to run (default {default})",
+       util::Into(&SeriesOptions::count), util::OptionRule{.fallback = "1000"}},
+      {"--jobs", "J", "the processes that run them, {range} (default: one a core)",
+       util::Into(&SeriesOptions::jobs), util::OptionRule{.range = "1..1024"}},
       {"--help", nullptr, "this text", util::Answer<SeriesOptions>()},
       {"--version", nullptr, "the version", util::Answer<SeriesOptions>()},
   };
