@@ -10,9 +10,10 @@ AnsimationMaker::AnsimationMaker(const Screen& logon, SauceRecord sauce)
       ending_(EncodeScreen(logon) + std::string(kSpeedUnlimited)),
       sauce_(std::move(sauce)),
       // The bottom row stays blank: a cell written in its last column scrolls a terminal that
-      // wraps at once.
-      encoder_({terminal::ColorCount::k16, terminal::Charset::kCp437, false}, 0,
-               terminal::kRows - 2) {
+      // wraps at once. Bright foregrounds in bold, as ANSI-BBS terminals know them.
+      encoder_({terminal::ColorCount::k16, terminal::Charset::kCp437, false,
+                terminal::BrightForeground::kBold},
+               0, terminal::kRows - 2) {
   sauce_.file_type = SauceFileType::kAnsimation;
 }
 

@@ -116,7 +116,8 @@ class Terminal {
     }
     if (row_ == kRows - 1 && column_ == kColumns - 1)
       Warn("the bottom right cell: a terminal that wraps at once scrolls");
-    const uint8_t foreground = uint8_t(foreground_ | (bold_ ? 8 : 0));  // SGR 90-97 set it bright
+    // Bold brightens 30-37 as ANSI-BBS terminals draw it; 90-97 are bright by themselves.
+    const uint8_t foreground = uint8_t(foreground_ | (bold_ ? 8 : 0));
     const uint8_t background = uint8_t(background_ | (blink_ ? 8 : 0));
     played_.screen.at(row_, column_++) = {byte, foreground, background};
   }

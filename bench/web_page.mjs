@@ -11,7 +11,9 @@
 //     The replay splits what the page costs into its pictures and the PC that makes them;
 //   - the time from navigation to the first frame with bars, and what each page transferred,
 //     beside a bare page that puts one picture on its canvas from an inline script at once
-//     (the floor for a first frame in this browser and harness).
+//     (the floor for a first frame in this browser and harness): our two pages and that floor
+//     loaded in turn over several rounds, each load in a new browser, and their medians
+//     compared.
 //
 //   node bench/web_page.mjs [BUILD_DIR]      (default: build)
 //
@@ -31,9 +33,11 @@ import { launchBrowser } from '../tests/web/browser.mjs';
 const jsDosVersion = '8.4.1';
 const seconds = 10;
 const settleMs = 3000;
-const roundsInTurn = 5;
-// Loads vary by tens of milliseconds on a shared machine: the median of several is reported.
+const roundsInTurn = 9;
+// Loads vary by tens of milliseconds on a shared machine: the median of several is reported,
+// of loads in turn for the pages compared with each other.
 const firstFrameLoads = 9;
+const firstFrameRounds = 21;
 
 const buildDir = buildFolderArgument('node bench/web_page.mjs',
   `The web page beside its floor and its peer (js-dos) in headless Chromium: sizes, CPU over
@@ -42,6 +46,7 @@ const cache = readFileSync(join(buildDir, 'CMakeCache.txt'), 'utf8');
 const cached = (name) => cache.match(new RegExp(`^${name}:[A-Z]+=(.*)$`, 'm'))?.[1];
 const siteDir = cached('WEB_SITE_DIR');
 const introHtml = cached('WEB_INTRO_HTML');
+const makerHtml = cached('WEB_MAKER_HTML');
 const introCom = cached('INTRO_COM') ?? join(buildDir, 'INTRO.COM');
 if (!siteDir || !existsSync(join(siteDir, 'index.html')))
   throw new Error(`${buildDir} has no web page: build it first (./test or cmake --build)`);
@@ -237,32 +242,29 @@ async function measureCpu(url) {
   }
 }
 
-// One load counts what the page transfers; the others are timed, with no eye on the network,
-// since reading each response's body through the browser's debugging connection slows the load.
-async function measureFirstFrame(url) {
-  const times = [];
-  let bytes = 0;
-  for (let load = 0; load <= firstFrameLoads; load++) {
-    const counting = load === 0;
-    const browser = await launchBrowser({ viewport: { width: 800, height: 600 } });
-    try {
-      const page = await browser.context.newPage();
-      const bodies = [];
-      if (counting) page.on('response', (response) => bodies.push(response.body().catch(() => '')));
-      await page.addInitScript(watchFrames);
-      await page.goto(url);
-      await page.waitForFunction(() => window.benchmark.firstBarsAt !== null, null,
-                                 { timeout: 30000 });
-      if (!counting) times.push(await page.evaluate(() => window.benchmark.firstBarsAt / 1000));
-      if (counting) {
-        await page.waitForTimeout(1000);  // what loads after the first frame counts too
-        for (const body of await Promise.all(bodies)) bytes += body.length;
-      }
-    } finally {
-      await browser.close();
+// One load of `url` in a new browser: when its first frame with bars came, and, when
+// `counting`, what it transferred (reading each response's body through the browser's
+// debugging connection slows the load, so a counting load is not timed).
+async function loadOnce(url, counting) {
+  const browser = await launchBrowser({ viewport: { width: 800, height: 600 } });
+  try {
+    const page = await browser.context.newPage();
+    const bodies = [];
+    if (counting) page.on('response', (response) => bodies.push(response.body().catch(() => '')));
+    await page.addInitScript(watchFrames);
+    await page.goto(url);
+    await page.waitForFunction(() => window.benchmark.firstBarsAt !== null, null,
+                               { timeout: 30000 });
+    const firstBarsAt = await page.evaluate(() => window.benchmark.firstBarsAt / 1000);
+    let bytes = 0;
+    if (counting) {
+      await page.waitForTimeout(1000);  // what loads after the first frame counts too
+      for (const body of await Promise.all(bodies)) bytes += body.length;
     }
+    return { firstBarsAt, bytes };
+  } finally {
+    await browser.close();
   }
-  return { times, bytes };
 }
 
 // The pictures our page puts on its canvas, as it puts them, over `count` animation frames
@@ -344,6 +346,7 @@ try {
   const all = Object.values(pages);
   const inTurn = all.filter((page) => page.inTurn);
   console.log(`intro.html: ${statSync(introHtml).size} bytes; ` +
+              (makerHtml ? `maker.html: ${statSync(makerHtml).size} bytes; ` : '') +
               `static folder: ${folderBytes(siteDir)} bytes (${readdirSync(siteDir).join(', ')})`);
   console.log(`\nCPU of all Chromium processes over ${seconds} s (100 % = one core); the first ` +
               `${inTurn.length} are the median of ${roundsInTurn} readings taken in turn:`);
@@ -376,20 +379,45 @@ try {
   console.log(`  the floor / js-dos 2D: ${ratio(pages.floor, pages.jsDos2d)}; ` +
               `8 rows a frame / js-dos 2D: ${ratio(pages.eightRows, pages.jsDos2d)}`);
 
-  console.log(`\nFirst frame with bars after navigation (median of ${firstFrameLoads} loads, each in ` +
-              'a new browser; the fastest and slowest in brackets):');
   mkdirSync(join(root, 'page-single'), { recursive: true });
   copyFileSync(introHtml, join(root, 'page-single', 'index.html'));
-  for (const { name, address } of [
-    pages.ours, { name: 'the web page (intro.html)', address: `${url}page-single/` },
-    { name: 'bare page, one picture at once', address: `${url}bare-first/` },
-    pages.jsDosWebGl, pages.jsDos2d]) {
-    const { times, bytes } = await measureFirstFrame(address);
-    times.sort((a, b) => a - b);
-    console.log(`  ${name.padEnd(32)} ${times[times.length >> 1].toFixed(3)} s   ` +
-                `(${times[0].toFixed(3)}–${times[times.length - 1].toFixed(3)} s; ` +
-                `${bytes} bytes transferred)`);
+  const first = {
+    ours: { name: 'the web page (index.html)', address: `${url}page/`, inTurn: true },
+    single: { name: 'the web page (intro.html)', address: `${url}page-single/`, inTurn: true },
+    bare: { name: 'bare page, one picture at once', address: `${url}bare-first/`, inTurn: true },
+    jsDosWebGl: pages.jsDosWebGl,
+    jsDos2d: pages.jsDos2d,
+  };
+  console.log(`\nFirst frame with bars after navigation, each load in a new browser (the first ` +
+              `3: median of ${firstFrameRounds} loads in turn; js-dos: of ${firstFrameLoads}; ` +
+              'the fastest and slowest in brackets):');
+  const firstPages = Object.values(first);
+  for (const page of firstPages) {
+    page.bytes = (await loadOnce(page.address, true)).bytes;
+    page.times = [];
   }
+  for (let round = 0; round < firstFrameRounds; round++)
+    for (const page of firstPages.filter((page) => page.inTurn))
+      page.times.push((await loadOnce(page.address, false)).firstBarsAt);
+  for (const page of firstPages.filter((page) => !page.inTurn))
+    for (let load = 0; load < firstFrameLoads; load++)
+      page.times.push((await loadOnce(page.address, false)).firstBarsAt);
+  for (const page of firstPages) {
+    const times = [...page.times].sort((a, b) => a - b);
+    page.firstFrame = median(times);
+    console.log(`  ${page.name.padEnd(32)} ${page.firstFrame.toFixed(3)} s   ` +
+                `(${times[0].toFixed(3)}–${times[times.length - 1].toFixed(3)} s; ` +
+                `${page.bytes} bytes transferred)`);
+  }
+  const firstRatio = (page) => (page.firstFrame / first.bare.firstFrame).toFixed(2);
+  console.log(`  intro.html / the bare page: ${firstRatio(first.single)}; ` +
+              `index.html / the bare page: ${firstRatio(first.ours)}`);
+
+  console.log('\nIn one line: ' +
+              `intro.html ${statSync(introHtml).size} bytes, ` +
+              `maker.html ${makerHtml ? statSync(makerHtml).size : '(none)'} bytes, ` +
+              `first frame ${firstRatio(first.single)} x the bare page, ` +
+              `CPU ${ratio(pages.ours, pages.floor)} x the floor`);
 } finally {
   server.close();
   rmSync(root, { recursive: true, force: true });

@@ -10,11 +10,21 @@
 // entries are blacked out at start: the raster bars move by palette writes alone.
 constexpr int16_t ColorRows = 180;
 
-// The program's entry: keeps the Ctrl-Break vector, installs the hook, runs the intro. Its
-// name is plain, for the DOS program's start-up code.
+// The program's entry: the start-up, then the intro. Its name is plain, for the DOS program's
+// start-up code.
 extern "C" [[noreturn]] void StartIntro();
-// The main sequence, from the switch to mode 13h to the program's end.
+// Keeps the Ctrl-Break vector and installs the hook; no key code is pending.
+void StartUp();
+// The main sequence, from the switch to mode 13h to the program's end: PrepareIntro, passes
+// until a key is waiting, EndIntro. A host that cannot block (the web page) calls the same
+// three pieces itself, a few passes at a time.
 [[noreturn]] void RunIntro();
+// From the switch to mode 13h to the frame loop: the screen black, the tables built.
+void PrepareIntro();
+// One pass of the frame loop, its keyboard poll last: true when a key is waiting.
+bool RunPass();
+// Takes the waiting key, switches back to text mode and ends the program with exit code 0.
+[[noreturn]] void EndIntro();
 
 void SetVideoMode(uint8_t mode);
 void SetDacColor(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);

@@ -10,9 +10,13 @@ uint8_t KeyCharacter;  // the key that ended the intro; not used afterwards
 }  // namespace
 
 extern "C" void StartIntro() {
+  StartUp();
+  RunIntro();
+}
+
+void StartUp() {
   ClearPendingKey();
   HookBreak();
-  RunIntro();
 }
 
 // The counted loops run at least once: written as do-while, the compiler stores no second,
@@ -26,7 +30,12 @@ void PaintColorRows() {
   } while (++LoopCounter <= ColorRows);
 }
 
-void RunIntro() {
+// RunIntro's three pieces, which a host may also call one by one. Inlined into RunIntro before
+// anything else sees them, so that the DOS program comes out as from one sequence, byte for
+// byte; GCC warns that a function it must also keep whole might not inline, but these do.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+[[gnu::always_inline]] void PrepareIntro() {
   SetVideoMode(0x13);
   for (LoopCounter = 1; LoopCounter <= ColorRows; ++LoopCounter)
     SetDacColor(uint8_t(LoopCounter), 0, 0, 0);
@@ -36,16 +45,28 @@ void RunIntro() {
   SeedBarPhase();
   LoadGlyphs();
   ScrollPos = 1;
+}
 
-  // The poll comes last: the body runs once even when a key was typed ahead.
-  do {
-    UpdateBars();
-    ShiftScrollBand();
-    DrawScrollColumn(ScrollPos);
-    AdvanceScrollPos();
-  } while (!KeyWaiting());
+[[gnu::always_inline]] bool RunPass() {
+  UpdateBars();
+  ShiftScrollBand();
+  DrawScrollColumn(ScrollPos);
+  AdvanceScrollPos();
+  return KeyWaiting();
+}
 
+[[gnu::always_inline]] void EndIntro() {
   KeyCharacter = ReadKey();
   SetVideoMode(0x03);
   EndProgram(0);
+}
+
+#pragma GCC diagnostic pop
+
+void RunIntro() {
+  PrepareIntro();
+  // The poll comes last: the body runs once even when a key was typed ahead.
+  while (!RunPass()) {
+  }
+  EndIntro();
 }

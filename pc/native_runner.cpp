@@ -20,17 +20,21 @@ NativeRunner& NativeRunner::NoneRunning() {
 }
 
 void NativeRunner::Run(const std::function<void()>& program) {
+  if (!RunPiece(program)) throw RunFault("the program returned without ending through DOS");
+}
+
+bool NativeRunner::RunPiece(const std::function<void()>& piece) {
   if (running_) throw RunFault("a program is already running on the emulated PC");
   running_ = this;
   struct Release {
     ~Release() { running_ = nullptr; }
   } release;
   try {
-    program();
+    piece();
   } catch (const ProgramEnded&) {
-    return;
+    return true;
   }
-  throw RunFault("the program returned without ending through DOS");
+  return false;
 }
 
 uint32_t NativeRunner::RoutineVector(void (*routine)()) {

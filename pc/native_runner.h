@@ -15,6 +15,14 @@
 
 namespace pc {
 
+// A program built for the host in pieces, for a host that cannot block and runs it a piece
+// at a time (RunPiece): its start, its passes, its end.
+struct SteppedProgram {
+  void (*start)();  // up to its first pass
+  bool (*pass)();   // one pass: true when it was the last
+  void (*end)();    // from there to its end through DOS
+};
+
 class NativeRunner {
  public:
   explicit NativeRunner(Machine& machine) : machine_(machine) {}
@@ -22,6 +30,10 @@ class NativeRunner {
   // Runs `program` until it ends through int 21h function 4Ch; a RunFault ends it early and
   // propagates. Only one runner runs at a time.
   void Run(const std::function<void()>& program);
+  // Runs one piece of a program that a host runs a piece at a time (its start, one of its
+  // passes, its end), on the routines registered so far: true when the program ended in it,
+  // false when the piece returned.
+  bool RunPiece(const std::function<void()>& piece);
 
   // The runner whose program is running, for the host back end.
   static NativeRunner& current() { return running_ ? *running_ : NoneRunning(); }

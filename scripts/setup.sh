@@ -1,7 +1,8 @@
 # Installs the Debian packages a command needs, where they are missing, and configures and
 # builds the build folder. Sourced by ./run and ./test, which say what they need:
 #   install_missing PACKAGE...   apt-get install of those not yet installed
-#   install_npm_packages         the browser tests' npm packages, as package-lock.json pins them
+#   install_npm_packages         the npm packages of the page's build (terser) and of the browser
+#                                tests, as package-lock.json pins them
 #   configure_build              cmake, with what is installed now
 #   build TARGET...              cmake --build of those targets (none: everything)
 
@@ -14,7 +15,8 @@ window_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev lib
 dos_packages=(dosbox)
 # The web page: emscripten builds it and node (emscripten's own) runs its tools and the
 # static server. Where a node of another origin is already installed, its npm comes with it.
-web_packages=(emscripten)
+# zopfli packs the self-contained page a little smaller (zlib does it without).
+web_packages=(emscripten zopfli)
 command -v node >/dev/null || web_packages+=(nodejs npm)
 # The tests and benchmarks: GoogleTest and Google Benchmark, a display of their own for the
 # window's tests, DOSBox for its smoke test, and Chromium for the browser tests.
@@ -37,7 +39,7 @@ install_missing() {
 
 install_npm_packages() {
   if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-    echo "Installing the browser tests' npm packages"
+    echo "Installing the npm packages of the web page's build and tests"
     npm ci --no-audit --no-fund --loglevel=error >/dev/null
   fi
 }

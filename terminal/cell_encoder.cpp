@@ -1,5 +1,7 @@
 #include "terminal/cell_encoder.h"
 
+#include <charconv>
+#include <string_view>
 #include <vector>
 
 namespace terminal {
@@ -25,21 +27,11 @@ void AppendGlyph(uint8_t glyph, Charset charset, std::string& out) {
   out += last;
 }
 
-void AppendForeground(int color, ColorCount colors, std::string& out) {
-  if (colors == ColorCount::k256)
-    out += "38;5;" + std::to_string(color);
-  else
-    out += std::to_string(color < 8 ? 30 + color : 90 + color - 8);
-}
-
-void AppendBackground(int color, ColorCount colors, std::string& out) {
-  if (colors == ColorCount::k256)
-    out += "48;5;" + std::to_string(color);
-  else
-    out += std::to_string(40 + color);
-}
-
 }  // namespace
+
+BrightForeground BrightForegroundFor(Charset charset) {
+  return charset == Charset::kCp437 ? BrightForeground::kBold : BrightForeground::kAixterm;
+}
 
 CellEncoder::CellEncoder(Style style, int first_row, int last_row)
     : style_(style),
@@ -49,7 +41,7 @@ CellEncoder::CellEncoder(Style style, int first_row, int last_row)
 
 void CellEncoder::ForgetCursorAndColors() {
   cursor_row_ = cursor_column_ = -1;
-  foreground_ = background_ = -1;
+  set_ = {};
 }
 
 int CellEncoder::Nearest(uint32_t rgb) {
@@ -74,7 +66,49 @@ CellEncoder::Shown CellEncoder::ShownOf(const HalfBlocks& cell) {
   return {int16_t(top), int16_t(bottom)};
 }
 
-CellEncoder::Drawn CellEncoder::DrawnOf(const Shown& cell) const {
+void CellEncoder::AppendColorChange(const Drawn& cell, Set& set, std::string& out) const {
+  const size_t start = out.size();
+  const auto add = [&](std::string_view prefix, int number) {
+    out += out.size() == start ? "\x1b[" : ";";
+    out += prefix;
+    char digits[3];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+  };
+  const bool k256 = style_.colors == ColorCount::k256;
+  const bool bold = !k256 && style_.bright == BrightForeground::kBold;
+  int background = cell.background;
+  if (cell.foreground >= 0 && bold) {
+    const bool bright = cell.foreground >= 8;
+    if (!bright && set.bold != 0) {
+      // Only a reset turns bold off; it takes the background too, so that goes again.
+      add("", 0);
+      if (background < 0) background = set.background;
+      set = {-1, -1, 0};
+    } else if (bright && set.bold != 1) {
+      add("", 1);
+      set.bold = 1;
+      if (set.foreground >= 0) set.foreground |= 8;  // bold brightens the colour set
+    }
+  }
+  if (cell.foreground >= 0 && cell.foreground != set.foreground) {
+    const int color = cell.foreground;
+    if (k256)
+      add("38;5;", color);
+    else
+      add("", color < 8 || bold ? 30 + color % 8 : 90 + color - 8);
+    set.foreground = color;
+  }
+  if (background >= 0 && background != set.background) {
+    if (k256)
+      add("48;5;", background);
+    else
+      add("", 40 + background);
+    set.background = background;
+  }
+  if (out.size() != start) out += 'm';
+}
+
+CellEncoder::Drawn CellEncoder::DrawnOf(const Shown& cell) {
   Drawn ways[2];
   int count = 0;
   if (cell.top == cell.bottom) {
@@ -84,11 +118,15 @@ CellEncoder::Drawn CellEncoder::DrawnOf(const Shown& cell) const {
     if (CanBeBackground(cell.bottom)) ways[count++] = {kUpperHalf, cell.top, cell.bottom};
     if (CanBeBackground(cell.top)) ways[count++] = {kLowerHalf, cell.bottom, cell.top};
   }
-  const auto changes = [this](const Drawn& way) {
-    return int(way.foreground >= 0 && way.foreground != foreground_) +
-           int(way.background >= 0 && way.background != background_);
+  const auto bytes = [this](const Drawn& way) {
+    Set set = set_;
+    scratch_.clear();
+    AppendColorChange(way, set, scratch_);
+    return scratch_.size();
   };
-  return count == 2 && changes(ways[1]) < changes(ways[0]) ? ways[1] : ways[0];
+  if (count == 1) return ways[0];
+  const size_t first = bytes(ways[0]);
+  return first > 0 && bytes(ways[1]) < first ? ways[1] : ways[0];
 }
 
 void CellEncoder::MoveTo(int row, int column, std::string& out) {
@@ -107,17 +145,7 @@ void CellEncoder::MoveTo(int row, int column, std::string& out) {
 
 void CellEncoder::Write(const Shown& shown, std::string& out) {
   const Drawn cell = DrawnOf(shown);
-  const bool set_foreground = cell.foreground >= 0 && cell.foreground != foreground_;
-  const bool set_background = cell.background >= 0 && cell.background != background_;
-  if (set_foreground || set_background) {
-    out += "\x1b[";
-    if (set_foreground) AppendForeground(cell.foreground, style_.colors, out);
-    if (set_foreground && set_background) out += ';';
-    if (set_background) AppendBackground(cell.background, style_.colors, out);
-    out += 'm';
-    if (set_foreground) foreground_ = cell.foreground;
-    if (set_background) background_ = cell.background;
-  }
+  AppendColorChange(cell, set_, out);
   AppendGlyph(cell.glyph, style_.charset, out);
   // Without wrapping, the last column keeps the cursor; whether it stays on the cell or past
   // it differs between terminals, so it is not known.
@@ -160,15 +188,15 @@ void CellEncoder::Encode(const CellPicture& cells, std::string& out) {
       const int gap = cursor_row_ == row && cursor_column_ >= 0 ? column - cursor_column_ : -1;
       if (gap > 0 && gap <= kLongestGapRewritten) {
         std::string rewritten;
-        const int foreground = foreground_, background = background_;
+        const Set set = set_;
         const int cursor = cursor_column_;
         for (int c = cursor; c < column; ++c) Write(shown[c], rewritten);
         std::string moved;
-        foreground_ = foreground, background_ = background;
+        set_ = set;
         cursor_row_ = row, cursor_column_ = cursor;
         MoveTo(row, column, moved);
         if (rewritten.size() <= moved.size()) {
-          foreground_ = foreground, background_ = background;
+          set_ = set;
           cursor_row_ = row, cursor_column_ = cursor;
           for (int c = cursor; c < column; ++c) Write(shown[c], out);
         } else {

@@ -9,7 +9,8 @@ namespace terminal {
 
 PaletteEncoder::PaletteEncoder(CellEncoder::Style style)
     : style_(style),
-      below_bars_({ColorCount::k16, style.charset, style.repeat}, kBarRows, kRows - 1) {}
+      below_bars_({ColorCount::k16, style.charset, style.repeat, style.bright}, kBarRows,
+                  kRows - 1) {}
 
 void PaletteEncoder::PaintBarCells(std::string& out) {
   const std::string upper_half = style_.charset == Charset::kCp437 ? "\xDF" : "\xE2\x96\x80";

@@ -5,15 +5,16 @@ namespace terminal {
 namespace {
 
 std::variant<PaletteEncoder, CellEncoder> EncoderFor(const StreamStyle& style) {
+  const BrightForeground bright = BrightForegroundFor(style.charset);
   switch (style.tier) {
     case Tier::kPalette:
-      return PaletteEncoder({ColorCount::k16, style.charset, style.repeat});
+      return PaletteEncoder({ColorCount::k16, style.charset, style.repeat, bright});
     case Tier::kCells256:
-      return CellEncoder({ColorCount::k256, style.charset, style.repeat});
+      return CellEncoder({ColorCount::k256, style.charset, style.repeat, bright});
     case Tier::kCells16:
       break;
   }
-  return CellEncoder({ColorCount::k16, style.charset, style.repeat});
+  return CellEncoder({ColorCount::k16, style.charset, style.repeat, bright});
 }
 
 }  // namespace

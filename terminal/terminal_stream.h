@@ -22,8 +22,8 @@ std::string_view NameOf(Tier tier);
 
 struct StreamStyle {
   Tier tier = Tier::kPalette;
-  Charset charset = Charset::kCp437;
-  bool repeat = false;  // the terminal has REP (CSI n b) for the glyphs of `charset`
+  Charset charset = Charset::kCp437;  // and with it, how a bright foreground goes
+  bool repeat = false;                // the terminal has REP (CSI n b) for the glyphs of `charset`
 };
 
 // CSI ?7l, CSI ?25l, SGR 0, CSI 2J, CSI H.

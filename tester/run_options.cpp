@@ -4,6 +4,7 @@
 
 #include "message/message_rules.h"
 #include "pc/keys.h"
+#include "tester/option_values.h"
 #include "util/json_string.h"
 #include "util/option_table.h"
 
@@ -19,11 +20,11 @@ using Words = std::vector<std::string>;
 // F:FILE, the file written after pass F, into `field`.
 Field PassFiles(std::vector<PassFile> Options::*field) {
   return {[field](const util::OptionValue& value, Options& options) -> std::string {
-            const auto parsed = value.NumberAndRest(util::kLargestIntOption);
-            if (const auto* error = std::get_if<std::string>(&parsed)) return *error;
-            const auto& [pass, path] = std::get<std::pair<uint64_t, std::string>>(parsed);
-            (options.*field).push_back({int(pass), path});
-            return "";
+            PassFile file;
+            std::string error = PassAndRestInto(value.option.name, value.option.form, value.text,
+                                                file.pass, 1, file.path);
+            if (error.empty()) (options.*field).push_back(file);
+            return error;
           },
           [field](const util::Option&, const Options& options) {
             Words values;
@@ -33,15 +34,12 @@ Field PassFiles(std::vector<PassFile> Options::*field) {
           }};
 }
 
-// F:KEY, a key by its name (pc/keys.h) just before the poll of pass F.
+// F:KEY, a key by its name (pc/keys.h) just before the poll of pass F, as the page reads it too.
 std::string ReadKey(const util::OptionValue& value, Options& options) {
-  const auto parsed = value.NumberAndRest(util::kLargestIntOption);
-  if (const auto* error = std::get_if<std::string>(&parsed)) return *error;
-  const auto& [pass, name] = std::get<std::pair<uint64_t, std::string>>(parsed);
-  const auto entry = pc::KeyByName(name);
-  if (!entry) return "--key: unknown key " + util::Quoted(name) + "; use " + pc::KeyNamesHelp();
-  options.keys.push_back({int(pass), *entry});
-  return "";
+  ScheduledKey key;
+  std::string error = ScheduledKeyInto(value.option.name, value.option.form, value.text, key);
+  if (error.empty()) options.keys.push_back(key);
+  return error;
 }
 Words WriteKeys(const util::Option&, const Options& options) {
   Words values;
@@ -78,11 +76,11 @@ const std::vector<Row>& Table() {
       {"--key", "F:KEY",
        "KEY enters the BIOS buffer just before the poll of pass F (0: before\nthe start); KEY is "
        "KEYS; repeatable",
-       Field{ReadKey, WriteKeys}, util::OptionRule{.range = "0..", .repeatable = true}},
+       Field{ReadKey, WriteKeys}, util::OptionRule{.repeatable = true}},
       {"--break", "F", "Ctrl-Break arrives during pass F, before its poll",
        util::Into(&Options::break_pass), util::OptionRule{.range = "1.."}},
       {"--dump", "F:FILE", "after pass F, write frame memory (64,000 bytes) and the DAC (768)",
-       PassFiles(&Options::dumps), util::OptionRule{.range = "1..", .repeatable = true}},
+       PassFiles(&Options::dumps), util::OptionRule{.repeatable = true}},
       {"--png", "F:FILE", "the picture scanned out right after pass F", PassFiles(&Options::pngs),
        util::OptionRule{.range = "1..", .repeatable = true}},
       {"--trace", "FILE", "every port write: pass, port and value in hex, one a line",
@@ -203,7 +201,7 @@ std::variant<Options, std::string> Checked(Options options, const util::GivenOpt
 
 // Fills the help's "KEYS" with the key table's names, wrapped as the help's lines are.
 std::string HelpOf(const Row& row) {
-  std::string help = util::HelpOf(row);
+  std::string help = util::HelpOf(row, row.rule);
   if (const size_t at = help.find("KEYS"); at != std::string::npos)
     help.replace(at, 4, pc::KeyNamesHelp());
   return help;

@@ -17,9 +17,11 @@ constexpr int kPollsToEmptyTheBuffer = int(pc::KeyboardBuffer::kCapacity) + 1;
 
 // The host of a scenario that wants pictures: the scan-out goes into one picture, which is
 // handed over, once a frame has been scanned, for each pass that awaits it.
-class PictureHost : public pc::Host {
+}  // namespace
+
+class ScenarioRun::Pictures : public pc::Host {
  public:
-  PictureHost(const Scenario& scenario, pc::Machine& machine)
+  Pictures(const Scenario& scenario, pc::Machine& machine)
       : scenario_(scenario), machine_(machine) {}
 
   // The picture scanned out next is that of `pass` too.
@@ -51,10 +53,10 @@ class PictureHost : public pc::Host {
 
 // Follows the program's passes and does at each what the scenario asks: its keys, its
 // Ctrl-Break, its dumps, its pictures and the end of the run.
-class ScenarioObserver : public pc::MachineObserver {
+class ScenarioRun::Observer : public pc::MachineObserver {
  public:
-  ScenarioObserver(const Scenario& scenario, pc::Machine& machine, ScenarioResult& result,
-                   PictureHost& pictures)
+  Observer(const Scenario& scenario, pc::Machine& machine, ScenarioResult& result,
+           Pictures& pictures)
       : scenario_(scenario), machine_(machine), result_(result), pictures_(pictures) {}
 
   void PortWritten(uint16_t port, uint8_t value) override {
@@ -113,7 +115,7 @@ class ScenarioObserver : public pc::MachineObserver {
   const Scenario& scenario_;
   pc::Machine& machine_;
   ScenarioResult& result_;
-  PictureHost& pictures_;
+  Pictures& pictures_;
   PassCounter passes_;
   int polls_after_key_ = 0;
   bool break_delivered_ = false;
@@ -121,28 +123,37 @@ class ScenarioObserver : public pc::MachineObserver {
   std::vector<pc::KeyEntry> keys_after_break_;
 };
 
-}  // namespace
+ScenarioRun::ScenarioRun(const Scenario& scenario, pc::Machine& machine)
+    : machine_(machine),
+      pictures_(std::make_unique<Pictures>(scenario, machine)),
+      observer_(std::make_unique<Observer>(scenario, machine, result_, *pictures_)) {
+  for (const ScheduledKey& key : scenario.keys)
+    if (key.pass == 0) machine.PressKey(key.entry);
+  attachment_ = std::make_unique<pc::HostAttachment>(
+      machine, scenario.wants_picture ? pictures_.get() : nullptr, observer_.get());
+}
+
+ScenarioRun::~ScenarioRun() = default;
+
+ScenarioResult ScenarioRun::Finish() {
+  pictures_->FinishPictures();
+  attachment_.reset();
+  ScenarioResult result = std::move(result_);
+  result.exit_code = machine_.exit_code();
+  result.ended = EndOf(result.exit_code, observer_->key_taken(), observer_->ctrl_break_seen());
+  result.video_mode = machine_.video_mode();
+  result.keys_left.assign(machine_.keyboard().entries().begin(),
+                          machine_.keyboard().entries().end());
+  result.teletype = machine_.teletype();
+  result.teletype_left_out = machine_.teletype_left_out();
+  return result;
+}
 
 ScenarioResult RunScenario(const Scenario& scenario, pc::Machine& machine,
                            const std::function<void()>& program) {
-  ScenarioResult result;
-  PictureHost pictures(scenario, machine);
-  ScenarioObserver observer(scenario, machine, result, pictures);
-  for (const ScheduledKey& key : scenario.keys)
-    if (key.pass == 0) machine.PressKey(key.entry);
-  const pc::HostAttachment attachment(machine, scenario.wants_picture ? &pictures : nullptr,
-                                      &observer);
-
+  ScenarioRun run(scenario, machine);
   program();
-
-  pictures.FinishPictures();
-  result.exit_code = machine.exit_code();
-  result.ended = EndOf(result.exit_code, observer.key_taken(), observer.ctrl_break_seen());
-  result.video_mode = machine.video_mode();
-  result.keys_left.assign(machine.keyboard().entries().begin(), machine.keyboard().entries().end());
-  result.teletype = machine.teletype();
-  result.teletype_left_out = machine.teletype_left_out();
-  return result;
+  return run.Finish();
 }
 
 std::string EndOf(std::optional<uint8_t> exit_code, bool key_taken, bool ctrl_break_seen) {

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "pc/host_attachment.h"
 #include "pc/keyboard_buffer.h"
 #include "pc/machine.h"
 #include "pc/picture.h"
@@ -72,6 +74,28 @@ struct ScenarioResult {
 // Runs `program` (a runner's Run on `machine`) under the scenario. Faults propagate.
 ScenarioResult RunScenario(const Scenario& scenario, pc::Machine& machine,
                            const std::function<void()>& program);
+
+// The same for a program that its host runs a piece at a time (the web page): the scenario
+// follows `machine` from construction, its keys for before the start typed, until Finish,
+// which the host calls once the program has ended or been stopped. `scenario` must outlive it.
+class ScenarioRun {
+ public:
+  ScenarioRun(const Scenario& scenario, pc::Machine& machine);
+  ~ScenarioRun();
+  ScenarioRun(const ScenarioRun&) = delete;
+  ScenarioRun& operator=(const ScenarioRun&) = delete;
+
+  ScenarioResult Finish();
+
+ private:
+  class Observer;
+  class Pictures;
+  pc::Machine& machine_;
+  ScenarioResult result_;
+  std::unique_ptr<Pictures> pictures_;
+  std::unique_ptr<Observer> observer_;
+  std::unique_ptr<pc::HostAttachment> attachment_;
+};
 
 Dump TakeDump(const pc::Machine& machine);
 

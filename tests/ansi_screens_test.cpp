@@ -2,6 +2,8 @@
 // terminal reads alike, the layout for names long and short, and the pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "ansi_screens/ansi_encoding.h"
@@ -9,6 +11,8 @@
 #include "ansi_screens/sauce.h"
 #include "ansi_screens/terminal_picture.h"
 #include "maker/board_screens.h"
+#include "terminal/cell_encoder.h"
+#include "terminal/colors.h"
 #include "tester/png_file.h"
 
 namespace {
@@ -250,6 +254,85 @@ TEST(Ansimation, SendsAPictureOnlyOnceTheLineHasCaughtUp) {
   paced.Add(Plain(0x0000AA), 0);
   paced.Add(Plain(0xFFFFFF), 0);
   EXPECT_EQ(paced.Finish(), at_once.Finish());
+}
+
+// The parameters of every SGR in `bytes`, in order.
+std::vector<int> SgrParameters(const std::string& bytes) {
+  std::vector<int> parameters;
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+       at = bytes.find("\x1b[", at + 1)) {
+    const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || bytes[end] != 'm') continue;
+    std::size_t from = at + 2;
+    for (std::size_t semicolon; from <= end; from = semicolon + 1) {
+      semicolon = std::min(bytes.find(';', from), end);
+      parameters.push_back(semicolon == from ? 0 : std::stoi(bytes.substr(from, semicolon - from)));
+    }
+  }
+  return parameters;
+}
+
+// The two colours a played cell shows, in SGR's order (the encoder's), top first.
+std::pair<int, int> HalvesShown(const Cell& cell) {
+  constexpr int kSgrOfVga[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  const int fg = kSgrOfVga[cell.foreground], bg = kSgrOfVga[cell.background];
+  switch (cell.character) {
+    case ansi_screens::cp437::kUpperHalf:
+      return {fg, bg};
+    case ansi_screens::cp437::kLowerHalf:
+      return {bg, fg};
+    case ansi_screens::cp437::kFullBlock:
+      return {fg, fg};
+    default:
+      return {bg, bg};
+  }
+}
+
+// The cells tier of the terminal front end, as the project's own ANSI-BBS terminal plays it:
+// frame after frame in which some of the bars' half-rows and of the scroll band's pixels take
+// any of the 16 colours, in both forms of a bright foreground. After each frame every cell
+// shows its colours (two bright halves that differ: the lower one dark), which holds only if
+// the encoder knows what bold and its reset left set.
+TEST(CellColours, EveryFrameShowsInEitherFormOfBrightForeground) {
+  using terminal::BrightForeground;
+  for (const BrightForeground form : {BrightForeground::kBold, BrightForeground::kAixterm}) {
+    SCOPED_TRACE(form == BrightForeground::kBold ? "bold" : "aixterm");
+    terminal::CellEncoder encoder(
+        {terminal::ColorCount::k16, terminal::Charset::kCp437, false, form}, 0,
+        terminal::kRows - 2);
+    std::mt19937 random(33);
+    const auto colour = [&] { return terminal::kTextModeColors[random() % 16]; };
+    pc::Picture picture = Plain(0xFFFF55);  // at first bright, before bold is set
+    std::string bytes = "\x1b[0m\x1b[2J\x1b[H";
+    for (int frame = 0; frame < 40; ++frame) {
+      if (frame > 0) {
+        for (int half_row = 0; half_row < 2 * terminal::kBarRows; ++half_row)
+          if (random() % 4 == 0)
+            std::fill_n(picture.rgb.begin() + half_row * terminal::kRowsAHalfRow * picture.width,
+                        terminal::kRowsAHalfRow * picture.width, colour());
+        for (int y = terminal::kBandTop; y < terminal::kBandTop + 2 * terminal::kBandRows; ++y)
+          for (int x = terminal::kBandLeft; x < picture.width; ++x)
+            if (random() % 3 == 0) picture.rgb[std::size_t(y * picture.width + x)] = colour();
+      }
+      const terminal::CellPicture cells = terminal::CellsOf(picture);
+      encoder.Encode(cells, bytes);
+      const auto played = ansi_screens::PlayFile(bytes);
+      ASSERT_EQ(played.warnings, std::vector<std::string>());
+      for (int row = 0; row < terminal::kRows - 1; ++row)
+        for (int column = 0; column < terminal::kColumns; ++column) {
+          const terminal::HalfBlocks& cell = terminal::CellAt(cells, row, column);
+          const int top = terminal::NearestColor(cell.top, terminal::ColorCount::k16);
+          int bottom = terminal::NearestColor(cell.bottom, terminal::ColorCount::k16);
+          if (top != bottom && top >= 8 && bottom >= 8) bottom -= 8;
+          ASSERT_EQ(HalvesShown(played.screen.at(row, column)), std::make_pair(top, bottom))
+              << "frame " << frame << ", cell " << row << "," << column;
+        }
+    }
+    const std::vector<int> parameters = SgrParameters(bytes);
+    const bool aixterm = std::ranges::any_of(parameters, [](int p) { return p >= 90; });
+    EXPECT_EQ(aixterm, form == BrightForeground::kAixterm);
+    EXPECT_EQ(std::ranges::count(parameters, 1) > 0, form == BrightForeground::kBold);
+  }
 }
 
 }  // namespace

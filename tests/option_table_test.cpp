@@ -12,7 +12,7 @@ namespace {
 
 const util::Option kTable[] = {
     {"--output", "DIR", "the folder"},
-    {"--key", "KEY", "a key; repeatable", util::OptionRule{.repeatable = true}},
+    {"--key", "KEY", "a key; repeatable", true},
     {"--quiet", nullptr, "say nothing"},
 };
 
@@ -30,7 +30,11 @@ const std::vector<util::OptionRow<Taken>>& Noting() {
   static const std::vector<util::OptionRow<Taken>> table = [&] {
     std::vector<util::OptionRow<Taken>> rows;
     for (const util::Option& option : kTable)
-      rows.push_back({option.name, option.form, option.help, {note}, option.rule});
+      rows.push_back({option.name,
+                      option.form,
+                      option.help,
+                      {note},
+                      util::OptionRule{.repeatable = option.repeatable}});
     return rows;
   }();
   return table;
@@ -205,7 +209,7 @@ TEST(OptionTableTest, HelpShowsTheRowsRangeAndDefault) {
       "  --scale K   enlarged K times, 1..16 (default 1)\n"
       "  --fps N     frames a second\n";
   EXPECT_EQ(util::OptionsHelp(SettingsTable(), 14).substr(0, lines.size()), lines);
-  EXPECT_EQ(util::HelpOf(SettingsTable()[3]), "one of palette, 256 or 16");
+  EXPECT_EQ(util::HelpOf(SettingsTable()[3], SettingsTable()[3].rule), "one of palette, 256 or 16");
 }
 
 }  // namespace

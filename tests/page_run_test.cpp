@@ -1,7 +1,7 @@
-// The web page's run (apps/web/page_run.h) on the host, with a page of the test's own: live on
-// a device slower than the PC, the run is behind the wall and never waits for it, and still
-// puts its frames on the canvas and hands the browser its thread now and then, as on a device
-// that keeps up; a page that kept the thread would stall the tab, keys and all.
+// The web page's run (apps/web/page_run.h) on the host, with a page of the test's own that
+// calls it at each of its animation frames, as the browser does: however slow the device and
+// however long the script, no frame keeps the thread for long, since a page that kept it
+// would stall the tab, keys and all; and a live run still puts its frames on the canvas.
 #include "apps/web/page_run.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "apps/web/page_bridge.h"
+#include "intro/intro.h"
 #include "tests/fixtures/retrace_waiter.h"
 
 namespace {
@@ -19,8 +20,9 @@ using WallClock = std::chrono::steady_clock;
 
 // What the page saw of the run.
 struct PageSeen {
-  std::vector<WallClock::time_point> thread_handed_back;
   int pictures = 0;
+  bool lit_pixel_shown = false;  // anything but black
+  int passes = 0;
   std::vector<std::string> errors;
 } seen;
 
@@ -31,11 +33,16 @@ constexpr auto kDisplayFrame = std::chrono::microseconds(16'667);
 
 namespace web {
 
-void ShowPicture(const uint32_t*, int, int, int, int) {
+void ShowPicture(const uint32_t* rgba, int width, int height, int, int) {
   ++seen.pictures;
+  const uint32_t black = pc::kRgbaBytes.FromRgb(0);
+  seen.lit_pixel_shown |= std::any_of(rgba, rgba + size_t(width) * size_t(height),
+                                      [black](uint32_t pixel) { return pixel != black; });
 }
 void ReportRunStarted() {}
-void ReportState(int, int, int, const char*) {}
+void ReportState(int passes, int, int, const char*) {
+  seen.passes = passes;
+}
 void ReportEnd(int, const char*) {}
 void ReportError(const char* message, bool) {
   seen.errors.push_back(message);
@@ -49,18 +56,31 @@ std::vector<std::pair<std::string, std::string>> AddressParameters() {
 double WallMilliseconds() {
   return std::chrono::duration<double, std::milli>(WallClock::now().time_since_epoch()).count();
 }
-void AwaitAnimationFrame() {
-  const auto now = WallClock::now();
-  seen.thread_handed_back.push_back(now);
-  std::this_thread::sleep_until(now - now.time_since_epoch() % kDisplayFrame + kDisplayFrame);
-}
-void AwaitRestart() {}
 
 }  // namespace web
 
 namespace {
 
-TEST(PageRunTest, ALiveRunShowsItsFramesAndLetsThePageBreatheWhetherItKeepsUpOrNot) {
+struct FramesSeen {
+  int frames = 0;
+  WallClock::duration longest{};
+};
+
+// Calls the run at each animation frame until it ends, or for `most_frames`.
+FramesSeen RunFrames(web::PageRun& run, int most_frames) {
+  FramesSeen frames;
+  for (bool going = true; going && frames.frames < most_frames; ++frames.frames) {
+    const auto start = WallClock::now();
+    going = run.Frame();
+    frames.longest = std::max(frames.longest, WallClock::now() - start);
+    std::this_thread::sleep_until(start - start.time_since_epoch() % kDisplayFrame + kDisplayFrame);
+  }
+  return frames;
+}
+
+constexpr auto kLongestHold = std::chrono::milliseconds(50);
+
+TEST(PageRunTest, ALiveRunShowsItsFramesAndHandsTheThreadBackWhetherItKeepsUpOrNot) {
   struct Device {
     const char* name;
     int frame_cost_ms;
@@ -71,24 +91,52 @@ TEST(PageRunTest, ALiveRunShowsItsFramesAndLetsThePageBreatheWhetherItKeepsUpOrN
     SCOPED_TRACE(device.name);
     seen = {};
     retrace_waiter_frame_cost_ms = device.frame_cost_ms;
-    const auto start = WallClock::now();
-    web::PageRun(std::nullopt, RetraceWaiter).Run();
-    const auto end = WallClock::now();
+    web::PageRun run(std::nullopt, kSteppedRetraceWaiter);
+    const FramesSeen frames = RunFrames(run, 1000);
     EXPECT_EQ(seen.errors, std::vector<std::string>{});
     // The 70 frames, each brighter than the last, reach the canvas as they are due: most of
-    // them, however slow the device.
+    // them, however slow the device; a fast one takes about a second for them, as the PC.
     EXPECT_GE(seen.pictures, 35);
-    // The thread goes back to the browser at least every few of the device's frames.
-    std::vector<WallClock::time_point> moments = {start};
-    moments.insert(moments.end(), seen.thread_handed_back.begin(), seen.thread_handed_back.end());
-    moments.push_back(end);
-    WallClock::duration longest{};
-    for (size_t i = 1; i < moments.size(); ++i)
-      longest = std::max(longest, moments[i] - moments[i - 1]);
-    EXPECT_LT(longest, std::chrono::milliseconds(150))
-        << "held for " << std::chrono::duration<double, std::milli>(longest).count() << " ms";
+    if (device.frame_cost_ms == 0) {
+      EXPECT_GE(frames.frames, 55);
+    }
+    EXPECT_LT(frames.longest, kLongestHold)
+        << "held for " << std::chrono::duration<double, std::milli>(frames.longest).count()
+        << " ms";
   }
   retrace_waiter_frame_cost_ms = 0;
+}
+
+const pc::SteppedProgram kIntro = {[] {
+                                     StartUp();
+                                     PrepareIntro();
+                                   },
+                                   RunPass, EndIntro};
+
+// The first pass's bars are scanned out while the second waits for the retrace: the page runs
+// both at once rather than show a black screen for a frame.
+TEST(PageRunTest, ALiveRunShowsTheFirstPassesBarsInItsFirstFrame) {
+  seen = {};
+  web::PageRun run(std::nullopt, kIntro);
+  EXPECT_TRUE(run.Frame());
+  EXPECT_EQ(seen.pictures, 1);
+  EXPECT_TRUE(seen.lit_pixel_shown);
+  EXPECT_EQ(seen.passes, 2);
+}
+
+TEST(PageRunTest, AScriptedRunGoesAsFastAsItMayButHandsTheThreadBackEachFrame) {
+  seen = {};
+  tester::Scenario script;
+  script.last_pass = 100'000;
+  web::PageRun run(script, kIntro);
+  const FramesSeen frames = RunFrames(run, 20);
+  EXPECT_EQ(frames.frames, 20);  // still going
+  EXPECT_EQ(seen.errors, std::vector<std::string>{});
+  // Far more than a pass a frame, and a picture each frame.
+  EXPECT_GT(seen.passes, 20 * 4);
+  EXPECT_GE(seen.pictures, 20);
+  EXPECT_LT(frames.longest, kLongestHold)
+      << "held for " << std::chrono::duration<double, std::milli>(frames.longest).count() << " ms";
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ std::string TakesNot(std::string_view name, std::string_view form, std::string_v
 }
 
 std::string GivenOptions::Note(const Option& option) {
-  if (!option.rule.repeatable && std::count(given_.begin(), given_.end(), &option))
+  if (!option.repeatable && std::count(given_.begin(), given_.end(), &option))
     return GivenTwice(option.name);
   given_.push_back(&option);
   return "";
@@ -157,42 +157,31 @@ void Replace(std::string& text, std::string_view what, std::string_view with) {
 
 }  // namespace
 
-std::string HelpOf(const Option& option) {
+std::string HelpOf(const Option& option, const OptionRule& rule) {
   std::string help = option.help ? option.help : "";
-  if (option.rule.range)
-    Replace(help, "{range}",
-            NumberRange(option.rule.range, 0) ? option.rule.range : WordsOf(option.rule.range));
-  if (option.rule.fallback) Replace(help, "{default}", option.rule.fallback);
+  if (rule.range)
+    Replace(help, "{range}", NumberRange(rule.range, 0) ? rule.range : WordsOf(rule.range));
+  if (rule.fallback) Replace(help, "{default}", rule.fallback);
   return help;
 }
 
 std::string OptionsHelp(std::span<const Option> table, std::size_t column) {
   std::string help;
-  for (const Option& option : table) help += OptionHelp(option, HelpOf(option), column);
+  for (const Option& option : table)
+    help += OptionHelp(option, option.help ? option.help : "", column);
   return help;
 }
 
 std::variant<uint64_t, std::string> OptionValue::Number(const std::string& digits,
                                                         uint64_t largest) const {
-  const auto [lowest, highest] = *NumberRange(option.rule.range, largest);
+  const auto [lowest, highest] = *NumberRange(rule.range, largest);
   return WholeNumber(option.name, digits, lowest, highest, largest);
 }
 
-std::variant<std::pair<uint64_t, std::string>, std::string> OptionValue::NumberAndRest(
-    uint64_t largest) const {
-  const size_t colon = text.find(':');
-  if (colon == std::string::npos || colon + 1 == text.size())
-    return TakesNot(option.name, option.form, text);
-  const auto number = Number(text.substr(0, colon), largest);
-  if (const auto* error = std::get_if<std::string>(&number)) return *error;
-  return std::pair(std::get<uint64_t>(number), text.substr(colon + 1));
-}
-
-std::string RuleError(const Option& option, const std::string& text) {
-  if (option.rule.filled && text.empty()) return NeedsValue(option.name);
-  const char* range = option.rule.range;
-  if (option.form && range && !NumberRange(range, 0) && !IsOneOf(range, text))
-    return TakesNot(option.name, WordsOf(range), text);
+std::string RuleError(const Option& option, const OptionRule& rule, const std::string& text) {
+  if (rule.filled && text.empty()) return NeedsValue(option.name);
+  if (option.form && rule.range && !NumberRange(rule.range, 0) && !IsOneOf(rule.range, text))
+    return TakesNot(option.name, WordsOf(rule.range), text);
   return "";
 }
 

@@ -19,7 +19,18 @@
 
 namespace util {
 
-// What an option's value may be, and what it is when the option is not given.
+struct Option {
+  const char* name;  // "--output"
+  const char* form;  // of its value, as --help shows it: "DIR"; nullptr for a switch
+  // Its text in --help, where a line feed starts a line of its own; nullptr where the tool's
+  // usage tells of its options in words of its own.
+  const char* help;
+  bool repeatable = false;  // false: given twice, it is a mistake
+};
+
+// What an option's value may be, and what it is when the option is not given: a row of a
+// tool's table (OptionRow) has one, and its help's {range} and {default} stand for them
+// ("1..16", "on, off or auto"; "1").
 struct OptionRule {
   // A number's range, "1..16" (lowest..highest) or "1.." (no more than its field holds), or
   // the words the value is one of, "on|off|auto"; nullptr: any value.
@@ -27,18 +38,8 @@ struct OptionRule {
   // The value its field takes before the command line is read, as the command line gives it;
   // nullptr: the field's own.
   const char* fallback = nullptr;
-  bool repeatable = false;  // false: given twice, it is a mistake
+  bool repeatable = false;  // as Option's
   bool filled = false;      // true: an empty value is none (NeedsValue)
-};
-
-struct Option {
-  const char* name;  // "--output"
-  const char* form;  // of its value, as --help shows it: "DIR"; nullptr for a switch
-  // Its text in --help, where a line feed starts a line of its own and {range} and {default}
-  // stand for the rule's ("1..16", "on, off or auto"; "1"); nullptr where the tool's usage
-  // tells of its options in words of its own.
-  const char* help;
-  OptionRule rule = {};
 };
 
 // The one wording of each mistake.
@@ -85,14 +86,15 @@ std::variant<uint64_t, std::string> WholeNumber(std::string_view name, const std
 // wrapped at kHelpWidth and at its own line feeds.
 inline constexpr std::size_t kHelpWidth = 96;
 std::string OptionHelp(const Option& option, std::string_view help, std::size_t column);
-// Its help with {range} and {default} filled in.
-std::string HelpOf(const Option& option);
-// Those of every option in `table`, their help as HelpOf gives it.
+// Those of every option in `table`.
 std::string OptionsHelp(std::span<const Option> table, std::size_t column);
+// Its help with {range} and {default} filled in from `rule`.
+std::string HelpOf(const Option& option, const OptionRule& rule);
+// The lines of every row of a tool's table, their help as HelpOf gives it.
 template <class Row>
 std::string OptionsHelp(const std::vector<Row>& table, std::size_t column) {
   std::string help;
-  for (const Option& option : table) help += OptionHelp(option, HelpOf(option), column);
+  for (const Row& row : table) help += OptionHelp(row, HelpOf(row, row.rule), column);
   return help;
 }
 
@@ -103,13 +105,12 @@ inline constexpr uint64_t kLargestIntOption = 100'000'000;
 // An option's value as its field reads it.
 struct OptionValue {
   const Option& option;
+  const OptionRule& rule;
   const std::string& text;
 
   // `digits` (the value, or a part of it) as a whole number in the option's range, none
   // larger than `largest`; or what is wrong.
   std::variant<uint64_t, std::string> Number(const std::string& digits, uint64_t largest) const;
-  // "F:REST" with REST not empty: F as Number gives it, and REST.
-  std::variant<std::pair<uint64_t, std::string>, std::string> NumberAndRest(uint64_t largest) const;
 };
 
 // Where a tool's option goes in what the tool reads its command line into (Target): how its
@@ -137,7 +138,7 @@ struct NumberOf<std::optional<Number>> {
 
 // The field that `get` gives of a target (a member pointer, or a function that gives the field
 // of a target, const or not), read by its type: a bool is set when given (a switch, or an
-// option whose range is its one value); an int or
+// option whose one value is its form, "4:3"); an int or
 // a uint64_t a whole number in the option's range; a string the value itself; an optional
 // one of these, set when given; a vector of strings each value in turn.
 template <class Target, class Get>
@@ -169,7 +170,7 @@ OptionField<Target> Into(Get get) {
       return from;
     } else if constexpr (std::is_same_v<Field, bool>) {
       if (!from) return {};
-      return {option.form ? option.rule.range : ""};
+      return {option.form ? option.form : ""};
     } else if constexpr (std::is_same_v<Field, std::string>) {
       return {from};
     } else if constexpr (std::is_same_v<Field, std::optional<std::string>>) {
@@ -199,19 +200,20 @@ template <class Target>
 struct OptionRow : Option {
   OptionRow(const char* name, const char* form, const char* help, OptionField<Target> field,
             OptionRule rule = {})
-      : Option{name, form, help, rule}, field(std::move(field)) {}
+      : Option{name, form, help, rule.repeatable}, rule(rule), field(std::move(field)) {}
+  OptionRule rule;
   OptionField<Target> field;
 };
 
-// What is wrong with `text` as a value of `option` by its rule (empty where it must be filled,
+// What is wrong with `text` as a value of `option` by `rule` (empty where it must be filled,
 // not one of its words), or "".
-std::string RuleError(const Option& option, const std::string& text);
+std::string RuleError(const Option& option, const OptionRule& rule, const std::string& text);
 
 // Reads `text` into `target` as `row` takes it.
 template <class Target>
 std::string ReadRow(const OptionRow<Target>& row, const std::string& text, Target& target) {
-  if (std::string error = RuleError(row, text); !error.empty()) return error;
-  return row.field.read({row, text}, target);
+  if (std::string error = RuleError(row, row.rule, text); !error.empty()) return error;
+  return row.field.read({row, row.rule, text}, target);
 }
 
 // Each option's default (its rule's fallback) read into `target`.

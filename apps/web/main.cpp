@@ -1,25 +1,46 @@
 // The intro on a web page: it takes the page's own message, when the page has one, and of its
-// address's parameters (page/page.js) intro-run's options for a scripted run
-// (tester/run_options.h), and nothing else; it runs the intro again each time the user asks.
+// address's parameters (page/page.js) those of a scripted run (address_script.h), and nothing
+// else. page.js calls web_frame at each animation frame while a run goes on, and
+// web_run_again when the user asks for the intro again.
 #include <emscripten/emscripten.h>
 
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "apps/web/address_script.h"
 #include "apps/web/new_message.h"
 #include "apps/web/page_bridge.h"
 #include "apps/web/page_run.h"
 #include "intro/intro.h"
 #include "intro/native_message.h"
 #include "message/message_rules.h"
-#include "tester/run_options.h"
 #include "util/json_string.h"
 
 namespace {
 
 // The page writes a key's `code` and `key`, each ended by a zero byte, here.
 char key_text[64];
+
+// The intro in its pieces: the start-up and the preparation, its passes, its end.
+constexpr pc::SteppedProgram kIntro = {
+    .start =
+        [] {
+          StartUp();
+          PrepareIntro();
+        },
+    .pass = RunPass,
+    .end = EndIntro,
+};
+
+// With none of the address's scripted options the run is live.
+std::optional<tester::Scenario> script;
+std::optional<web::PageRun> run;
+
+void StartRun() {
+  web::TakeNewMessage();
+  run.reset();
+  run.emplace(script, kIntro);
+}
 
 }  // namespace
 
@@ -48,6 +69,24 @@ EMSCRIPTEN_KEEPALIVE int web_key_down(int ctrl, int alt) {
   return 0;
 }
 
+// One animation frame of the run: 1 while it goes on, 0 once it has ended.
+EMSCRIPTEN_KEEPALIVE int web_frame() {
+  if (!run) return 0;
+  if (run->Frame()) return 1;
+  // A new message from the maker page runs the intro again at once.
+  if (!web::TakeNewMessage()) return 0;
+  StartRun();
+  return 1;
+}
+
+// The user asks for the intro again, once it has ended: 1 when it runs again, 0 when the
+// page cannot run it (its message or its address is wrong).
+EMSCRIPTEN_KEEPALIVE int web_run_again() {
+  if (!run) return 0;
+  StartRun();
+  return 1;
+}
+
 }  // extern "C"
 
 int main() {
@@ -60,25 +99,18 @@ int main() {
     native_intro::UseMessageInNativeIntro(*message);
   }
   web::UsePageColors();
-  const auto parsed = tester::ParseAddressOptions(web::AddressParameters());
+  auto parsed = web::AddressScript(web::AddressParameters());
   if (const auto* message = std::get_if<std::string>(&parsed)) {
     // The characters that would not show as themselves (a zero byte, a line feed, U+202E...) as
     // \u0000, \u000a, \u202e..., so that the message shows the value as the address gave it.
     const std::string visible = util::Escaped(*message, util::kShownEscapes);
     web::ReportError(("The address asks for a run the page cannot make: " + visible +
-                      ". It takes " + tester::AddressOptionsHelp() + ", as intro-run's options.")
+                      ". It takes " + web::kAddressScriptForms + ", as intro-run's options.")
                          .c_str(),
                      false);
     return 0;
   }
-  // With none of those options the run is live.
-  std::optional<tester::Scenario> script;
-  if (const auto& options = std::get<std::optional<tester::Options>>(parsed))
-    script = tester::ScriptOf(*options);
-  for (;;) {
-    web::TakeNewMessage();
-    web::PageRun(script, StartIntro).Run();
-    // A new message from the maker page runs the intro again at once.
-    if (!web::TakeNewMessage()) web::AwaitRestart();
-  }
+  script = std::move(std::get<std::optional<tester::Scenario>>(parsed));
+  StartRun();
+  return 0;
 }

@@ -51,7 +51,7 @@ void UsePageColors() {
 extern "C" {
 
 // Runs the intro again with `message` (UTF-8, `message_size` bytes, whole), which the rules
-// take: a live run stops at once.
+// take: a live run stops at its next animation frame and runs again with it.
 EMSCRIPTEN_KEEPALIVE void web_use_message(const char* message, int message_size) {
   new_message = std::string(message, size_t(message_size));
   web::PageRun::StopLiveRun();

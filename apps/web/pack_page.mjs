@@ -4,7 +4,11 @@
 //     intro.wasm, for any static web server;
 //   - one self-contained intro.html with all of it inside: the page as it is, intro.js and
 //     intro.wasm compressed (gzip, which the browser inflates with DecompressionStream) and
-//     written as base64;
+//     written as base64, which no web space's character set can change;
+// intro.js is the page's own loader (page/loader.js), put together from what emscripten's
+// script (INTRO_JS) gives the wasm; the page's scripts are minified (terser) and its style
+// freed of comments and spaces; gzip is zopfli's where Debian's zopfli is installed, zlib's
+// best otherwise.
 //   - with MAKER_HTML, the maker's page, self-contained too, also in the static folder: the
 //     intro's page with the maker's module (MAKER_JS, MAKER_WASM) packed beside the intro's.
 //
@@ -12,9 +16,18 @@
 //                      [MAKER_HTML MAKER_JS MAKER_WASM]
 //
 // Each file is written whole or not at all.
-import { copyFileSync, mkdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync }
+  from 'node:fs';
+import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import { gzipSync } from 'node:zlib';
+
+// terser comes from npm (package-lock.json), which ./test and ./run install.
+const { minify } = await import('terser').catch(() => {
+  console.error('pack_page: terser is not installed: run npm ci in the source folder');
+  process.exit(1);
+});
 
 const [pageDir, boardName, introJs, introWasm, siteDir, introHtml, makerHtml, makerJs,
        makerWasm] = process.argv.slice(2);
@@ -41,9 +54,98 @@ const htmlText = (text) => text.replace(/[&<>"']/g, (c) =>
 // A script inside the page must not end its element early.
 const inlineScript = (code) => `<script>\n${code.replace(/<\/script/gi, '<\\/script')}</script>`;
 
+// A script minified, the first line of its opening comment kept: it says which script it is.
+const minified = async (code) => (await minify(code, {
+  ecma: 2020, compress: { passes: 2 }, format: { comments: (_, comment) => comment.pos === 0 },
+})).code;
+// The page's style: comments and the spaces around its punctuation dropped (it has no strings).
+const minifiedCss = (css) => css.replace(/\/\*[^]*?\*\//g, '').replace(/\s+/g, ' ')
+  .replace(/\s*([{}:;,>])\s*/g, '$1').replace(/;}/g, '}').trim();
+
+// The source of function `name` in emscripten's (minified) script, to its closing brace; its
+// body is ours (an EM_JS function), with no brace in a string.
+function functionSource(glue, name) {
+  const start = glue.indexOf(`function ${name}(`);
+  if (start < 0) throw new Error(`emscripten's script has no function ${name}`);
+  let depth = 0;
+  for (let i = glue.indexOf('{', start); i < glue.length; i++) {
+    if (glue[i] === '{') depth++;
+    else if (glue[i] === '}' && --depth === 0) return glue.slice(start, i + 1);
+  }
+  throw new Error(`emscripten's function ${name} does not end`);
+}
+
+// What page/loader.js provides itself, of what the wasm imports; its EM_JS functions (named
+// Js...) come from emscripten's script as they are.
+const loaderOwnImports = ['_abort', '_clock_gettime', '_emscripten_get_now', '_emscripten_resize_heap'];
+
+// intro.js: the loader, with what emscripten's script `glue` gives the wasm `wasmBytes`. The
+// build stops here when the two no longer match what the loader knows.
+function loaderOf(glue, wasmBytes) {
+  const mismatch = (what) => new Error(`the page's loader (page/loader.js) does not match ` +
+                                       `emscripten's intro.js: ${what}`);
+  const library = glue.match(/var asmLibraryArg=\{([^}]*)\}/);
+  if (!library) throw mismatch('it has no asmLibraryArg');
+  const imported = [...library[1].matchAll(/"(\w+)":(\w+)/g)].map(([, short, name]) => [short, name]);
+  const emJs = [];
+  for (const [, name] of imported) {
+    if (/^Js[A-Z]/.test(name)) emJs.push(functionSource(glue, name));
+    else if (!loaderOwnImports.includes(name)) throw mismatch(`the wasm imports ${name}`);
+  }
+  const module = new WebAssembly.Module(wasmBytes);
+  const wasmImports = WebAssembly.Module.imports(module);
+  const importModules = [...new Set(wasmImports.map((entry) => entry.module))];
+  const shortNames = imported.map(([short]) => short).sort().join();
+  if (importModules.length !== 1 || wasmImports.map((entry) => entry.name).sort().join() !== shortNames)
+    throw mismatch(`the wasm imports ${wasmImports.map((entry) => `${entry.module}.${entry.name}`)}`);
+
+  const memory = glue.match(/wasmMemory=Module\["asm"\]\["(\w+)"\]/)?.[1];
+  const table = glue.match(/wasmTable=Module\["asm"\]\["(\w+)"\]/)?.[1];
+  const exported = [...glue.matchAll(/Module\["(\w+)"\]=Module\["asm"\]\["(\w+)"\]/g)]
+    .map(([, name, short]) => [name, short]);
+  const names = exported.map(([name]) => name);
+  for (const needed of ['___wasm_call_ctors', '_main'])
+    if (!names.includes(needed)) throw mismatch(`the wasm exports no ${needed}`);
+  const known = new Set([memory, table, ...exported.map(([, short]) => short)]);
+  const unknown = WebAssembly.Module.exports(module).filter((entry) => !known.has(entry.name));
+  if (!memory || unknown.length) throw mismatch(`the wasm exports ${unknown.map((entry) => entry.name)}`);
+  // Emscripten's start-up: its constructors, then main, and nothing else.
+  const initialisers = [...glue.matchAll(/addOnInit\(([^)]*)\)|__AT(?:INIT|PRERUN|MAIN)__\.push\(/g)]
+    .map(([, what]) => what).filter((what) => what !== 'cb');
+  if (initialisers.join() !== 'Module["asm"]["' + exported.find(([name]) => name === '___wasm_call_ctors')[1] + '"]')
+    throw mismatch(`it runs ${initialisers} at start-up`);
+
+  const put = (code, marker, replacement) => {
+    if (!code.includes(marker)) throw new Error(`page/loader.js must hold ${marker}`);
+    return code.replaceAll(marker, () => replacement);
+  };
+  // Its comments name the places too.
+  let loader = read(join(pageDir, 'loader.js')).replace(/^\s*\/\/.*\n/gm, '');
+  loader = put(loader, 'EM_JS_FUNCTIONS;', emJs.join('\n'));
+  loader = put(loader, 'IMPORTS', `{${JSON.stringify(importModules[0])}: {` +
+               imported.map(([short, name]) => `${short}: ${name}`).join(', ') + '}}');
+  loader = put(loader, 'EXPORTS', JSON.stringify(exported));
+  loader = put(loader, 'MEMORY', JSON.stringify(memory));
+  return loader;
+}
+
+// zopfli's gzip, some per cent smaller than zlib's, where it is installed.
+function gzip(bytes) {
+  const scratch = mkdtempSync(join(tmpdir(), 'pack-page-'));
+  try {
+    const file = join(scratch, 'file');
+    writeFileSync(file, bytes);
+    return execFileSync('zopfli', ['--gzip', '-c', file], { maxBuffer: 1 << 26 });
+  } catch (error) {
+    if (error.code !== 'ENOENT') throw error;
+    return gzipSync(bytes, { level: 9 });
+  } finally {
+    rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
 // The self-contained page inflates its wasm, for the page's script to compile as it comes, and
-// then its script once the page has been read (after the page's script, which looks for
-// introWasmResponse and sets up what intro.js calls).
+// its intro.js, which runs once the page's script has set up what it calls.
 const unpacker = `(() => {
   // The browser's own base64 decoder where it has one: a loop in script takes milliseconds.
   const decode = (text) => {
@@ -56,16 +158,13 @@ const unpacker = `(() => {
   // Straight from memory: a Blob's stream would be read through the browser's blob store.
   const inflate = (id) => new Response(decode(document.getElementById(id).textContent)).body
     .pipeThrough(new DecompressionStream('gzip'));
-  // intro.js runs once the page's own scripts have set up what it calls: the page may come in
-  // parts, and the browser runs the scripts of one before the next has arrived.
-  const parsed = new Promise((resolve) => {
-    if (document.readyState === 'loading') addEventListener('DOMContentLoaded', resolve);
-    else resolve();
-  });
+  // intro.js runs once page.js has set up what it calls (page.js says so as it ends): the page
+  // may come in parts, and the browser runs the scripts of one before the next has arrived.
+  const pageScriptRan = new Promise((resolve) => { window.introPageScriptRan = resolve; });
   try {
     window.introWasmResponse =
       new Response(inflate('intro-wasm'), { headers: { 'Content-Type': 'application/wasm' } });
-    Promise.all([new Response(inflate('intro-js')).text(), parsed]).then(([code]) => {
+    Promise.all([new Response(inflate('intro-js')).text(), pageScriptRan]).then(([code]) => {
       const script = document.createElement('script');
       script.textContent = code;
       document.body.append(script);
@@ -75,7 +174,7 @@ const unpacker = `(() => {
   }
 })();`;
 
-const base64Gzip = (bytes) => gzipSync(bytes, { level: 9 }).toString('base64');
+const base64Gzip = (bytes) => gzip(bytes).toString('base64');
 // A packed file as the page holds it; the maker page finds these elements by this form.
 const packedText = (id, text) =>
   `<script id="${id}" type="application/octet-stream">${text}</script>\n`;
@@ -116,43 +215,46 @@ const makerHead = (html) => html
            `$1${makerDescription}`);
 
 try {
+  const inlineUnpacker = await minified(unpacker);
   let page = named(read(join(pageDir, 'index.html')), boardName);
   page = put(page, '<link rel="stylesheet" href="page.css">',
-             `<style>\n${read(join(pageDir, 'page.css'))}</style>`);
+             `<style>${minifiedCss(read(join(pageDir, 'page.css')))}</style>`);
   const wasmScript = '<script src="wasm.js"></script>';
   const pageScript = '<script src="page.js"></script>';
-  const introScript = '<script src="intro.js"></script>';
+  const introScriptTag = '<script src="intro.js"></script>';
   // The browser starts fetching the wasm as soon as it sees this, before it has run a script.
   const preload =
     '<link rel="preload" href="intro.wasm" as="fetch" type="application/wasm" crossorigin>\n';
-  const inlineWasm = inlineScript(read(join(pageDir, 'wasm.js')));
-  const inlinePage = inlineScript(read(join(pageDir, 'page.js')));
+  const inlineWasm = inlineScript(await minified(read(join(pageDir, 'wasm.js'))));
+  const inlinePage = inlineScript(await minified(read(join(pageDir, 'page.js'))));
+  const introScript = await minified(loaderOf(read(introJs), readFileSync(introWasm)));
 
   // The static page: its scripts inside it (the wasm's in its head), intro.js beside it.
   const staticPage = put(put(page, wasmScript, inlineWasm), pageScript, inlinePage);
-  put(staticPage, introScript, '');  // it must load intro.js, once
+  put(staticPage, introScriptTag, '');  // it must load intro.js, once
 
-  // A self-contained page: where page.js was, the packed files, the unpacker, the wasm's script,
-  // page.js and `scripts`; in its head no script and no preload, and no script loads intro.js.
+  // A self-contained page: in its head, where the wasm's script was, the packed files, the
+  // unpacker and the wasm's script, so that the wasm is on its way before the body is read;
+  // no preload; where page.js was, page.js and `scripts`; no script loads intro.js.
   const selfContainedOf = (from, packedFiles, scripts = '') => {
-    let made = put(put(from, preload, ''), wasmScript + '\n', '');
-    made = put(made, pageScript, packedFiles + inlineScript(unpacker) + '\n' + inlineWasm + '\n' +
-               inlinePage + scripts);
-    return put(made, introScript + '\n', '');
+    let made = put(from, preload, '');
+    made = put(made, wasmScript, packedFiles + inlineScript(inlineUnpacker) + '\n' + inlineWasm);
+    made = put(made, pageScript, inlinePage + scripts);
+    return put(made, introScriptTag + '\n', '');
   };
   const wasmText = base64Gzip(readFileSync(introWasm));
-  const jsText = base64Gzip(readFileSync(introJs));
+  const jsText = base64Gzip(Buffer.from(introScript));
   const selfContained =
     selfContainedOf(page, packedText('intro-wasm', wasmText) + packedText('intro-js', jsText));
 
   // Its budget, as a sysop's web space takes it.
-  const introBudget = 96 * 1024;
+  const introBudget = 64 * 1024;
   if (Buffer.byteLength(selfContained) > introBudget)
     throw new Error(`intro.html is ${Buffer.byteLength(selfContained)} bytes, over its budget ` +
                     `of ${introBudget}`);
 
   mkdirSync(siteDir, { recursive: true });
-  copyWhole(introJs, join(siteDir, 'intro.js'));
+  writeWhole(join(siteDir, 'intro.js'), introScript);
   copyWhole(introWasm, join(siteDir, 'intro.wasm'));
   writeWhole(join(siteDir, 'index.html'), staticPage);
   writeWhole(introHtml, selfContained);
@@ -170,10 +272,10 @@ try {
       packedText('intro-page', base64Gzip(Buffer.from(shell))) +
       packedText('maker-wasm', base64Gzip(readFileSync(makerWasm))) +
       packedText('maker-js', base64Gzip(readFileSync(makerJs))),
-      '\n' + inlineScript(read(join(pageDir, 'maker.js'))));
-    // Its budget, as a sysop's web space and a mail attachment take it: 176 KB since it lays
-    // out the board's logon screen too (the same C++ as intro-maker's, about 10 KB of the page).
-    const makerBudget = 176 * 1024;
+      '\n' + inlineScript(await minified(read(join(pageDir, 'maker.js')))));
+    // Its budget, as a sysop's web space and a mail attachment take it; 128 KB while it carries
+    // the board's logon screen's C++ and emscripten's own loader for the maker's module.
+    const makerBudget = 128 * 1024;
     if (Buffer.byteLength(maker) > makerBudget)
       throw new Error(`maker.html is ${Buffer.byteLength(maker)} bytes, over its budget of ` +
                       `${makerBudget}`);

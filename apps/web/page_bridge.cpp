@@ -27,8 +27,6 @@ EM_JS(int, JsTextBytes, (int index, int part, char* buffer, int size), {
   HEAPU8.set(bytes.subarray(0, size), buffer);
   return bytes.length;
 });
-EM_ASYNC_JS(void, JsAwaitAnimationFrame, (), { await new Promise(requestAnimationFrame); });
-EM_ASYNC_JS(void, JsAwaitRestart, (), { await new Promise(Module.awaitRestart); });
 
 namespace web {
 
@@ -65,12 +63,6 @@ std::vector<std::pair<std::string, std::string>> AddressParameters() {
 }
 double WallMilliseconds() {
   return emscripten_get_now();
-}
-void AwaitAnimationFrame() {
-  JsAwaitAnimationFrame();
-}
-void AwaitRestart() {
-  JsAwaitRestart();
 }
 
 }  // namespace web

@@ -1,7 +1,6 @@
-// The C++ side's door to the page (page/page.js): what the running intro tells the page, and
-// the two waits that hand control back to the browser. Under ASYNCIFY a wait unwinds the
-// whole C++ call stack into the browser's event loop and rewinds it when the wait is over, so
-// the intro's blocking frame loop runs unchanged.
+// The C++ side's door to the page (page/page.js): what the running intro tells the page. The
+// page calls in (main.cpp) at each animation frame and when the user asks for the intro again;
+// nothing here waits.
 #pragma once
 
 #include <cstdint>
@@ -38,9 +37,5 @@ std::vector<std::pair<std::string, std::string>> AddressParameters();
 
 // The browser's clock, in milliseconds.
 double WallMilliseconds();
-// Sleeps until the browser's next animation frame.
-void AwaitAnimationFrame();
-// Sleeps until the user asks for the intro again.
-void AwaitRestart();
 
 }  // namespace web

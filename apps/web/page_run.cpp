@@ -1,38 +1,112 @@
 #include "apps/web/page_run.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "apps/web/dom_keys.h"
 #include "apps/web/page_bridge.h"
 #include "pc/fault.h"
 #include "pc/host_attachment.h"
-#include "pc/native_runner.h"
 
 namespace web {
 
-namespace {
-
-// The longest a run keeps the browser's thread: then it shows where it is and lets the page
-// breathe (paint, take keys), whether it is scripted or live and behind the wall.
-constexpr double kLongestHoldMs = 30;
-
-}  // namespace
-
-PageRun::PageRun(std::optional<tester::Scenario> script, void (*program)())
-    : script_(std::move(script)), program_(program) {}
-
-void PageRun::RunProgram() {
-  pc::NativeRunner(machine_).Run(program_);
+PageRun::PageRun(std::optional<tester::Scenario> script, pc::SteppedProgram program)
+    : script_(std::move(script)), program_(program) {
+  ReportRunStarted();
+  if (script_) {
+    // A scripted run goes as fast as it can: it shows a picture each animation frame, and
+    // its last.
+    script_->wants_picture = [](int) { return true; };
+    script_->picture_taken = [this](int pass, const pc::Picture& frame) {
+      PictureTaken(pass, frame);
+    };
+    scenario_run_ = std::make_unique<tester::ScenarioRun>(*script_, machine_);
+  } else {
+    attachment_ = std::make_unique<pc::HostAttachment>(machine_, this, this);
+    // The page's keys go to this run for as long as it runs.
+    live_run_ = this;
+  }
 }
 
-void PageRun::Run() {
-  ReportRunStarted();
-  tester::ScenarioResult result;
+PageRun::~PageRun() {
+  if (live_run_ == this) live_run_ = nullptr;
+}
+
+bool PageRun::Frame() {
+  if (stage_ == Stage::kOver) return false;
+  const double began = WallMilliseconds();
   try {
-    result = script_ ? RunScripted() : RunLive();
+    if (stop_requested_) {
+      Finish();
+      return false;
+    }
+    for (int passes_run = 0; stage_ != Stage::kOver;) {
+      if (stage_ == Stage::kPasses && !PassDue(passes_run++, began)) break;
+      if (RunNextPiece()) Finish();
+    }
   } catch (const pc::RunFault& fault) {
+    stage_ = Stage::kOver;
+    scenario_run_.reset();
+    attachment_.reset();
+    live_run_ = nullptr;
     ReportError((std::string("The run failed: ") + fault.what()).c_str(), true);
-    return;
+    return false;
+  }
+  if (stage_ == Stage::kOver) return false;
+  ShowLatest();
+  ReportRunning();
+  keep_next_picture_ = true;
+  if (std::exchange(first_frame_, false)) pacer_.Lead(machine_.clock().Now());
+  return true;
+}
+
+bool PageRun::RunNextPiece() {
+  switch (stage_) {
+    case Stage::kStart:
+      stage_ = Stage::kPasses;
+      return runner_.RunPiece(program_.start);
+    case Stage::kPasses: {
+      bool last = false;
+      const bool ended = runner_.RunPiece([&] { last = program_.pass(); });
+      ++passes_done_;
+      if (last) stage_ = Stage::kEnd;
+      return ended;
+    }
+    case Stage::kEnd:
+      if (!runner_.RunPiece(program_.end))
+        throw pc::RunFault("the program returned without ending through DOS");
+      return true;
+    case Stage::kOver:
+      break;
+  }
+  return true;
+}
+
+// The first pass of a frame always runs; then a scripted run goes on for as long as it may
+// keep the thread, and a live one while the wall has caught up with the emulated clock (in
+// its first frame, until the first pass's picture is in).
+bool PageRun::PassDue(int passes_run, double began) {
+  if (passes_run > 0 && WallMilliseconds() - began >= kLongestHoldMs) return false;
+  if (script_) return true;
+  if (passes_run >= kMostPassesAFrame) return false;
+  if (first_frame_) return !first_picture_scanned_;
+  return pacer_.Lead(machine_.clock().Now()) <= 0;
+}
+
+void PageRun::Finish() {
+  stage_ = Stage::kOver;
+  tester::ScenarioResult result;
+  if (scenario_run_) {
+    result = scenario_run_->Finish();
+    scenario_run_.reset();
+  } else {
+    attachment_.reset();
+    live_run_ = nullptr;
+    result.exit_code = machine_.exit_code();
+    result.ended = tester::EndOf(result.exit_code, pass_counter_.key_taken(), ctrl_break_seen_);
+    result.passes = passes_;
+    result.video_mode = machine_.video_mode();
+    result.teletype = machine_.teletype();
   }
   passes_ = result.passes;
   // A run stopped by ?frames shows the picture of its last pass, as intro-run --png gives it;
@@ -42,34 +116,6 @@ void PageRun::Run() {
   ReportState(passes_, result.video_mode, result.exit_code ? *result.exit_code : -1,
               result.ended.c_str());
   if (result.exit_code) ReportEnd(*result.exit_code, result.teletype.c_str());
-}
-
-tester::ScenarioResult PageRun::RunLive() {
-  const pc::HostAttachment attachment(machine_, this, this);
-  // The page's keys go to this run for as long as it runs.
-  struct LiveRun {
-    explicit LiveRun(PageRun* run) { live_run_ = run; }
-    ~LiveRun() { live_run_ = nullptr; }
-  } live_run{this};
-  last_yield_ = WallMilliseconds();
-  RunProgram();
-  tester::ScenarioResult result;
-  result.exit_code = machine_.exit_code();
-  result.ended = tester::EndOf(result.exit_code, pass_counter_.key_taken(), ctrl_break_seen_);
-  result.passes = passes_;
-  result.video_mode = machine_.video_mode();
-  result.teletype = machine_.teletype();
-  return result;
-}
-
-tester::ScenarioResult PageRun::RunScripted() {
-  tester::Scenario scenario = *script_;
-  scenario.wants_picture = [](int) { return true; };
-  scenario.picture_taken = [this](int pass, const pc::Picture& frame) {
-    PictureTaken(pass, frame);
-  };
-  last_yield_ = WallMilliseconds();
-  return tester::RunScenario(scenario, machine_, [this] { RunProgram(); });
 }
 
 void PageRun::ServiceCalled(uint8_t number, const pc::Registers& regs) {
@@ -90,39 +136,18 @@ uint32_t* PageRun::ScreenBuffer(int width, int height) {
 // The rows changed since the canvas was last drawn on: the browser then composites no more
 // than the band from the first of them to the last.
 void PageRun::FrameScanned(const pc::ScannedFrame& frame) {
+  if (passes_done_ > 0) first_picture_scanned_ = true;
   const std::vector<int>& rows = *frame.changed_rows;
   if (rows.empty()) return;
   changed_from_ = std::min(changed_from_, rows.front());
   changed_to_ = std::max(changed_to_, rows.back() + 1);
 }
 
-// Until the wall clock reaches the emulated clock, the page waits for animation frames.
-void PageRun::WaitForWall(pc::Nanoseconds) {
-  Yield();
-}
-
-// Each frame, due or late, goes on the canvas, which the browser paints when it next has the
-// thread. A run behind the wall never waits for it, so it hands the thread back here.
-void PageRun::FrameDue() {
-  ShowLatest();
-  ReportRunning();
-  if (WallMilliseconds() - last_yield_ >= kLongestHoldMs) Yield();
-}
-
-void PageRun::Yield() {
-  AwaitAnimationFrame();
-  last_yield_ = WallMilliseconds();
-}
-
 void PageRun::PictureTaken(int pass, const pc::Picture& frame) {
   passes_ = pass;
-  // A scripted run goes as fast as it can: it shows a picture now and then, and its last.
-  if (pass == script_->last_pass) return Keep(frame);
-  if (WallMilliseconds() - last_yield_ < kLongestHoldMs) return;
+  if (pass != script_->last_pass && !keep_next_picture_) return;
+  keep_next_picture_ = false;
   Keep(frame);
-  ShowLatest();
-  ReportRunning();
-  Yield();
 }
 
 void PageRun::Keep(const pc::Picture& frame) {
@@ -145,7 +170,7 @@ void PageRun::ReportRunning() {
 }
 
 void PageRun::StopLiveRun() {
-  if (live_run_) live_run_->machine_.RequestStop();
+  if (live_run_) live_run_->stop_requested_ = true;
 }
 
 keyboard::KeyAction::Kind PageRun::KeyDown(std::string_view code, std::string_view key,

@@ -181,5 +181,5 @@ test('the palette tier paints the bars once and then changes palette entries alo
   const text = bytes.toString('latin1');
   assert.equal(text.split('\x1b[38;5;16;48;5;17m').length - 1, 1);
   const afterFirst = text.indexOf('\x1b[21H', text.indexOf('\x1b[18H'));
-  assert.equal(/\x1b\[(1[0-8]|[1-9])[;H]/.test(text.slice(afterFirst)), false, 'no bar row written again');
+  assert.equal(/\x1b\[(1[0-8]|[1-9])(;\d+)?H/.test(text.slice(afterFirst)), false, 'no bar row written again');
 });

@@ -50,11 +50,13 @@ export class TerminalScreen {
   }
 
   // The halves of a cell as the palette indices they show: { top, bottom }, each a palette
-  // index, or 'default' for a default colour.
+  // index, or 'default' for a default colour. Bold shows 30..37 bright, as xterm.js draws them
+  // with its drawBoldTextInBrightColors (on unless turned off).
   halves(row, column) {
     const cell = this.cell(row, column);
     const color = (palette, value, isDefault) => (isDefault ? 'default' : palette ? value : `rgb ${value}`);
-    const fg = color(cell.isFgPalette(), cell.getFgColor(), cell.isFgDefault());
+    let fg = color(cell.isFgPalette(), cell.getFgColor(), cell.isFgDefault());
+    if (cell.isBold() && this.term.options.drawBoldTextInBrightColors && fg < 8) fg += 8;
     const bg = color(cell.isBgPalette(), cell.getBgColor(), cell.isBgDefault());
     switch (cell.getChars()) {
       case '\u2580': return { top: fg, bottom: bg };

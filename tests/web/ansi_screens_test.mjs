@@ -5,7 +5,7 @@
 // Takes INTRO_MAKER and ANSI_CELLS from the environment (CTest sets them).
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test, after } from 'node:test';
@@ -29,16 +29,29 @@ function shownBytes(bytes) {
   return end < 0 ? bytes : bytes.subarray(0, end);
 }
 
-// The screen @xterm/headless shows after `bytes`: rows of [code, foreground, background].
-async function xtermCells(bytes) {
+// The screens @xterm/headless shows as it plays `bytes`, after each of the offsets `ends` (in
+// order): rows of [code, foreground, background]. Bold shows 30..37 bright, as xterm.js draws
+// them while drawBoldTextInBrightColors is on, as it is unless turned off.
+async function xtermScreens(bytes, ends) {
   const terminal = new xterm.Terminal({ cols: 80, rows: 25, allowProposedApi: true });
-  const text = [...shownBytes(bytes)].map((byte) => {
+  assert.equal(terminal.options.drawBoldTextInBrightColors, true);
+  const text = (from, to) => [...bytes.subarray(from, to)].map((byte) => {
     if (byte < 0x80) return String.fromCharCode(byte);
     assert.ok(cp437.has(byte), `byte ${byte} is a character of the screens`);
     return cp437.get(byte);
   }).join('');
-  await new Promise((done) => terminal.write(text, done));
-  const buffer = terminal.buffer.active;
+  const screens = [];
+  let played = 0;
+  for (const end of ends) {
+    await new Promise((done) => terminal.write(text(played, end), done));
+    played = end;
+    screens.push(screenOf(terminal.buffer.active));
+  }
+  terminal.dispose();
+  return screens;
+}
+
+function screenOf(buffer) {
   const rows = [];
   for (let y = 0; y < 25; ++y) {
     const line = buffer.getLine(buffer.viewportY + y);
@@ -59,8 +72,13 @@ async function xtermCells(bytes) {
     }
     rows.push(row);
   }
-  terminal.dispose();
   return rows;
+}
+
+// The screen @xterm/headless shows after the file `bytes`.
+async function xtermCells(bytes) {
+  const shown = shownBytes(bytes);
+  return (await xtermScreens(shown, [shown.length]))[0];
 }
 
 function ownCells(path) {
@@ -126,4 +144,22 @@ test('the ANSImation ends on the logon screen, within its 64 KB', async () => {
   const last = await xtermCells(bytes);
   assert.deepEqual(last, await xtermCells(readFileSync(file('RUSTYMOD.ANS'))));
   assert.deepEqual(last, ownCells(file('RUSTYMOA.ANS')));
+});
+
+test('the ANSImation\'s bright colours are bold with 30..37, and show alike all through', async () => {
+  const file = make('The Rusty Modem', 'RUSTYMOD.ZIP');
+  const shown = shownBytes(readFileSync(file('RUSTYMOA.ANS')));
+  const parameters = [...shown.toString('latin1').matchAll(/\x1b\[([0-9;]*)m/g)]
+    .flatMap(([, list]) => list.split(';').map(Number));
+  assert.deepEqual(parameters.filter((p) => p >= 90), [], 'no SGR 90..97 (nor 100..107)');
+  assert.ok(parameters.includes(1), 'bright foregrounds in bold');
+  // Cut before an escape, a dozen times on the way: each time both terminals show the same.
+  const ends = [];
+  for (let k = 1; k <= 12; ++k) ends.push(shown.indexOf(0x1b, Math.floor((k * shown.length) / 13)));
+  const screens = await xtermScreens(shown, ends);
+  ends.forEach((end, k) => {
+    const prefix = join(scratch, 'prefix.ans');
+    writeFileSync(prefix, shown.subarray(0, end));
+    assert.deepEqual(screens[k], ownCells(prefix), `after byte ${end}`);
+  });
 });

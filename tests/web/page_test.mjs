@@ -175,6 +175,31 @@ describe('the web page', () => {
     }
   });
 
+  // However long the script, the page runs it an animation frame at a time and takes its
+  // events in between: each key and click is handled within 100 ms of being made.
+  test('a long scripted run keeps the page answering keys and clicks', async () => {
+    const { page, errors } = await open(`${site}?frames=100000`, (page) => page.addInitScript(() => {
+      window.delays = [];
+      for (const type of ['keydown', 'mousedown'])
+        addEventListener(type, (event) => window.delays.push(performance.now() - event.timeStamp));
+    }));
+    await passesReach(page, 300);
+    for (let i = 0; i < 5; i++) {
+      await page.keyboard.press('a');
+      await page.mouse.click(20, 20);
+      await page.waitForTimeout(50);
+    }
+    const delays = await page.evaluate(() => window.delays);
+    assert.equal(delays.length, 10);
+    assert.ok(Math.max(...delays) < 100, `delays ${delays.map((delay) => delay.toFixed(0))} ms`);
+    // Still running, as scripted: the keys were no keys of the script.
+    const running = await state(page);
+    assert.deepEqual([running.exitCode, running.ended], [null, null]);
+    assert.ok(running.passes > 300);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   test('a double-click and Alt+Enter switch full screen, and Alt+Enter is no key', async () => {
     const { page } = await open(site);
     await passesReach(page, 2);

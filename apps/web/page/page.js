@@ -50,7 +50,7 @@
   let ready = false;
   let runtimeIsUp;
   window.introRuntime = new Promise((resolve) => { runtimeIsUp = resolve; });
-  let restartWaiter = null;
+  let running = false;
   // And its board's colours and addresses (null: the intro's own colours, no address).
   const board = JSON.parse(document.getElementById('intro-board')?.textContent || 'null');
 
@@ -60,9 +60,11 @@
     // The address's name and value pairs, of which the C++ side takes those that are
     // intro-run's options and leaves the others.
     parameters: [...new URLSearchParams(location.search)],
+    // main() runs right after this, in the same task; the run's first frame right after it.
     onRuntimeInitialized: () => {
       ready = true;
       runtimeIsUp();
+      queueMicrotask(runFrames);
     },
     instantiateWasm(imports, receive) {
       wasmModule.then((module) => module && WebAssembly.instantiate(module, imports)
@@ -98,7 +100,6 @@
     boardName: () => document.querySelector('meta[property="og:title"]')?.content ?? '',
     // Its addresses, as the maker wrote them (maker/intro_page.h), for the end screen.
     boardAddresses: () => board,
-    awaitRestart: (resolve) => { restartWaiter = resolve; },
   };
   if (messageProblem) Module.reportError(messageProblem, false);
 
@@ -119,6 +120,15 @@
     return { message: null, messageProblem: `${cannotRead} ${kind}, not a text in quotes.` };
   }
 
+  // The run goes on an animation frame at a time, the first at once, until it has ended.
+  function runFrames() {
+    running = true;
+    (function frame() {
+      running = Module._web_frame() !== 0;
+      if (running) requestAnimationFrame(frame);
+    })();
+  }
+
   // The picture stays where it is in the wasm memory (which never grows), so one ImageData
   // over it serves every frame until the picture moves or changes its size.
   let image = null;
@@ -136,7 +146,11 @@
     }
     // Only the rows that changed: the browser composites no more than their band again.
     context.putImageData(image, 0, 0, 0, top, width, rows);
-    if (intro.firstFrameAt === null) intro.firstFrameAt = performance.now();
+    if (intro.firstFrameAt === null) {
+      intro.firstFrameAt = performance.now();
+      // After it: focusing lays the page out, which the first frame need not wait for.
+      requestAnimationFrame(takeKeyboard);
+    }
     if (intro.runFirstFrameAt === null) intro.runFirstFrameAt = performance.now();
   }
 
@@ -184,11 +198,9 @@
   }
 
   function restart() {
-    if (!restartWaiter) return false;
-    const resume = restartWaiter;
-    restartWaiter = null;
+    if (!ready || running || !Module._web_run_again()) return false;
     forgetLastRun();
-    resume();
+    runFrames();
     return true;
   }
   again.addEventListener('click', () => {
@@ -244,10 +256,15 @@
   });
   fullScreenButton.addEventListener('click', toggleFullScreen);
 
-  // The page takes the keyboard on load and on a click, so keys reach the intro at once.
+  // The page takes the keyboard with its first frame and on a click, so keys reach the intro
+  // at once.
+  function takeKeyboard() {
+    window.focus();
+    canvas.focus();
+  }
   addEventListener('mousedown', (event) => {
     if (event.target !== again && !event.target.closest?.('form')) canvas.focus();
   });
-  window.focus();
-  canvas.focus();
+  // The self-contained page runs intro.js once this has run (pack_page.mjs).
+  window.introPageScriptRan?.();
 })();
