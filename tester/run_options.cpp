@@ -98,7 +98,7 @@ const std::vector<Row>& Table() {
       {"--aspect", "4:3",
        "--png and --gif pictures as a VGA monitor shows them: 1600 x 1200, each pixel 5 wide and "
        "6 high (not with --scale)",
-       util::Into(&Options::four_by_three), util::OptionRule{.range = "4:3"}},
+       util::Into(&Options::four_by_three)},
       {"--video", "FILE",
        "a video of passes --from to --to, 1600 x 1200, a frame a pass at the CRT's 70.086 Hz; "
        "FILE ends in .mp4 (H.264), .webm (VP9) or .mkv (FFV1, lossless)",
@@ -201,7 +201,7 @@ std::variant<Options, std::string> Checked(Options options, const util::GivenOpt
 
 // Fills the help's "KEYS" with the key table's names, wrapped as the help's lines are.
 std::string HelpOf(const Row& row) {
-  std::string help = util::HelpOf(row, row.rule);
+  std::string help = util::HelpOf(row, Options());
   if (const size_t at = help.find("KEYS"); at != std::string::npos)
     help.replace(at, 4, pc::KeyNamesHelp());
   return help;

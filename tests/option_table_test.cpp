@@ -155,8 +155,7 @@ const std::vector<util::OptionRow<Settings>>& SettingsTable() {
       {"--name", "NAME", "a name", util::Into(&Settings::names),
        util::OptionRule{.repeatable = true}},
       {"--loud", nullptr, "say all", util::Into(&Settings::loud)},
-      {"--aspect", "4:3", "square pixels", util::Into(&Settings::square),
-       util::OptionRule{.range = "4:3"}},
+      {"--aspect", "4:3", "square pixels", util::Into(&Settings::square)},
       {"--help", nullptr, "this text", util::Answer<Settings>()},
   };
   return table;
@@ -209,7 +208,7 @@ TEST(OptionTableTest, HelpShowsTheRowsRangeAndDefault) {
       "  --scale K   enlarged K times, 1..16 (default 1)\n"
       "  --fps N     frames a second\n";
   EXPECT_EQ(util::OptionsHelp(SettingsTable(), 14).substr(0, lines.size()), lines);
-  EXPECT_EQ(util::HelpOf(SettingsTable()[3], SettingsTable()[3].rule), "one of palette, 256 or 16");
+  EXPECT_EQ(util::HelpOf(SettingsTable()[3], Settings()), "one of palette, 256 or 16");
 }
 
 }  // namespace

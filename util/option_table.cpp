@@ -157,11 +157,11 @@ void Replace(std::string& text, std::string_view what, std::string_view with) {
 
 }  // namespace
 
-std::string HelpOf(const Option& option, const OptionRule& rule) {
+std::string HelpOf(const Option& option, const OptionRule& rule, std::string_view fallback) {
   std::string help = option.help ? option.help : "";
   if (rule.range)
     Replace(help, "{range}", NumberRange(rule.range, 0) ? rule.range : WordsOf(rule.range));
-  if (rule.fallback) Replace(help, "{default}", rule.fallback);
+  Replace(help, "{default}", fallback);
   return help;
 }
 

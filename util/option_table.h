@@ -88,15 +88,8 @@ inline constexpr std::size_t kHelpWidth = 96;
 std::string OptionHelp(const Option& option, std::string_view help, std::size_t column);
 // Those of every option in `table`.
 std::string OptionsHelp(std::span<const Option> table, std::size_t column);
-// Its help with {range} and {default} filled in from `rule`.
-std::string HelpOf(const Option& option, const OptionRule& rule);
-// The lines of every row of a tool's table, their help as HelpOf gives it.
-template <class Row>
-std::string OptionsHelp(const std::vector<Row>& table, std::size_t column) {
-  std::string help;
-  for (const Row& row : table) help += OptionHelp(row, HelpOf(row, row.rule), column);
-  return help;
-}
+// Its help with {range} and {default} filled in from `rule` and `fallback`, its default.
+std::string HelpOf(const Option& option, const OptionRule& rule, std::string_view fallback);
 
 // The largest number an option with an int field takes: far more than any count the tools
 // need, so that a figure with too many digits is a mistake rather than an overflow.
@@ -149,6 +142,8 @@ OptionField<Target> Into(Get get) {
     if constexpr (std::is_same_v<Field, std::vector<std::string>>) {
       into.push_back(value.text);
     } else if constexpr (std::is_same_v<Field, bool>) {
+      if (value.option.form && value.text != value.option.form)
+        return TakesNot(value.option.name, value.option.form, value.text);
       into = true;
     } else if constexpr (std::is_same_v<Field, std::string> ||
                          std::is_same_v<Field, std::optional<std::string>>) {
@@ -204,6 +199,27 @@ struct OptionRow : Option {
   OptionRule rule;
   OptionField<Target> field;
 };
+
+// Its help, its {default} the rule's fallback, or else the value that a target of the tool
+// holds before its command line is read (`fresh`), as the row writes it.
+template <class Target>
+std::string HelpOf(const OptionRow<Target>& row, const Target& fresh) {
+  std::vector<std::string> fallback;
+  if (row.rule.fallback)
+    fallback = {row.rule.fallback};
+  else if (row.field.write)
+    fallback = row.field.write(row, fresh);
+  return HelpOf(row, row.rule, fallback.empty() ? "" : fallback.front());
+}
+
+// The lines of every row of a tool's table, their help as HelpOf gives it.
+template <class Target>
+std::string OptionsHelp(const std::vector<OptionRow<Target>>& table, std::size_t column) {
+  const Target fresh{};
+  std::string help;
+  for (const OptionRow<Target>& row : table) help += OptionHelp(row, HelpOf(row, fresh), column);
+  return help;
+}
 
 // What is wrong with `text` as a value of `option` by `rule` (empty where it must be filled,
 // not one of its words), or "".

@@ -81,11 +81,11 @@ const std::vector<Row>& OptionTable() {
          util::Into(&Options::compose)},
         {"--board", "NAME",
          "the board's name, 1 to 30 such characters with no space at either end, for "
-         "FILE_ID.DIZ's first line and the page's title (default: " INTRO_BOARD_NAME ")",
+         "FILE_ID.DIZ's first line and the page's title (default: {default})",
          IntoAd(&maker::BoardAd::board_name)},
         {"--ad-version", "X.Y",
          "the ad's own version on that line: digits, a dot, digits, 4 characters at most "
-         "(default 1.0)",
+         "(default {default})",
          IntoAd(&maker::BoardAd::version)},
     };
     const auto fields = maker::DetailFields();
@@ -102,7 +102,7 @@ const std::vector<Row>& OptionTable() {
              "such characters, no space at either end; the details and these, 9 lines at most",
              IntoAd(&maker::BoardAd::about), util::OptionRule{.repeatable = true}},
             {"--bar-color", "COLOUR", bar_color_help.c_str(), IntoAd(&maker::BoardAd::bar_color)},
-            {"--text-color", "COLOUR", "the text's colour, the same way (default yellow)",
+            {"--text-color", "COLOUR", "the text's colour, the same way (default {default})",
              IntoAd(&maker::BoardAd::text_color)},
             {"--zip", "NAME",
              "the ZIP's name, an upper-case 8.3 DOS name ending in .ZIP (default: made from the "
