@@ -140,6 +140,7 @@ struct Settings {
   std::vector<std::string> names;
   bool loud = false;
   bool square = false;
+  std::string colour = "yellow";
 };
 
 const std::vector<util::OptionRow<Settings>>& SettingsTable() {
@@ -209,6 +210,10 @@ TEST(OptionTableTest, HelpShowsTheRowsRangeAndDefault) {
       "  --fps N     frames a second\n";
   EXPECT_EQ(util::OptionsHelp(SettingsTable(), 14).substr(0, lines.size()), lines);
   EXPECT_EQ(util::HelpOf(SettingsTable()[3], Settings()), "one of palette, 256 or 16");
+  // Without a default of its own, a row's is its field's before the command line is read.
+  const util::OptionRow<Settings> colour{"--colour", "C", "the colour (default {default})",
+                                         util::Into(&Settings::colour)};
+  EXPECT_EQ(util::HelpOf(colour, Settings()), "the colour (default yellow)");
 }
 
 }  // namespace
