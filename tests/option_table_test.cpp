@@ -114,7 +114,7 @@ TEST(OptionTableTest, AWholeNumberIsInItsRangeOrNamedWithWhatIsWrong) {
 }
 
 TEST(OptionTableTest, HelpStartsAtItsColumnAndWrapsAtItsWidthAndLineFeeds) {
-  EXPECT_EQ(util::OptionsHelp(kTable, 16),
+  EXPECT_EQ(util::OptionsHelp(Noting(), 16),
             "  --output DIR  the folder\n"
             "  --key KEY     a key; repeatable\n"
             "  --quiet       say nothing\n");

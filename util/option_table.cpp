@@ -165,13 +165,6 @@ std::string HelpOf(const Option& option, const OptionRule& rule, std::string_vie
   return help;
 }
 
-std::string OptionsHelp(std::span<const Option> table, std::size_t column) {
-  std::string help;
-  for (const Option& option : table)
-    help += OptionHelp(option, option.help ? option.help : "", column);
-  return help;
-}
-
 std::variant<uint64_t, std::string> OptionValue::Number(const std::string& digits,
                                                         uint64_t largest) const {
   const auto [lowest, highest] = *NumberRange(rule.range, largest);

@@ -10,7 +10,6 @@
 #include <functional>
 #include <limits>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -86,8 +85,6 @@ std::variant<uint64_t, std::string> WholeNumber(std::string_view name, const std
 // wrapped at kHelpWidth and at its own line feeds.
 inline constexpr std::size_t kHelpWidth = 96;
 std::string OptionHelp(const Option& option, std::string_view help, std::size_t column);
-// Those of every option in `table`.
-std::string OptionsHelp(std::span<const Option> table, std::size_t column);
 // Its help with {range} and {default} filled in from `rule` and `fallback`, its default.
 std::string HelpOf(const Option& option, const OptionRule& rule, std::string_view fallback);
 
