@@ -5,12 +5,11 @@
 #include "message/message_rules.h"
 #include "pc/keys.h"
 #include "tester/option_values.h"
-#include "util/json_string.h"
 #include "util/option_table.h"
 
 namespace tester {
 
-// The table and its helpers, in a namespace of their own that the web page's build can name.
+// The table and its helpers.
 namespace option_table {
 
 using Row = util::OptionRow<Options>;

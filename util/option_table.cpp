@@ -165,10 +165,9 @@ std::string HelpOf(const Option& option, const OptionRule& rule, std::string_vie
   return help;
 }
 
-std::variant<uint64_t, std::string> OptionValue::Number(const std::string& digits,
-                                                        uint64_t largest) const {
+std::variant<uint64_t, std::string> OptionValue::Number(uint64_t largest) const {
   const auto [lowest, highest] = *NumberRange(rule.range, largest);
-  return WholeNumber(option.name, digits, lowest, highest, largest);
+  return WholeNumber(option.name, text, lowest, highest, largest);
 }
 
 std::string RuleError(const Option& option, const OptionRule& rule, const std::string& text) {

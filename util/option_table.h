@@ -98,9 +98,9 @@ struct OptionValue {
   const OptionRule& rule;
   const std::string& text;
 
-  // `digits` (the value, or a part of it) as a whole number in the option's range, none
-  // larger than `largest`; or what is wrong.
-  std::variant<uint64_t, std::string> Number(const std::string& digits, uint64_t largest) const;
+  // The value as a whole number in the rule's range, none larger than `largest`; or what is
+  // wrong.
+  std::variant<uint64_t, std::string> Number(uint64_t largest) const;
 };
 
 // Where a tool's option goes in what the tool reads its command line into (Target): how its
@@ -128,9 +128,9 @@ struct NumberOf<std::optional<Number>> {
 
 // The field that `get` gives of a target (a member pointer, or a function that gives the field
 // of a target, const or not), read by its type: a bool is set when given (a switch, or an
-// option whose one value is its form, "4:3"); an int or
-// a uint64_t a whole number in the option's range; a string the value itself; an optional
-// one of these, set when given; a vector of strings each value in turn.
+// option whose one value is its form, "4:3"); a number (int, uint64_t, double) is a whole
+// number in the option's range; a string is the value itself; an optional is one of these,
+// set when given; a vector of strings takes each value in turn.
 template <class Target, class Get>
 OptionField<Target> Into(Get get) {
   using Field = std::remove_cvref_t<decltype(std::invoke(get, std::declval<Target&>()))>;
@@ -150,7 +150,7 @@ OptionField<Target> Into(Get get) {
       const uint64_t largest = std::is_same_v<Number, uint64_t>
                                    ? std::numeric_limits<uint64_t>::max()
                                    : kLargestIntOption;
-      const auto number = value.Number(value.text, largest);
+      const auto number = value.Number(largest);
       if (const auto* error = std::get_if<std::string>(&number)) return *error;
       into = Number(std::get<uint64_t>(number));
     }
