@@ -13,8 +13,8 @@ static_assert(ScrollTextRoom == 1 + message::MaxMessageLength,
               "the intro holds the longest message");
 
 void UseMessageInNativeIntro(std::string_view text) {
-  ScrollText[0] = uint8_t(text.size());
-  std::copy(text.begin(), text.end(), ScrollText + 1);
+  ScrollText.bytes[0] = uint8_t(text.size());
+  std::copy(text.begin(), text.end(), ScrollText.bytes + 1);
 }
 
 void UseColorsInNativeIntro(const com_image::IntroColors& colors) {

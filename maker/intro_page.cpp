@@ -46,8 +46,7 @@ std::optional<std::string> Replace(std::string page, std::string_view start, std
 
 // Where the page's head names the board, for link previews too: each place as its start and
 // the end after it. A description names the board before its dash, which no name written as
-// HTML text can hold (its every & starts an entity of its own). apps/web/pack_page.mjs fills
-// the same places in the build's page.
+// HTML text can hold (its every & starts an entity of its own).
 struct NamePlace {
   std::string_view start;
   std::string_view end;
@@ -60,6 +59,13 @@ constexpr NamePlace kNamePlaces[] = {
 };
 
 }  // namespace
+
+std::optional<std::string> NamedPage(std::string page, std::string_view board_name) {
+  std::optional<std::string> made = std::move(page);
+  for (const NamePlace& place : kNamePlaces)
+    if (made) made = Replace(std::move(*made), place.start, place.end, HtmlText(board_name));
+  return made;
+}
 
 std::string WebLinkOf(std::string_view address) {
   if (address.starts_with("http://") || address.starts_with("https://"))
@@ -94,9 +100,7 @@ std::optional<std::string> IntroPageFor(std::string_view page, const com_image::
                                : util::JsonString(message, {.above_ascii = false, .markup = true});
   auto made = Replace(std::string(page), MessageElementStart, "</script>", json);
   if (made) made = Replace(std::move(*made), BoardElementStart, "</script>", BoardJson(ad));
-  for (const NamePlace& place : kNamePlaces)
-    if (made) made = Replace(std::move(*made), place.start, place.end, HtmlText(board_name));
-  return made;
+  return made ? NamedPage(std::move(*made), board_name) : std::nullopt;
 }
 
 }  // namespace maker

@@ -29,6 +29,12 @@ std::string BoardJson(const BoardAd& ad);
 // The link a web address goes to: itself with its http:// or https://, else after https://.
 std::string WebLinkOf(std::string_view address);
 
+// `page` with its head naming the board `board_name`, written as HTML text: its title, and the
+// descriptions and title of link previews (Open Graph's too), whatever they named before;
+// nothing when `page` has no single place for one of them. The web build names its own pages
+// with it too (apps/web/name_page.cpp).
+std::optional<std::string> NamedPage(std::string page, std::string_view board_name);
+
 // `page` (the build's intro.html) made to scroll `message` for the board of `ad`, which the
 // rules take; nothing when `page` has no single place for them (a page of another kind). The
 // intro's own text (that of `parts`) is written as null, as the build's page holds it: the

@@ -17,6 +17,8 @@ inline constexpr std::size_t MaxMessageLength = 255;
 // A board's name goes on the first line of FILE_ID.DIZ and into the page's title.
 inline constexpr std::size_t MaxBoardNameLength = 30;
 inline constexpr char DefaultBoardName[] = INTRO_BOARD_NAME;
+static_assert(sizeof(DefaultBoardName) > 1 && sizeof(DefaultBoardName) - 1 <= MaxBoardNameLength,
+              "INTRO_BOARD_NAME in CMakeLists.txt is 1 to 30 characters");
 // A line about the board (its number, sysop, hours) is a whole line of FILE_ID.DIZ.
 inline constexpr std::size_t MaxAboutLineLength = 45;
 

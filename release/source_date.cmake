@@ -1,6 +1,8 @@
 # Settles the date the release carries, as seconds since 1970-01-01 00:00:00 UTC, and writes
 # it to OUTPUT only when it changed, so that what depends on it is remade only then:
-#   - SOURCE_DATE_EPOCH from the environment, when it is set (as reproducible builds do);
+#   - SOURCE_DATE_EPOCH from the environment, when it is set (as reproducible builds do), as it
+#     is: intro-maker, which makes the release's files with it, refuses one that is no count of
+#     seconds, in the words it has for any run;
 #   - else the committer date of HEAD, when SOURCE_DIR is the top of a git checkout;
 #   - else 315532800, 1980-01-01 00:00:00, the first moment a ZIP entry can hold.
 #   cmake -DSOURCE_DIR=dir -DOUTPUT=file -P source_date.cmake
@@ -8,9 +10,6 @@ set(seconds "")
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(seconds "$ENV{SOURCE_DATE_EPOCH}")
   set(origin "SOURCE_DATE_EPOCH")
-  if(NOT seconds MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "SOURCE_DATE_EPOCH is \"${seconds}\", not a count of seconds since 1970")
-  endif()
 else()
   find_program(GIT git)
   if(GIT)
@@ -39,5 +38,10 @@ endif()
 if(NOT previous STREQUAL "${seconds}\n")
   file(WRITE ${OUTPUT}.part "${seconds}\n")
   file(RENAME ${OUTPUT}.part ${OUTPUT})
-  message("Release date: ${seconds} seconds since 1970 (${origin})")
+  if(origin STREQUAL "SOURCE_DATE_EPOCH")
+    # Not checked here: it is shown as given, and intro-maker judges it.
+    message("Release date: SOURCE_DATE_EPOCH=\"${seconds}\", as intro-maker reads it")
+  else()
+    message("Release date: ${seconds} seconds since 1970 (${origin})")
+  endif()
 endif()

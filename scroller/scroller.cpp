@@ -1,30 +1,33 @@
 #include "scroller/scroller.h"
 
-#include "util/project_identity.h"
+#include "message/intro_message.h"
 #include "vga/vga.h"
 
 uint8_t GlyphTable[256][8];
 int16_t ScrollPos;
 
-#define SCROLL_MESSAGE                                   \
-  "........ " INTRO_BOARD_NAME                           \
-  "  - "                                                 \
-  "555.555.0142"                                         \
-  " - Sys: Night Keeper  * KoBaLT Distro * 2400-28800 *" \
-  " It's all good * Adult Files *."                      \
-  "                     "
+namespace {
+// The length byte, then `text`, in room for the longest.
+template <int N>
+constexpr ScrollTextBytes WithItsLength(const char (&text)[N]) {
+  static_assert(N - 1 < ScrollTextRoom, "the length byte holds the text's length");
+  ScrollTextBytes room{};
+  room.bytes[0] = uint8_t(N - 1);
+  for (int i = 0; i < N - 1; ++i) room.bytes[i + 1] = uint8_t(text[i]);
+  return room;
+}
+}  // namespace
 
-// The length byte, then the text, in room for the longest: a maker may put another text here
-// before the run. In a section of its own, which the DOS program's image keeps last.
-[[gnu::section(".scroll_text")]] uint8_t ScrollText[ScrollTextRoom] = "\x93" SCROLL_MESSAGE;
-static_assert(
-    sizeof(SCROLL_MESSAGE) - 1 == 0x93,
-    "the length byte is the message's: 147 characters, a period of 1176 frames (a board's "
-    "name of another length needs another length byte)");
+// The intro's own text: a maker may put another here before the run. In a section of its own,
+// which the DOS program's image keeps last.
+[[gnu::section(".scroll_text")]] constinit ScrollTextBytes ScrollText =
+    WithItsLength(message::kIntroMessage);
 
 namespace {
 constexpr uint16_t RightEdge = 319;
 constexpr int16_t BandHeight = 8;
+// Unsigned, as a message column is: its division is a 16-bit shift.
+constexpr uint16_t ColumnsACharacter = message::kColumnsACharacter;
 // The ROM font's 128 glyphs, 8 row bytes each, one after another.
 constexpr uint16_t RomFontSize = 128 * 8;
 }  // namespace
@@ -44,8 +47,8 @@ void ShiftScrollBand() {
 void DrawScrollColumn(const int16_t& position) {
   // Never negative: positions start at 1.
   const auto column = uint16_t(position - 1);
-  const uint8_t character = ScrollText[column / 8 + 1];
-  const auto mask = uint8_t(0x80 >> (column % 8));
+  const uint8_t character = ScrollText.bytes[column / ColumnsACharacter + 1];
+  const auto mask = uint8_t(0x80 >> (column % ColumnsACharacter));
   for (int16_t row = 0; row < BandHeight; ++row) {
     const uint8_t pixel = (GlyphTable[character][row] & mask) != 0 ? TextColor : 0;
     vga::StoreFrameByte(uint16_t((ScrollBandTop + row) * vga::ScreenWidth + RightEdge), pixel);
@@ -53,7 +56,7 @@ void DrawScrollColumn(const int16_t& position) {
 }
 
 void AdvanceScrollPos() {
-  // Past the message's last column (8 a character), back by a whole message to its first.
-  const auto columns = int16_t(8 * ScrollText[0]);
+  // Past the message's last column, back by a whole message to its first.
+  const auto columns = int16_t(ColumnsACharacter * ScrollText.bytes[0]);
   if (++ScrollPos > columns) ScrollPos -= columns;
 }

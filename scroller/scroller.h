@@ -18,7 +18,10 @@ constexpr int16_t ScrollBandTop = 185;
 extern uint8_t GlyphTable[256][8];
 // The message: a length byte, then the characters, numbered from 1, in room for 255.
 constexpr int16_t ScrollTextRoom = 1 + 255;
-extern uint8_t ScrollText[ScrollTextRoom];
+struct ScrollTextBytes {
+  uint8_t bytes[ScrollTextRoom];
+};
+extern ScrollTextBytes ScrollText;
 // The message column (1 .. 8 x length) that the next DrawScrollColumn draws.
 extern int16_t ScrollPos;
 

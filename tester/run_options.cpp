@@ -64,12 +64,12 @@ Words WriteCpu(const util::Option&, const Options& options) {
   return {std::string(NameOf(options.cpu))};
 }
 
-// intro-run's options, in the order of its --help and of written command lines; KEYS in a
-// help stands for the key names.
+// intro-run's options, in the order of its --help and of written command lines; a help's
+// KEYS, ROUND and PASSES stand for what HelpOf fills in.
 const std::vector<Row>& Table() {
   static const std::vector<Row> table = {
       {"--frames", "N",
-       "end the run at the keyboard poll of pass N (default 1176, or the last pass of the GIF or "
+       "end the run at the keyboard poll of pass N (default ROUND, or the last pass of the GIF or "
        "the video when that is later)",
        util::Into(&Options::last_pass), util::OptionRule{.range = "1.."}},
       {"--key", "F:KEY",
@@ -81,7 +81,7 @@ const std::vector<Row>& Table() {
       {"--dump", "F:FILE", "after pass F, write frame memory (64,000 bytes) and the DAC (768)",
        PassFiles(&Options::dumps), util::OptionRule{.repeatable = true}},
       {"--png", "F:FILE", "the picture scanned out right after pass F", PassFiles(&Options::pngs),
-       util::OptionRule{.range = "1..", .repeatable = true}},
+       util::OptionRule{.repeatable = true}},
       {"--trace", "FILE", "every port write: pass, port and value in hex, one a line",
        util::Into(&Options::trace)},
       {"--gif", "FILE", "an animated GIF of passes --from to --to, enlarged --scale times",
@@ -89,8 +89,8 @@ const std::vector<Row>& Table() {
       {"--from", "A", "the first pass of the GIF or the video (default {default})",
        util::Into(&Options::capture_from), util::OptionRule{.range = "1..", .fallback = "1"}},
       {"--to", "B",
-       "the last pass of the GIF or the video (default: one round of the text, 8 passes a "
-       "character; 1176 for the intro's own)",
+       "the last pass of the GIF or the video (default: one round of the text, PASSES passes a "
+       "character; ROUND for the intro's own)",
        util::Into(&Options::capture_to), util::OptionRule{.range = "1.."}},
       {"--scale", "K", "the GIF enlarged K times, {range} (default {default})",
        util::Into(&Options::gif_scale), util::OptionRule{.range = "1..16", .fallback = "1"}},
@@ -198,11 +198,18 @@ std::variant<Options, std::string> Checked(Options options, const util::GivenOpt
   return options;
 }
 
-// Fills the help's "KEYS" with the key table's names, wrapped as the help's lines are.
+// Fills the help's "KEYS" with the key table's names, wrapped as the help's lines are, its
+// "ROUND" with the passes of a round of the intro's own text and its "PASSES" with those of a
+// character.
 std::string HelpOf(const Row& row) {
   std::string help = util::HelpOf(row, Options());
-  if (const size_t at = help.find("KEYS"); at != std::string::npos)
-    help.replace(at, 4, pc::KeyNamesHelp());
+  const auto fill = [&](std::string_view word, const std::string& with) {
+    if (const size_t at = help.find(word); at != std::string::npos)
+      help.replace(at, word.size(), with);
+  };
+  fill("ROUND", std::to_string(kDefaultPasses));
+  fill("PASSES", std::to_string(kPassesACharacter));
+  fill("KEYS", pc::KeyNamesHelp());
   return help;
 }
 

@@ -61,11 +61,11 @@ std::string AddressOptionsHelp();
 // intro-run's --help.
 std::string Usage();
 
-// The scroller moves a pixel column a pass, so a character takes 8 passes.
-inline constexpr int kPassesACharacter = 8;
+using message::kPassesACharacter;
 
-// The last pass that the GIF and the video hold: --to, or one round of the scroller's text, 8
-// passes a character (1176 for the intro's own text and for --com's program).
+// The last pass that the GIF and the video hold: --to, or one round of the scroller's text,
+// kPassesACharacter a character (kDefaultPasses for the intro's own text and for --com's
+// program).
 int CaptureLastPass(const Options& options);
 
 // The run that the options script: its last pass, its keys and its Ctrl-Break. What to keep

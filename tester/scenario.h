@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "message/intro_message.h"
 #include "pc/host_attachment.h"
 #include "pc/keyboard_buffer.h"
 #include "pc/machine.h"
@@ -20,8 +21,8 @@
 
 namespace tester {
 
-// One round of the scroller: 147 characters of eight columns, a column a pass.
-inline constexpr int kDefaultPasses = 1176;
+// One round of the scroller over the intro's own text.
+inline constexpr int kDefaultPasses = message::kIntroMessagePasses;
 
 struct ScheduledKey {
   int pass = 0;  // enters the buffer just before the poll of this pass; 0: before the start

@@ -15,8 +15,8 @@ using testing_support::Build;
 using testing_support::ExpectedBand;
 
 TEST(ScrollTextTest, IsTheBoardsMessageWithItsLengthByte) {
-  ASSERT_EQ(ScrollText[0], 147);
-  const std::string text(reinterpret_cast<const char*>(ScrollText) + 1, 147);
+  ASSERT_EQ(ScrollText.bytes[0], 147);
+  const std::string text(reinterpret_cast<const char*>(ScrollText.bytes) + 1, 147);
   EXPECT_EQ(text, testing_support::ExpectedMessage());
   const std::string number = text.substr(31, 12);
   for (size_t i = 0; i < number.size(); ++i)

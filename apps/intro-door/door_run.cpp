@@ -7,6 +7,7 @@
 #include "apps/intro-door/caller_connection.h"
 #include "intro/intro.h"
 #include "intro/native_message.h"
+#include "message/intro_message.h"
 #include "pc/fault.h"
 #include "pc/host_attachment.h"
 #include "pc/native_runner.h"
@@ -17,8 +18,7 @@ namespace intro_door {
 
 namespace {
 
-// The scroller moves a column a pass, 8 columns a character; the CRT's rate in frames a second.
-constexpr int kPassesACharacter = 8;
+// The CRT's rate in frames a second.
 constexpr double kFramesASecond = 125'875.0 / 1'796.0;
 
 // The terminal host, ending the run at a key, at the end of the connection or of the time.
@@ -44,7 +44,7 @@ class DoorHost : public terminal::TerminalHost {
 int RunDoor(const DoorOptions& options) {
   if (options.message) native_intro::UseMessageInNativeIntro(*options.message);
   const double seconds =
-      options.seconds.value_or(kPassesACharacter * ScrollText[0] / kFramesASecond);
+      options.seconds.value_or(message::kPassesACharacter * ScrollText.bytes[0] / kFramesASecond);
   CallerConnection connection(STDIN_FILENO, STDOUT_FILENO);
   connection.Send(std::string(terminal::kOpening) + terminal::Questions(options.charset));
   const auto answers_until = terminal::Clock::now() + kAnswerWait;

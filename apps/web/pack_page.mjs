@@ -12,8 +12,10 @@
 //   - with MAKER_HTML, the maker's page, self-contained too, also in the static folder: the
 //     intro's page with the maker's module (MAKER_JS, MAKER_WASM) packed beside the intro's.
 //
-//   node pack_page.mjs PAGE_DIR BOARD_NAME INTRO_JS INTRO_WASM SITE_DIR INTRO_HTML
+//   node pack_page.mjs PAGE_DIR BOARD_NAME NAME_PAGE INTRO_JS INTRO_WASM SITE_DIR INTRO_HTML
 //                      [MAKER_HTML MAKER_JS MAKER_WASM]
+//
+// NAME_PAGE is name_page.js (name_page.cpp), which names the page as the maker does.
 //
 // Each file is written whole or not at all.
 import { execFileSync } from 'node:child_process';
@@ -29,11 +31,11 @@ const { minify } = await import('terser').catch(() => {
   process.exit(1);
 });
 
-const [pageDir, boardName, introJs, introWasm, siteDir, introHtml, makerHtml, makerJs,
+const [pageDir, boardName, namePage, introJs, introWasm, siteDir, introHtml, makerHtml, makerJs,
        makerWasm] = process.argv.slice(2);
 if (!introHtml || (makerHtml && !makerWasm)) {
-  console.error('usage: node pack_page.mjs PAGE_DIR BOARD_NAME INTRO_JS INTRO_WASM SITE_DIR ' +
-                'INTRO_HTML [MAKER_HTML MAKER_JS MAKER_WASM]');
+  console.error('usage: node pack_page.mjs PAGE_DIR BOARD_NAME NAME_PAGE INTRO_JS INTRO_WASM ' +
+                'SITE_DIR INTRO_HTML [MAKER_HTML MAKER_JS MAKER_WASM]');
   process.exit(2);
 }
 
@@ -46,10 +48,6 @@ function put(html, marker, replacement) {
     throw new Error(`${pageDir}/index.html must hold ${marker} exactly once`);
   return html.slice(0, at) + replacement + html.slice(at + marker.length);
 }
-
-// Text for HTML, as the maker writes a board's name into a page's title (maker/intro_page.cpp).
-const htmlText = (text) => text.replace(/[&<>"']/g, (c) =>
-  ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]);
 
 // A script inside the page must not end its element early.
 const inlineScript = (code) => `<script>\n${code.replace(/<\/script/gi, '<\\/script')}</script>`;
@@ -175,9 +173,16 @@ const unpacker = `(() => {
 })();`;
 
 const base64Gzip = (bytes) => gzip(bytes).toString('base64');
-// A packed file as the page holds it; the maker page finds these elements by this form.
-const packedText = (id, text) =>
-  `<script id="${id}" type="application/octet-stream">${text}</script>\n`;
+// A packed file as the page holds it: its element's start, then the file. maker.js finds these
+// elements and fills the empty ones by this form, which it gets from here (makerScript).
+const packedStart = (id) => `<script id="${id}" type="application/octet-stream">`;
+const packedText = (id, text) => `${packedStart(id)}${text}</script>\n`;
+// maker.js, with the start of a packed file's element for its `id` where it says PACKED_START.
+function makerScript() {
+  const code = read(join(pageDir, 'maker.js'));
+  if (!code.includes('PACKED_START')) throw new Error(`${pageDir}/maker.js must hold PACKED_START`);
+  return code.replaceAll('PACKED_START', () => packedStart('${id}'));
+}
 
 function writeWhole(path, contents) {
   mkdirSync(dirname(path), { recursive: true });
@@ -192,17 +197,10 @@ function copyWhole(from, to) {
   renameSync(partial, to);
 }
 
-// Where a page's head names the board, for link previews too: each place as its start and the
-// end after it, empty in index.html. A description names the board before its dash, which
-// no name written as HTML text can hold. The maker fills the same places (maker/intro_page.cpp).
-const namePlaces = [
-  ['<title>', '</title>'],
-  ['<meta property="og:title" content="', '">'],
-  ['<meta name="description" content="', ' &#8212; '],
-  ['<meta property="og:description" content="', ' &#8212; '],
-];
-const named = (html, name) => namePlaces.reduce(
-  (made, [start, end]) => put(made, start + end, start + htmlText(name) + end), html);
+// The page with its head naming the board, as the maker names a page (maker/intro_page.cpp);
+// what the tool says goes to the build's output.
+const named = (path, name) => execFileSync(process.execPath, [namePage, path, name],
+  { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'], maxBuffer: 1 << 26 });
 
 // The maker page's own title and description.
 const makerTitle = 'The intro maker';
@@ -216,7 +214,7 @@ const makerHead = (html) => html
 
 try {
   const inlineUnpacker = await minified(unpacker);
-  let page = named(read(join(pageDir, 'index.html')), boardName);
+  let page = named(join(pageDir, 'index.html'), boardName);
   page = put(page, '<link rel="stylesheet" href="page.css">',
              `<style>${minifiedCss(read(join(pageDir, 'page.css')))}</style>`);
   const wasmScript = '<script src="wasm.js"></script>';
@@ -272,7 +270,7 @@ try {
       packedText('intro-page', base64Gzip(Buffer.from(shell))) +
       packedText('maker-wasm', base64Gzip(readFileSync(makerWasm))) +
       packedText('maker-js', base64Gzip(readFileSync(makerJs))),
-      '\n' + inlineScript(await minified(read(join(pageDir, 'maker.js')))));
+      '\n' + inlineScript(await minified(makerScript())));
     // Its budget, as a sysop's web space and a mail attachment take it; 128 KB while it carries
     // the board's logon screen's C++ and emscripten's own loader for the maker's module.
     const makerBudget = 128 * 1024;

@@ -2,7 +2,7 @@
 // hardware or not, would otherwise run for ever.
 //
 // A program of this kind polls once a displayed frame, every 14 ms of machine time, and its
-// start-up takes a small part of that (the README's benchmark section has INTRO.COM's
+// start-up takes a small part of that (docs/reference.md, "Benchmarks", has INTRO.COM's
 // figures). The watch judges the program by its own progress, the polls it makes, against two
 // budgets far above any real gap:
 // - machine time: checked at every port access and BIOS or DOS call, so a program that keeps

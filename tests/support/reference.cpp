@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "util/project_identity.h"
+
 namespace testing_support {
 
 const std::array<int, 201>& ExpectedWaveTable() {
@@ -36,7 +38,7 @@ std::array<pc::DacColor, 181> ExpectedBarEntries(int call) {
 
 const std::string& ExpectedMessage() {
   static const std::string message =
-      std::string("........ Stonegate ViRK WHQ  - ") + "555.555.0142" +
+      std::string("........ ") + INTRO_BOARD_NAME + "  - " + "555.555.0142" +
       " - Sys: Night Keeper  * KoBaLT Distro * 2400-28800 * It's all good * Adult Files *." +
       std::string(21, ' ');
   return message;

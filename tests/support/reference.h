@@ -18,7 +18,7 @@ int BarStep(int bar, int call);
 // DAC entries 1..180 after the t-th bar update (index 0 of the result unused).
 std::array<pc::DacColor, 181> ExpectedBarEntries(int call);
 
-// The message, characters 1..147 at indices 0..146.
+// The intro's own message, characters 1..147 at indices 0..146 for the default board's name.
 const std::string& ExpectedMessage();
 // The band (rows 185..192, 320 columns a row) after pass f, from the font in `machine`'s ROM,
 // for the intro's own message or another.

@@ -242,9 +242,10 @@
   // the wasm and script this page carries too, with the text, the name and the board put in.
   async function introPage() {
     let page = await unpacked('intro-page').text();
+    // PACKED_START: where pack_page.mjs writes the start of file id's element, as it packs it.
     for (const id of ['intro-wasm', 'intro-js']) {
-      const empty = `<script id="${id}" type="application/octet-stream"></script>`;
-      const full = `<script id="${id}" type="application/octet-stream">` +
+      const empty = `PACKED_START</script>`;
+      const full = `PACKED_START` +
                    `${document.getElementById(id).textContent}</script>`;
       page = page.replace(empty, () => full);
     }
