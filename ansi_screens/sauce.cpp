@@ -1,6 +1,7 @@
 #include "ansi_screens/sauce.h"
 
 #include <ctime>
+#include <string>
 
 namespace ansi_screens {
 
@@ -28,15 +29,21 @@ std::string FieldAt(std::string_view record, std::size_t at, std::size_t width) 
   return field;
 }
 
+// As printf's %0*d writes it: the web page's module would carry printf for this alone.
+std::string ZeroPadded(int value, std::size_t width) {
+  std::string text = std::to_string(value);
+  while (text.size() < width) text.insert(text[0] == '-' ? 1 : 0, 1, '0');
+  return text;
+}
+
 }  // namespace
 
 std::string SauceDate(int64_t seconds) {
   const std::time_t moment = std::time_t(seconds);
   std::tm utc{};
   gmtime_r(&moment, &utc);
-  char date[16];
-  std::snprintf(date, sizeof date, "%04d%02d%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
-  return date;
+  return ZeroPadded(utc.tm_year + 1900, 4) + ZeroPadded(utc.tm_mon + 1, 2) +
+         ZeroPadded(utc.tm_mday, 2);
 }
 
 std::string WithSauce(std::string_view content, SauceRecord record) {

@@ -10,7 +10,9 @@
 // freed of comments and spaces; gzip is zopfli's where Debian's zopfli is installed, zlib's
 // best otherwise.
 //   - with MAKER_HTML, the maker's page, self-contained too, also in the static folder: the
-//     intro's page with the maker's module (MAKER_JS, MAKER_WASM) packed beside the intro's.
+//     intro's page with the maker's module packed beside the intro's: MAKER_WASM and its own
+//     loader (page/maker_loader.js), put together from emscripten's script (MAKER_JS) as
+//     intro.js is.
 //
 //   node pack_page.mjs PAGE_DIR BOARD_NAME NAME_PAGE INTRO_JS INTRO_WASM SITE_DIR INTRO_HTML
 //                      [MAKER_HTML MAKER_JS MAKER_WASM]
@@ -73,22 +75,26 @@ function functionSource(glue, name) {
   throw new Error(`emscripten's function ${name} does not end`);
 }
 
-// What page/loader.js provides itself, of what the wasm imports; its EM_JS functions (named
-// Js...) come from emscripten's script as they are.
-const loaderOwnImports = ['_abort', '_clock_gettime', '_emscripten_get_now', '_emscripten_resize_heap'];
+// The intro's loader: page/loader.js, what it provides itself of what the wasm imports (its
+// EM_JS functions, named Js..., come from emscripten's script as they are), and the function
+// it starts the C++ side with after the constructors.
+const introLoader = {
+  file: 'loader.js', script: 'intro.js', entry: '_main',
+  ownImports: ['_abort', '_clock_gettime', '_emscripten_get_now', '_emscripten_resize_heap'],
+};
 
-// intro.js: the loader, with what emscripten's script `glue` gives the wasm `wasmBytes`. The
-// build stops here when the two no longer match what the loader knows.
-function loaderOf(glue, wasmBytes) {
-  const mismatch = (what) => new Error(`the page's loader (page/loader.js) does not match ` +
-                                       `emscripten's intro.js: ${what}`);
+// A loader (`introLoader`, `makerLoader`), with what emscripten's script `glue` gives the wasm
+// `wasmBytes`. The build stops here when the two no longer match what the loader knows.
+function loaderOf({ file, script, entry, ownImports }, glue, wasmBytes) {
+  const mismatch = (what) => new Error(`the page's loader (page/${file}) does not match ` +
+                                       `emscripten's ${script}: ${what}`);
   const library = glue.match(/var asmLibraryArg=\{([^}]*)\}/);
   if (!library) throw mismatch('it has no asmLibraryArg');
   const imported = [...library[1].matchAll(/"(\w+)":(\w+)/g)].map(([, short, name]) => [short, name]);
   const emJs = [];
   for (const [, name] of imported) {
     if (/^Js[A-Z]/.test(name)) emJs.push(functionSource(glue, name));
-    else if (!loaderOwnImports.includes(name)) throw mismatch(`the wasm imports ${name}`);
+    else if (!ownImports.includes(name)) throw mismatch(`the wasm imports ${name}`);
   }
   const module = new WebAssembly.Module(wasmBytes);
   const wasmImports = WebAssembly.Module.imports(module);
@@ -102,7 +108,7 @@ function loaderOf(glue, wasmBytes) {
   const exported = [...glue.matchAll(/Module\["(\w+)"\]=Module\["asm"\]\["(\w+)"\]/g)]
     .map(([, name, short]) => [name, short]);
   const names = exported.map(([name]) => name);
-  for (const needed of ['___wasm_call_ctors', '_main'])
+  for (const needed of ['___wasm_call_ctors', ...(entry ? [entry] : [])])
     if (!names.includes(needed)) throw mismatch(`the wasm exports no ${needed}`);
   const known = new Set([memory, table, ...exported.map(([, short]) => short)]);
   const unknown = WebAssembly.Module.exports(module).filter((entry) => !known.has(entry.name));
@@ -114,12 +120,13 @@ function loaderOf(glue, wasmBytes) {
     throw mismatch(`it runs ${initialisers} at start-up`);
 
   const put = (code, marker, replacement) => {
-    if (!code.includes(marker)) throw new Error(`page/loader.js must hold ${marker}`);
+    if (!code.includes(marker)) throw new Error(`page/${file} must hold ${marker}`);
     return code.replaceAll(marker, () => replacement);
   };
   // Its comments name the places too.
-  let loader = read(join(pageDir, 'loader.js')).replace(/^\s*\/\/.*\n/gm, '');
-  loader = put(loader, 'EM_JS_FUNCTIONS;', emJs.join('\n'));
+  let loader = read(join(pageDir, file)).replace(/^\s*\/\/.*\n/gm, '');
+  if (emJs.length || loader.includes('EM_JS_FUNCTIONS;'))
+    loader = put(loader, 'EM_JS_FUNCTIONS;', emJs.join('\n'));
   loader = put(loader, 'IMPORTS', `{${JSON.stringify(importModules[0])}: {` +
                imported.map(([short, name]) => `${short}: ${name}`).join(', ') + '}}');
   loader = put(loader, 'EXPORTS', JSON.stringify(exported));
@@ -202,6 +209,38 @@ function copyWhole(from, to) {
 const named = (path, name) => execFileSync(process.execPath, [namePage, path, name],
   { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'], maxBuffer: 1 << 26 });
 
+// The maker's module's loader (page/maker_loader.js), in place of emscripten's MakerModule: the
+// module has no main, and grows its memory.
+const makerLoader = {
+  file: 'maker_loader.js', script: 'maker_module.js', entry: null,
+  ownImports: ['_abort', '_emscripten_resize_heap', '__gmtime_js', '__tzset_js'],
+};
+
+// The intro's page as the maker page carries it, to make intro.html from: each script and style
+// the maker page holds too, as it is, left out and named instead by its place among the maker
+// page's scripts and styles ("\0N\0"), which maker.js puts back from its own elements. The
+// browser keeps their text as written, having no carriage return to change.
+const scriptsAndStyles = /(<(script|style)\b[^>]*>)([^]*?)(<\/\2>)/g;
+function introPageTemplate(shell, makerPage) {
+  if (/[\0\r]/.test(shell + makerPage))
+    throw new Error('the pages must hold no zero byte and no carriage return');
+  const held = [...makerPage.matchAll(scriptsAndStyles)].map((element) => element[3]);
+  return shell.replace(scriptsAndStyles, (element, start, _, text, end) => {
+    const at = text.length > 64 ? held.indexOf(text) : -1;
+    return at < 0 ? element : `${start}\0${at}\0${end}`;
+  });
+}
+
+// maker.js and the maker's module's loader, packed together (a third of their size inline),
+// inflated and run after page.js.
+const makerStarter = `new Response(new Response(Uint8Array.from(
+  atob(document.getElementById('maker-js').textContent), (c) => c.charCodeAt(0))).body
+  .pipeThrough(new DecompressionStream('gzip'))).text().then((code) => {
+  const script = document.createElement('script');
+  script.textContent = code;
+  document.body.append(script);
+}, (error) => Module.reportError(\`This browser cannot run the maker: \${error}\`, false));`;
+
 // The maker page's own title and description.
 const makerTitle = 'The intro maker';
 const makerDescription = "Make the BBS intro your board's own: its text and name, and the " +
@@ -225,7 +264,7 @@ try {
     '<link rel="preload" href="intro.wasm" as="fetch" type="application/wasm" crossorigin>\n';
   const inlineWasm = inlineScript(await minified(read(join(pageDir, 'wasm.js'))));
   const inlinePage = inlineScript(await minified(read(join(pageDir, 'page.js'))));
-  const introScript = await minified(loaderOf(read(introJs), readFileSync(introWasm)));
+  const introScript = await minified(loaderOf(introLoader, read(introJs), readFileSync(introWasm)));
 
   // The static page: its scripts inside it (the wasm's in its head), intro.js beside it.
   const staticPage = put(put(page, wasmScript, inlineWasm), pageScript, inlinePage);
@@ -257,23 +296,30 @@ try {
   writeWhole(join(siteDir, 'index.html'), staticPage);
   writeWhole(introHtml, selfContained);
 
-  // The maker's page: the self-contained page with the form after the picture and maker.js
-  // after page.js, carrying the intro's page without its two packed files (which it carries
-  // itself) to make intro.html from, and the maker's module, which maker.js loads. One file,
-  // in the static folder too.
+  // The maker's page: the self-contained page with the form after the picture and, after
+  // page.js, what runs maker.js, which comes packed with its module's loader; carrying the
+  // intro's page without its two packed files (which it carries itself) to make intro.html
+  // from, and the maker's module, which maker.js loads. One file, in the static folder too.
   if (makerHtml) {
     const shell = selfContainedOf(page, packedText('intro-wasm', '') + packedText('intro-js', ''));
     let maker = makerHead(page);
-    maker = put(maker, '<noscript>', read(join(pageDir, 'maker-form.html')) + '<noscript>');
+    const form = read(join(pageDir, 'maker-form.html'))
+      .replace(/<style>([^]*?)<\/style>/, (_, css) => `<style>${minifiedCss(css)}</style>`)
+      .replace(/>\s+</g, '><');  // between its elements, all blocks or in a flex box
+    maker = put(put(maker, '<main>', '<main id="page">'), '<noscript>', form + '<noscript>');
+    const introPageText = 'INTRO_PAGE_TEXT';
     maker = selfContainedOf(maker,
       packedText('intro-wasm', wasmText) + packedText('intro-js', jsText) +
-      packedText('intro-page', base64Gzip(Buffer.from(shell))) +
+      packedText('intro-page', introPageText) +
       packedText('maker-wasm', base64Gzip(readFileSync(makerWasm))) +
-      packedText('maker-js', base64Gzip(readFileSync(makerJs))),
-      '\n' + inlineScript(await minified(makerScript())));
-    // Its budget, as a sysop's web space and a mail attachment take it; 128 KB while it carries
-    // the board's logon screen's C++ and emscripten's own loader for the maker's module.
-    const makerBudget = 128 * 1024;
+      packedText('maker-js', base64Gzip(Buffer.from(await minified(
+        loaderOf(makerLoader, read(makerJs), readFileSync(makerWasm)) + '\n' +
+        makerScript())))),
+      '\n' + inlineScript(await minified(makerStarter)));
+    maker = put(maker, introPageText,
+                base64Gzip(Buffer.from(introPageTemplate(shell, maker))));
+    // Its budget, as a sysop's web space and a mail attachment take it.
+    const makerBudget = 100 * 1024;
     if (Buffer.byteLength(maker) > makerBudget)
       throw new Error(`maker.html is ${Buffer.byteLength(maker)} bytes, over its budget of ` +
                       `${makerBudget}`);

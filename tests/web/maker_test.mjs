@@ -303,9 +303,10 @@ test('the fields come on however late the maker\'s script runs', async () => {
   const { page, errors } = await openMaker((page) => page.route('**/maker.html', async (route) => {
     const response = await route.fetch();
     const html = await response.text();
-    const start = html.indexOf('<script>\n// The maker page');
+    // The maker's script comes packed: the script that unpacks and runs it is held back.
+    const start = html.lastIndexOf('<script>', html.indexOf('getElementById("maker-js")'));
     const end = html.indexOf('</script>', start);
-    assert.ok(start > 0 && end > start, 'maker.html holds the maker\'s script');
+    assert.ok(start > 0 && end > start, 'maker.html holds what runs the maker\'s script');
     const held = `<script>\nconst makerScript = () => {${html.slice(start + 8, end)}};\n` +
       'const waiting = setInterval(() => {\n' +
       '  if (window.intro.passes < 3) return;\n' +

@@ -4,6 +4,7 @@
 // screen, and the ZIP and the web page all come from the maker's C++ (intro-maker's own), in a
 // module of its own beside the intro's; this script lays them out and passes values. The intro runs live with the text and
 // colours as they stand, starting again when they change; keys reach it only from its screen.
+// It comes packed, with the loader, and runs once page.js has; its buttons wait for it.
 // For tests and scripts:
 //   maker.inputAt   when the text or the colours last changed (ms after navigation)
 'use strict';
@@ -34,14 +35,10 @@
     atob(document.getElementById(id).textContent), (c) => c.charCodeAt(0))).body
     .pipeThrough(new DecompressionStream('gzip')));
 
-  // The maker's module: its script defines MakerModule, which compiles its wasm.
+  // The maker's module, whose loader (maker_loader.js) comes with this script.
   let makerCalls = null;
-  const makerLoaded = (async () => {
-    const script = document.createElement('script');
-    script.textContent = await unpacked('maker-js').text();
-    document.body.append(script);
-    return MakerModule({ wasmBinary: await unpacked('maker-wasm').arrayBuffer() });
-  })();
+  const makerLoaded = (async () =>
+    MakerModule({ wasmBinary: await unpacked('maker-wasm').arrayBuffer() }))();
 
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
@@ -241,7 +238,11 @@
   // The board's page: the intro's page as the build made it, put together from its shell and
   // the wasm and script this page carries too, with the text, the name and the board put in.
   async function introPage() {
-    let page = await unpacked('intro-page').text();
+    // Its scripts and styles that this page holds too are named by their place among this
+    // page's (pack_page.mjs), which the page's own scripts only ever add to at its end.
+    const held = document.querySelectorAll('script, style');
+    let page = (await unpacked('intro-page').text())
+      .replace(/\0(\d+)\0/g, (_, at) => held[at].textContent);
     // PACKED_START: where pack_page.mjs writes the start of file id's element, as it packs it.
     for (const id of ['intro-wasm', 'intro-js']) {
       const empty = `PACKED_START</script>`;

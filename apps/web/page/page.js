@@ -1,5 +1,6 @@
-// The page around the intro: the canvas and what the C++ side shows on it, the keyboard, full
-// screen, the end screen for visitors, and the `intro` object that tests and scripts read:
+// The page around the intro.
+// The canvas and what the C++ side shows on it, the keyboard, full screen, the end screen for
+// visitors, and the `intro` object that tests and scripts read:
 //   intro.passes     passes of the frame loop so far, as intro-run counts them
 //   intro.videoMode  19 (mode 13h) or 3 (text)
 //   intro.exitCode   null while running (or stopped by ?frames), then 0 or 255

@@ -1,6 +1,7 @@
-// The intro's wasm, compiled while it arrives, before intro.js has: window.introWasm, a promise
-// of the module. The static page fetches intro.wasm from beside it, from its head (where the
-// preload has already asked for it); the self-contained page unpacks its own into
+// The intro's wasm.
+// Compiled while it arrives, before intro.js has: window.introWasm, a promise of the module.
+// The static page fetches intro.wasm from beside it, from its head (where the preload has
+// already asked for it); the self-contained page unpacks its own into
 // window.introWasmResponse just before this.
 'use strict';
 window.introWasm = (async () => {
