@@ -6,11 +6,12 @@
 #include <string>
 
 #include "tester/scenario.h"
+#include "util/option_table.h"
 
 namespace tester {
 
 // The largest number any option takes.
-inline constexpr int kLargestOptionNumber = 100'000'000;
+inline constexpr int kLargestOptionNumber = int(util::kLargestIntOption);
 
 // A whole number lowest..highest, written as `digits`, into `out`.
 std::string NumberInto(const char* option, const std::string& digits, int& out, int lowest,

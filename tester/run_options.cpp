@@ -5,245 +5,152 @@
 #include "message/message_rules.h"
 #include "pc/keys.h"
 #include "tester/option_values.h"
-#include "util/json_string.h"
 #include "util/option_table.h"
 
 namespace tester {
 
-// The table and its helpers, in a namespace of their own that the web page's build can name.
+// The table and its helpers.
 namespace option_table {
 
-constexpr int kLargestNumber = kLargestOptionNumber;
-constexpr int kMostFramesASecond = 240;
-
-// An option's value as it is read: the option's name for messages, and the text.
-struct Value {
-  const char* option;
-  const char* form;
-  const std::string& text;
-
-  // A whole number lowest..highest into `out`; or what is wrong.
-  std::string NumberInto(const std::string& digits, int& out, int lowest,
-                         int highest = kLargestNumber) const {
-    return tester::NumberInto(option, digits, out, lowest, highest);
-  }
-  // "F:REST" with REST not empty: F into `pass` (at least lowest) and REST into `rest`.
-  std::string PassAndRestInto(int& pass, int lowest, std::string& rest) const {
-    return tester::PassAndRestInto(option, form, text, pass, lowest, rest);
-  }
-};
-
+using Row = util::OptionRow<Options>;
+using Field = util::OptionField<Options>;
 using Words = std::vector<std::string>;
 
-// How the table's options are read and written back, by the kind of their value.
-template <int Options::*field, int lowest, int highest = kLargestNumber>
-std::string ReadNumber(const Value& value, Options& options) {
-  return value.NumberInto(value.text, options.*field, lowest, highest);
-}
-// Written back where it is not `fallback`; always, when `fallback` is none.
-template <int Options::*field, int fallback = -1>
-void WriteNumber(const char* name, const Options& options, Words& out) {
-  if (options.*field != fallback) out.insert(out.end(), {name, std::to_string(options.*field)});
-}
-
-template <std::optional<std::string> Options::*field>
-std::string ReadText(const Value& value, Options& options) {
-  options.*field = value.text;
-  return "";
-}
-template <std::optional<std::string> Options::*field>
-void WriteText(const char* name, const Options& options, Words& out) {
-  if (options.*field) out.insert(out.end(), {name, *(options.*field)});
+// F:FILE, the file written after pass F, into `field`.
+Field PassFiles(std::vector<PassFile> Options::*field) {
+  return {[field](const util::OptionValue& value, Options& options) -> std::string {
+            PassFile file;
+            std::string error = PassAndRestInto(value.option.name, value.option.form, value.text,
+                                                file.pass, 1, file.path);
+            if (error.empty()) (options.*field).push_back(file);
+            return error;
+          },
+          [field](const util::Option&, const Options& options) {
+            Words values;
+            for (const PassFile& file : options.*field)
+              values.push_back(std::to_string(file.pass) + ":" + file.path);
+            return values;
+          }};
 }
 
-template <bool Options::*field>
-std::string ReadSwitch(const Value&, Options& options) {
-  options.*field = true;
-  return "";
-}
-template <bool Options::*field>
-void WriteSwitch(const char* name, const Options& options, Words& out) {
-  if (options.*field) out.push_back(name);
-}
-
-template <std::vector<PassFile> Options::*field>
-std::string ReadPassFile(const Value& value, Options& options) {
-  PassFile file;
-  std::string error = value.PassAndRestInto(file.pass, 1, file.path);
-  if (error.empty()) (options.*field).push_back(file);
-  return error;
-}
-template <std::vector<PassFile> Options::*field>
-void WritePassFiles(const char* name, const Options& options, Words& out) {
-  for (const PassFile& file : options.*field)
-    out.insert(out.end(), {name, std::to_string(file.pass) + ":" + file.path});
-}
-
-std::string ReadKey(const Value& value, Options& options) {
+// F:KEY, a key by its name (pc/keys.h) just before the poll of pass F, as the page reads it too.
+std::string ReadKey(const util::OptionValue& value, Options& options) {
   ScheduledKey key;
-  std::string error = ScheduledKeyInto(value.option, value.form, value.text, key);
+  std::string error = ScheduledKeyInto(value.option.name, value.option.form, value.text, key);
   if (error.empty()) options.keys.push_back(key);
   return error;
 }
-void WriteKeys(const char* name, const Options& options, Words& out) {
+Words WriteKeys(const util::Option&, const Options& options) {
+  Words values;
   for (const ScheduledKey& key : options.keys)
-    out.insert(out.end(), {name, std::to_string(key.pass) + ":" + pc::NameOfKey(key.entry)});
-}
-
-// A number that may be absent.
-template <std::optional<int> Options::*field, int lowest, int highest = kLargestNumber>
-std::string ReadOptionalNumber(const Value& value, Options& options) {
-  return value.NumberInto(value.text, (options.*field).emplace(), lowest, highest);
-}
-template <std::optional<int> Options::*field>
-void WriteOptionalNumber(const char* name, const Options& options, Words& out) {
-  if (options.*field) out.insert(out.end(), {name, std::to_string(*(options.*field))});
-}
-
-std::string ReadAspect(const Value& value, Options& options) {
-  if (value.text != "4:3")
-    return std::string(value.option) + " takes 4:3, not " + util::Quoted(value.text);
-  options.four_by_three = true;
-  return "";
-}
-void WriteAspect(const char* name, const Options& options, Words& out) {
-  if (options.four_by_three) out.insert(out.end(), {name, "4:3"});
+    values.push_back(std::to_string(key.pass) + ":" + pc::NameOfKey(key.entry));
+  return values;
 }
 
 // A message that the rules take (message/message_rules.h).
-std::string ReadMessage(const Value& value, Options& options) {
+std::string ReadMessage(const util::OptionValue& value, Options& options) {
   if (std::string error = message::MessageError(value.text); !error.empty())
-    return std::string(value.option) + ": " + error;
+    return std::string(value.option.name) + ": " + error;
   options.message = value.text;
   return "";
 }
 
-std::string ReadTerminalColors(const Value& value, Options& options) {
-  if (value.text != "palette" && value.text != "256" && value.text != "16")
-    return std::string(value.option) + " takes palette, 256 or 16, not " + util::Quoted(value.text);
-  options.terminal_colors = value.text;
+// One of the CPUs that pc/cpu_model.h names, as --cpu's range has them.
+std::string ReadCpu(const util::OptionValue& value, Options& options) {
+  options.cpu = *pc::CpuModelByName(value.text);
   return "";
 }
-void WriteTerminalColors(const char* name, const Options& options, Words& out) {
-  if (options.terminal_colors != "palette") out.insert(out.end(), {name, options.terminal_colors});
+Words WriteCpu(const util::Option&, const Options& options) {
+  return {std::string(NameOf(options.cpu))};
 }
 
-std::string ReadCpu(const Value& value, Options& options) {
-  const auto cpu = pc::CpuModelByName(value.text);
-  if (!cpu)
-    return std::string(value.option) + " takes 8086, 286 or 386, not \"" + value.text + "\"";
-  options.cpu = *cpu;
-  return "";
-}
-void WriteCpu(const char* name, const Options& options, Words& out) {
-  if (options.cpu != pc::CpuModel::k386)
-    out.insert(out.end(), {name, std::string(NameOf(options.cpu))});
-}
-
-// An option (its help's KEYS, ROUND and PASSES stand for what HelpOf fills in), and how
-// intro-run reads it.
-struct OptionEntry : util::Option {
-  using Reader = std::string (*)(const Value& value, Options& options);
-  // Appends its arguments for `options`.
-  using Writer = void (*)(const char* name, const Options& options, Words& out);
-
-  constexpr OptionEntry(const char* name, const char* form, const char* help, bool repeatable,
-                        bool in_address, Reader read, Writer write)
-      : util::Option{name, form, help, repeatable},
-        in_address(in_address),
-        read(read),
-        write(write) {}
-
-  bool in_address;  // the web page takes it from its address
-  Reader read;
-  Writer write;
-};
-
-// intro-run's options, in the order of its --help and of written command lines.
-const OptionEntry kOptions[] = {
-    {"--frames", "N",
-     "end the run at the keyboard poll of pass N (default ROUND, or the last pass of the GIF or "
-     "the video when that is later)",
-     false, true, ReadNumber<&Options::last_pass, 1>, WriteNumber<&Options::last_pass>},
-    {"--key", "F:KEY",
-     "KEY enters the BIOS buffer just before the poll of pass F (0: before\nthe start); KEY is "
-     "KEYS; repeatable",
-     true, true, ReadKey, WriteKeys},
-    {"--break", "F", "Ctrl-Break arrives during pass F, before its poll", false, true,
-     ReadOptionalNumber<&Options::break_pass, 1>, WriteOptionalNumber<&Options::break_pass>},
-    {"--dump", "F:FILE", "after pass F, write frame memory (64,000 bytes) and the DAC (768)", true,
-     false, ReadPassFile<&Options::dumps>, WritePassFiles<&Options::dumps>},
-    {"--png", "F:FILE", "the picture scanned out right after pass F", true, false,
-     ReadPassFile<&Options::pngs>, WritePassFiles<&Options::pngs>},
-    {"--trace", "FILE", "every port write: pass, port and value in hex, one a line", false, false,
-     ReadText<&Options::trace>, WriteText<&Options::trace>},
-    {"--gif", "FILE", "an animated GIF of passes --from to --to, enlarged --scale times", false,
-     false, ReadText<&Options::gif>, WriteText<&Options::gif>},
-    {"--from", "A", "the first pass of the GIF or the video (default 1)", false, false,
-     ReadNumber<&Options::capture_from, 1>, WriteNumber<&Options::capture_from, 1>},
-    {"--to", "B",
-     "the last pass of the GIF or the video (default: one round of the text, PASSES passes a "
-     "character; ROUND for the intro's own)",
-     false, false, ReadOptionalNumber<&Options::capture_to, 1>,
-     WriteOptionalNumber<&Options::capture_to>},
-    {"--scale", "K", "the GIF enlarged K times, 1..16 (default 1)", false, false,
-     ReadNumber<&Options::gif_scale, 1, 16>, WriteNumber<&Options::gif_scale, 1>},
-    {"--aspect", "4:3",
-     "--png and --gif pictures as a VGA monitor shows them: 1600 x 1200, each pixel 5 wide and 6 "
-     "high (not with --scale)",
-     false, false, ReadAspect, WriteAspect},
-    {"--video", "FILE",
-     "a video of passes --from to --to, 1600 x 1200, a frame a pass at the CRT's 70.086 Hz; FILE "
-     "ends in .mp4 (H.264), .webm (VP9) or .mkv (FFV1, lossless)",
-     false, false, ReadText<&Options::video>, WriteText<&Options::video>},
-    {"--fps", "N",
-     "the video at N (1..240) frames a second instead, each frame the picture on the screen at "
-     "its start",
-     false, false, ReadOptionalNumber<&Options::video_fps, 1, kMostFramesASecond>,
-     WriteOptionalNumber<&Options::video_fps>},
-    {"--terminal", "FILE",
-     "the run as an 80 x 25 ANSI terminal shows it, every other pass, as intro-door sends it",
-     false, false, ReadText<&Options::terminal>, WriteText<&Options::terminal>},
-    {"--terminal-colors", "TIER",
-     "the terminal's tier: palette (its palette entries set by OSC 4, the default), 256 or 16 "
-     "colours",
-     false, false, ReadTerminalColors, WriteTerminalColors},
-    {"--terminal-utf8", nullptr, "the terminal's glyphs in UTF-8 instead of code page 437", false,
-     false, ReadSwitch<&Options::terminal_utf8>, WriteSwitch<&Options::terminal_utf8>},
-    {"--terminal-repeat", nullptr,
-     "runs of like cells as one glyph and a repeat (REP, CSI n b), for a terminal that has it",
-     false, false, ReadSwitch<&Options::terminal_repeat>, WriteSwitch<&Options::terminal_repeat>},
-    {"--com", "FILE", "run this DOS program (INTRO.COM) on the emulated x86 instead", false, false,
-     ReadText<&Options::com>, WriteText<&Options::com>},
-    {"--cpu", "MODEL",
-     "the CPU of the PC that runs --com's program: 8086, 286 or 386 (default 386); an "
-     "instruction the older ones lack ends the run as a fault",
-     false, false, ReadCpu, WriteCpu},
-    {"--message", "TEXT",
-     "the native intro scrolls TEXT instead of its own message: 1..255 printable ASCII "
-     "characters (space to ~)",
-     false, false, ReadMessage, WriteText<&Options::message>},
-    {"--help", nullptr, "this text, on standard output", false, false, ReadSwitch<&Options::help>,
-     WriteSwitch<&Options::help>},
-    {"--version", nullptr, "the version, in one line", false, false, ReadSwitch<&Options::version>,
-     WriteSwitch<&Options::version>},
-};
-
-const OptionEntry* Find(std::string_view name) {
-  for (const OptionEntry& entry : kOptions)
-    if (name == entry.name) return &entry;
-  return nullptr;
+// intro-run's options, in the order of its --help and of written command lines; a help's
+// KEYS, ROUND and PASSES stand for what HelpOf fills in.
+const std::vector<Row>& Table() {
+  static const std::vector<Row> table = {
+      {"--frames", "N",
+       "end the run at the keyboard poll of pass N (default ROUND, or the last pass of the GIF or "
+       "the video when that is later)",
+       util::Into(&Options::last_pass), util::OptionRule{.range = "1.."}},
+      {"--key", "F:KEY",
+       "KEY enters the BIOS buffer just before the poll of pass F (0: before\nthe start); KEY is "
+       "KEYS; repeatable",
+       Field{ReadKey, WriteKeys}, util::OptionRule{.repeatable = true}},
+      {"--break", "F", "Ctrl-Break arrives during pass F, before its poll",
+       util::Into(&Options::break_pass), util::OptionRule{.range = "1.."}},
+      {"--dump", "F:FILE", "after pass F, write frame memory (64,000 bytes) and the DAC (768)",
+       PassFiles(&Options::dumps), util::OptionRule{.repeatable = true}},
+      {"--png", "F:FILE", "the picture scanned out right after pass F", PassFiles(&Options::pngs),
+       util::OptionRule{.repeatable = true}},
+      {"--trace", "FILE", "every port write: pass, port and value in hex, one a line",
+       util::Into(&Options::trace)},
+      {"--gif", "FILE", "an animated GIF of passes --from to --to, enlarged --scale times",
+       util::Into(&Options::gif)},
+      {"--from", "A", "the first pass of the GIF or the video (default {default})",
+       util::Into(&Options::capture_from), util::OptionRule{.range = "1..", .fallback = "1"}},
+      {"--to", "B",
+       "the last pass of the GIF or the video (default: one round of the text, PASSES passes a "
+       "character; ROUND for the intro's own)",
+       util::Into(&Options::capture_to), util::OptionRule{.range = "1.."}},
+      {"--scale", "K", "the GIF enlarged K times, {range} (default {default})",
+       util::Into(&Options::gif_scale), util::OptionRule{.range = "1..16", .fallback = "1"}},
+      {"--aspect", "4:3",
+       "--png and --gif pictures as a VGA monitor shows them: 1600 x 1200, each pixel 5 wide and "
+       "6 high (not with --scale)",
+       util::Into(&Options::four_by_three)},
+      {"--video", "FILE",
+       "a video of passes --from to --to, 1600 x 1200, a frame a pass at the CRT's 70.086 Hz; "
+       "FILE ends in .mp4 (H.264), .webm (VP9) or .mkv (FFV1, lossless)",
+       util::Into(&Options::video)},
+      {"--fps", "N",
+       "the video at N ({range}) frames a second instead, each frame the picture on the screen "
+       "at its start",
+       util::Into(&Options::video_fps), util::OptionRule{.range = "1..240"}},
+      {"--terminal", "FILE",
+       "the run as an 80 x 25 ANSI terminal shows it, every other pass, as intro-door sends it",
+       util::Into(&Options::terminal)},
+      {"--terminal-colors", "TIER",
+       "the terminal's tier: palette (its palette entries set by OSC 4, the default), 256 or 16 "
+       "colours",
+       util::Into(&Options::terminal_colors),
+       util::OptionRule{.range = "palette|256|16", .fallback = "palette"}},
+      {"--terminal-utf8", nullptr, "the terminal's glyphs in UTF-8 instead of code page 437",
+       util::Into(&Options::terminal_utf8)},
+      {"--terminal-repeat", nullptr,
+       "runs of like cells as one glyph and a repeat (REP, CSI n b), for a terminal that has it",
+       util::Into(&Options::terminal_repeat)},
+      {"--com", "FILE", "run this DOS program (INTRO.COM) on the emulated x86 instead",
+       util::Into(&Options::com)},
+      {"--cpu", "MODEL",
+       "the CPU of the PC that runs --com's program: {range} (default {default}); an "
+       "instruction the older ones lack ends the run as a fault",
+       Field{ReadCpu, WriteCpu}, util::OptionRule{.range = "8086|286|386", .fallback = "386"}},
+      {"--message", "TEXT",
+       "the native intro scrolls TEXT instead of its own message: 1..255 printable ASCII "
+       "characters (space to ~)",
+       Field{ReadMessage, util::Into(&Options::message).write}},
+      {"--help", nullptr, "this text, on standard output", util::Into(&Options::help)},
+      {"--version", nullptr, "the version, in one line", util::Into(&Options::version)},
+  };
+  return table;
 }
 
-// Reads one option's value into `options`.
-std::string ReadValue(const OptionEntry& entry, const std::string& text, Options& options) {
-  return entry.read({entry.name, entry.form ? entry.form : "", text}, options);
+// The options that the web page takes from its address: those of a run's script.
+bool InAddress(const Row& row) {
+  const std::string_view name = row.name;
+  return name == "--frames" || name == "--key" || name == "--break";
 }
-// The same, once `given` has taken it (an option that takes one value is given once).
-std::string Read(const OptionEntry& entry, const std::string& text, Options& options,
+
+const Row* Find(std::string_view name) {
+  return util::FindRow(Table(), name);
+}
+
+// Reads one option's value into `options`, once `given` has taken it (an option that takes
+// one value is given once).
+std::string Read(const Row& row, const std::string& text, Options& options,
                  util::GivenOptions& given) {
-  if (std::string error = given.Note(entry); !error.empty()) return error;
-  return ReadValue(entry, text, options);
+  if (std::string error = given.Note(row); !error.empty()) return error;
+  return util::ReadRow(row, text, options);
 }
 
 // An option that shapes an output given without it; empty when there is none.
@@ -294,8 +201,8 @@ std::variant<Options, std::string> Checked(Options options, const util::GivenOpt
 // Fills the help's "KEYS" with the key table's names, wrapped as the help's lines are, its
 // "ROUND" with the passes of a round of the intro's own text and its "PASSES" with those of a
 // character.
-std::string HelpOf(const OptionEntry& entry) {
-  std::string help = entry.help;
+std::string HelpOf(const Row& row) {
+  std::string help = util::HelpOf(row, Options());
   const auto fill = [&](std::string_view word, const std::string& with) {
     if (const size_t at = help.find(word); at != std::string::npos)
       help.replace(at, word.size(), with);
@@ -310,28 +217,29 @@ std::string HelpOf(const OptionEntry& entry) {
 
 using namespace option_table;
 
+Options::Options() {
+  util::ReadDefaults(Table(), *this);
+}
+
 std::string Usage() {
   std::string usage =
       "usage: intro-run [options]\n"
       "Runs the intro headless on the emulated PC, on virtual time, and prints a JSON summary.\n";
   constexpr size_t kHelpColumn = 20;
-  for (const OptionEntry& entry : kOptions)
-    usage += util::OptionHelp(entry, HelpOf(entry), kHelpColumn);
+  for (const Row& row : Table()) usage += util::OptionHelp(row, HelpOf(row), kHelpColumn);
   return usage;
 }
 
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& arguments) {
   Options options;
   util::GivenOptions given;
-  const auto take = [&](const util::Option& option, const std::string& value) {
-    return ReadValue(static_cast<const OptionEntry&>(option), value, options);
-  };
   // -h, the one short option, is --help.
   const auto argument = [&](const std::string& word) {
     return word == "-h" ? Read(*Find("--help"), "--help", options, given)
                         : util::UnexpectedArgument(word);
   };
-  if (std::string error = util::ReadWords(arguments, Find, given, take, argument); !error.empty())
+  if (std::string error = util::ReadInto(arguments, Table(), options, given, argument);
+      !error.empty())
     return error;
   return Checked(options, given);
 }
@@ -341,9 +249,9 @@ std::variant<std::optional<Options>, std::string> ParseAddressOptions(
   Options options;
   util::GivenOptions given;
   for (const auto& [name, value] : parameters) {
-    const OptionEntry* entry = Find("--" + name);
-    if (!entry || !entry->in_address) continue;
-    if (std::string error = Read(*entry, value, options, given); !error.empty()) return error;
+    const Row* row = Find("--" + name);
+    if (!row || !InAddress(*row)) continue;
+    if (std::string error = Read(*row, value, options, given); !error.empty()) return error;
   }
   if (given.empty()) return std::nullopt;
   auto checked = Checked(options, given);
@@ -353,8 +261,8 @@ std::variant<std::optional<Options>, std::string> ParseAddressOptions(
 
 std::string AddressOptionsHelp() {
   std::vector<std::string> forms;
-  for (const OptionEntry& entry : kOptions)
-    if (entry.in_address) forms.push_back("?" + std::string(entry.name + 2) + "=" + entry.form);
+  for (const Row& row : Table())
+    if (InAddress(row)) forms.push_back("?" + std::string(row.name + 2) + "=" + row.form);
   std::string help;
   for (size_t i = 0; i < forms.size(); ++i)
     help += (i == 0 ? "" : i + 1 == forms.size() ? " and " : ", ") + forms[i];
@@ -376,9 +284,7 @@ Scenario ScriptOf(const Options& options) {
 }
 
 std::vector<std::string> ArgumentsOf(const Options& options) {
-  std::vector<std::string> arguments;
-  for (const OptionEntry& entry : kOptions) entry.write(entry.name, options, arguments);
-  return arguments;
+  return util::ArgumentsOf(Table(), options);
 }
 
 std::vector<std::string> IntroRunArguments(const Scenario& scenario) {

@@ -1,7 +1,7 @@
 // The options of a scripted run, as intro-run takes them on its command line and the web page
 // in its address: one table (run_options.cpp) says for each its name, the form of its value,
-// its help line, how it is read and how it is written back, and parsing, --help, the page's
-// address and generated command lines all come from it.
+// its range, its default, its help line and its field, and parsing, --help, the page's address
+// and generated command lines all come from it.
 #pragma once
 
 #include <optional>
@@ -20,6 +20,8 @@ struct PassFile {
 };
 
 struct Options {
+  Options();  // each option at its default (run_options.cpp's table)
+
   // --frames; without it, the later of kDefaultPasses and the capture's last pass.
   int last_pass = kDefaultPasses;
   std::vector<ScheduledKey> keys;
@@ -27,20 +29,20 @@ struct Options {
   std::vector<PassFile> dumps;
   std::vector<PassFile> pngs;
   std::optional<std::string> trace;
-  std::optional<std::string> com;         // run this DOS program instead of the native build
-  pc::CpuModel cpu = pc::CpuModel::k386;  // the CPU that runs it
-  std::optional<std::string> message;     // the native intro's message instead of its own
+  std::optional<std::string> com;      // run this DOS program instead of the native build
+  pc::CpuModel cpu;                    // the CPU that runs it
+  std::optional<std::string> message;  // the native intro's message instead of its own
   std::optional<std::string> gif;
   std::optional<std::string> video;
-  int capture_from = 1;           // the passes the GIF and the video hold
+  int capture_from;               // the passes the GIF and the video hold
   std::optional<int> capture_to;  // none: one round of the text (CaptureLastPass)
-  int gif_scale = 1;
+  int gif_scale;
   bool four_by_three = false;           // --aspect 4:3: --png and the GIF at 5 x 6 pixels a pixel
   std::optional<int> video_fps;         // none: the CRT's own rate, a frame a pass
   std::optional<std::string> terminal;  // the run as an ANSI terminal's stream
-  std::string terminal_colors = "palette";  // its tier: palette, 256 or 16
-  bool terminal_utf8 = false;               // its glyphs in UTF-8 instead of code page 437
-  bool terminal_repeat = false;             // runs of like cells as a glyph and REP (CSI n b)
+  std::string terminal_colors;          // its tier: palette, 256 or 16
+  bool terminal_utf8 = false;           // its glyphs in UTF-8 instead of code page 437
+  bool terminal_repeat = false;         // runs of like cells as a glyph and REP (CSI n b)
   bool help = false;
   bool version = false;
 };

@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr char kUsage[] =
+const std::string kUsage =
     "usage: differential [--seed S] [--count N] [--jobs J] | --help | --version\n"
-    "Runs N random scenarios of series S (default 1 and 1000) on the native build and on\n"
-    "INTRO.COM, in J processes (default: one a core), and compares the runs; --help prints\n"
-    "this text, --version the version.\n";
+    "Runs N random scenarios of series S on the native build and on INTRO.COM, in J\n"
+    "processes, and compares the runs.\n" +
+    testing_support::SeriesOptionsHelp();
 
 constexpr char kAgree[] = "agree";
 

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr char kUsage[] =
+const std::string kUsage =
     "usage: mutants [--seed S] [--count N] [--jobs J] | --help | --version\n"
-    "Runs N mutants of INTRO.COM of series S (default 1 and 1000) under intro-run --com, in J\n"
-    "processes (default: one a core), and counts how they ended; --help prints\n"
-    "this text, --version the version.\n";
+    "Runs N mutants of INTRO.COM of series S under intro-run --com, in J processes, and counts\n"
+    "how they ended.\n" +
+    testing_support::SeriesOptionsHelp();
 
 std::string MutantFile(const std::filesystem::path& folder, uint64_t seed, uint64_t index) {
   return (folder / ("mutant-" + std::to_string(seed) + "-" + std::to_string(index) + ".com"))

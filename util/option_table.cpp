@@ -1,6 +1,8 @@
 #include "util/option_table.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "util/json_string.h"
 
@@ -20,6 +22,10 @@ std::string NeedsValue(std::string_view name) {
 
 std::string GivenTwice(std::string_view name) {
   return std::string(name) + " is given twice; it takes one value";
+}
+
+std::string TakesNot(std::string_view name, std::string_view form, std::string_view value) {
+  return std::string(name) + " takes " + std::string(form) + ", not " + Quoted(value);
 }
 
 std::string GivenOptions::Note(const Option& option) {
@@ -52,17 +58,6 @@ std::string ReadWords(const std::vector<std::string>& words,
     if (std::string message = take(*option, value); !message.empty()) return message;
   }
   return "";
-}
-
-std::string ReadOptions(const std::vector<std::string>& words, std::span<const Option> table,
-                        const TakeOption& take, const TakeArgument& argument) {
-  GivenOptions given;
-  const auto find = [&](std::string_view name) -> const Option* {
-    for (const Option& option : table)
-      if (name == option.name) return &option;
-    return nullptr;
-  };
-  return ReadWords(words, find, given, take, argument);
 }
 
 std::variant<uint64_t, std::string> WholeNumber(std::string_view name, const std::string& text,
@@ -111,11 +106,75 @@ std::string OptionHelp(const Option& option, std::string_view help, std::size_t 
   return lines + line + "\n";
 }
 
-std::string OptionsHelp(std::span<const Option> table, std::size_t column) {
-  std::string help;
-  for (const Option& option : table)
-    help += OptionHelp(option, option.help ? option.help : "", column);
+namespace {
+
+// A rule's range as lowest and highest: "1..16", or "1.." up to `largest`; none for words.
+std::optional<std::pair<uint64_t, uint64_t>> NumberRange(const char* range, uint64_t largest) {
+  const std::string_view text = range ? range : "0..";
+  const size_t dots = text.find("..");
+  if (dots == std::string_view::npos) return std::nullopt;
+  const auto number = [](std::string_view digits) {
+    uint64_t value = 0;
+    for (const char c : digits) value = value * 10 + uint64_t(c - '0');
+    return value;
+  };
+  const std::string_view highest = text.substr(dots + 2);
+  return std::pair(number(text.substr(0, dots)), highest.empty() ? largest : number(highest));
+}
+
+// A rule's words: "on|off|auto" as {"on", "off", "auto"}.
+std::vector<std::string_view> WordsIn(std::string_view range) {
+  std::vector<std::string_view> words;
+  for (size_t start = 0; start <= range.size();) {
+    const size_t bar = std::min(range.find('|', start), range.size());
+    words.push_back(range.substr(start, bar - start));
+    start = bar + 1;
+  }
+  return words;
+}
+
+// Those words as a sentence names them: "on, off or auto".
+std::string WordsOf(std::string_view range) {
+  const auto words = WordsIn(range);
+  std::string sentence;
+  for (size_t i = 0; i < words.size(); ++i)
+    sentence += std::string(i == 0                  ? ""
+                            : i + 1 == words.size() ? " or "
+                                                    : ", ") +
+                std::string(words[i]);
+  return sentence;
+}
+
+bool IsOneOf(std::string_view range, std::string_view word) {
+  const auto words = WordsIn(range);
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+void Replace(std::string& text, std::string_view what, std::string_view with) {
+  if (const size_t at = text.find(what); at != std::string::npos)
+    text.replace(at, what.size(), with);
+}
+
+}  // namespace
+
+std::string HelpOf(const Option& option, const OptionRule& rule, std::string_view fallback) {
+  std::string help = option.help ? option.help : "";
+  if (rule.range)
+    Replace(help, "{range}", NumberRange(rule.range, 0) ? rule.range : WordsOf(rule.range));
+  Replace(help, "{default}", fallback);
   return help;
+}
+
+std::variant<uint64_t, std::string> OptionValue::Number(uint64_t largest) const {
+  const auto [lowest, highest] = *NumberRange(rule.range, largest);
+  return WholeNumber(option.name, text, lowest, highest, largest);
+}
+
+std::string RuleError(const Option& option, const OptionRule& rule, const std::string& text) {
+  if (rule.filled && text.empty()) return NeedsValue(option.name);
+  if (option.form && rule.range && !NumberRange(rule.range, 0) && !IsOneOf(rule.range, text))
+    return TakesNot(option.name, WordsOf(rule.range), text);
+  return "";
 }
 
 }  // namespace util

@@ -28,11 +28,18 @@
 
 namespace {
 
-const util::Option kOptions[] = {
-    {"--date-from", "DATE_FILE", "the file that holds the moment"},
-    {"--output", "ARCHIVE", "the archive to write, whole or not at all"},
-    {"--help", nullptr, "this text"},
-    {"--version", nullptr, "the version of make_zip"},
+struct Options {
+  std::string date_file, archive;
+  std::vector<std::string> files;
+};
+
+const std::vector<util::OptionRow<Options>> kOptions = {
+    {"--date-from", "DATE_FILE", "the file that holds the moment", util::Into(&Options::date_file),
+     util::OptionRule{.filled = true}},
+    {"--output", "ARCHIVE", "the archive to write, whole or not at all",
+     util::Into(&Options::archive), util::OptionRule{.filled = true}},
+    {"--help", nullptr, "this text", util::Answer<Options>()},
+    {"--version", nullptr, "the version of make_zip", util::Answer<Options>()},
 };
 
 const std::string kUsage =
@@ -83,21 +90,9 @@ bool SameFile(const std::string& one, const std::string& other) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-struct Options {
-  std::string date_file, archive;
-  std::vector<std::string> files;
-};
-
 // The options, or a usage error's message; "--help" or "--version" when one was asked for.
 std::variant<Options, std::string> Parse(int argc, char** argv) {
   Options options;
-  const auto take = [&](const util::Option& option, const std::string& value) -> std::string {
-    const std::string_view name = option.name;
-    if (!option.form) return std::string(name);  // --help or --version, answered at once
-    if (value.empty()) return util::NeedsValue(name);
-    (name == "--output" ? options.archive : options.date_file) = value;
-    return "";
-  };
   // Every other word is a file to pack; one like "-x" is an option this tool does not have.
   const auto file = [&](const std::string& word) -> std::string {
     if (word.starts_with("-") && word != "-") return util::UnknownOption(word);
@@ -105,7 +100,7 @@ std::variant<Options, std::string> Parse(int argc, char** argv) {
     return "";
   };
   const std::vector<std::string> words(argv + 1, argv + argc);
-  if (std::string error = util::ReadOptions(words, kOptions, take, file); !error.empty())
+  if (std::string error = util::ReadInto(words, kOptions, options, file); !error.empty())
     return error;
   if (options.date_file.empty() || options.archive.empty() || options.files.empty())
     return std::string("needs --date-from, --output and at least one file");

@@ -17,7 +17,7 @@ inline constexpr std::chrono::milliseconds kClosingWait{300};
 
 struct DoorOptions {
   std::optional<std::string> message;  // none: the intro's own
-  terminal::PaletteWish palette = terminal::PaletteWish::kAuto;
+  terminal::PaletteWish palette;       // --palette's default, from intro-door's table
   terminal::Charset charset = terminal::Charset::kCp437;
   std::optional<double> seconds;  // none: one round of the text
 };

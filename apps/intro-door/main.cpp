@@ -17,24 +17,50 @@
 
 namespace {
 
-constexpr uint64_t kMostSeconds = 86'400;
 // Far more than the longest message and a line end.
 constexpr size_t kLargestMessageFile = 4096;
 
-const util::Option kOptions[] = {
+// What the command line gives: the door's options, a message file to read, or an answer asked.
+struct Given {
+  intro_door::DoorOptions door;
+  std::optional<std::string> message_file;
+  std::string asked;  // --help or --version
+};
+
+using Field = util::OptionField<Given>;
+
+std::string ReadPalette(const util::OptionValue& value, Given& given) {
+  using terminal::PaletteWish;
+  given.door.palette = value.text == "on"    ? PaletteWish::kOn
+                       : value.text == "off" ? PaletteWish::kOff
+                                             : PaletteWish::kAuto;
+  return "";
+}
+
+std::string ReadUtf8(const util::OptionValue&, Given& given) {
+  given.door.charset = terminal::Charset::kUtf8;
+  return "";
+}
+
+const std::vector<util::OptionRow<Given>> kOptions = {
     {"--message", "TEXT",
      "the scroller's text: 1 to 255 characters, printable ASCII (space to ~); default: the "
-     "intro's own"},
+     "intro's own",
+     util::Into<Given>([](auto& given) -> auto& { return given.door.message; })},
     {"--message-file", "FILE",
      "the scroller's text from FILE, as --message takes it (one line end "
-     "at its end is no part of it)"},
+     "at its end is no part of it)",
+     util::Into(&Given::message_file)},
     {"--palette", "on|off|auto",
      "the palette tier, where the bars move by the terminal's palette (OSC 4): on, off (the "
-     "cells tier), or auto, where the terminal says it has it (SyncTERM); default auto"},
-    {"--utf8", nullptr, "the half-blocks in UTF-8 instead of code page 437"},
-    {"--seconds", "N", "end after N seconds (1..86400); default: one round of the text"},
-    {"--help", nullptr, "this text"},
-    {"--version", nullptr, "the version of intro-door"},
+     "cells tier), or auto, where the terminal says it has it (SyncTERM); default {default}",
+     Field{ReadPalette}, util::OptionRule{.range = "on|off|auto", .fallback = "auto"}},
+    {"--utf8", nullptr, "the half-blocks in UTF-8 instead of code page 437", Field{ReadUtf8}},
+    {"--seconds", "N", "end after N seconds ({range}); default: one round of the text",
+     util::Into<Given>([](auto& given) -> auto& { return given.door.seconds; }),
+     util::OptionRule{.range = "1..86400"}},
+    {"--help", nullptr, "this text", util::Into(&Given::asked)},
+    {"--version", nullptr, "the version of intro-door", util::Into(&Given::asked)},
 };
 
 const std::string kUsage =
@@ -64,36 +90,15 @@ std::variant<std::string, std::string> MessageFromFile(const std::string& path) 
 // The options, or a usage error's message (an empty one for --help or --version, in `asked`).
 std::variant<intro_door::DoorOptions, std::string> Parse(int argc, char** argv, std::string& asked,
                                                          int& status) {
-  intro_door::DoorOptions options;
-  std::optional<std::string> message_file;
-  util::GivenOptions given;
-  const auto take = [&](const util::Option& option, const std::string& value) -> std::string {
-    const std::string_view name = option.name;
-    if (name == "--help" || name == "--version") {
-      asked = name;
-    } else if (name == "--utf8") {
-      options.charset = terminal::Charset::kUtf8;
-    } else if (name == "--message") {
-      options.message = value;
-    } else if (name == "--message-file") {
-      message_file = value;
-    } else if (name == "--palette") {
-      if (value == "on")
-        options.palette = terminal::PaletteWish::kOn;
-      else if (value == "off")
-        options.palette = terminal::PaletteWish::kOff;
-      else if (value != "auto")
-        return "--palette takes on, off or auto, not " + util::Quoted(value);
-    } else {
-      const auto seconds = util::WholeNumber(name, value, 1, kMostSeconds, kMostSeconds);
-      if (const auto* error = std::get_if<std::string>(&seconds)) return *error;
-      options.seconds = double(std::get<uint64_t>(seconds));
-    }
-    return "";
-  };
+  Given given;
+  util::ReadDefaults(kOptions, given);
   const std::vector<std::string> words(argv + 1, argv + argc);
-  if (std::string error = util::ReadOptions(words, kOptions, take); !error.empty()) return error;
+  const std::string error = util::ReadInto(words, kOptions, given);
+  asked = given.asked;  // answered even after a mistake
+  if (!error.empty()) return error;
+  intro_door::DoorOptions& options = given.door;
   if (!asked.empty()) return options;
+  const std::optional<std::string>& message_file = given.message_file;
   if (options.message && message_file)
     return std::string("--message and --message-file exclude each other");
   if (message_file) {

@@ -33,16 +33,37 @@
 
 namespace {
 
+struct Options {
+  std::optional<std::string> message, output;
+  maker::BoardAd ad;
+  bool compose = false;
+  bool no_media = false;
+  bool pad_to_loop = false;
+};
+
+using Row = util::OptionRow<Options>;
+
+// A field of the ad.
+template <class Field>
+util::OptionField<Options> IntoAd(Field maker::BoardAd::*field) {
+  return util::Into<Options>([field](auto& options) -> auto& { return options.ad.*field; });
+}
+
 // The ad's options, its details' from their table (maker/board_details.h) in its order.
-const std::vector<util::Option>& OptionTable() {
-  // Each detail's name as an option, and its help, kept for the table to point at.
-  static const std::vector<std::pair<std::string, std::string>> details = [] {
-    std::vector<std::pair<std::string, std::string>> named;
+const std::vector<Row>& OptionTable() {
+  // Each detail's help, kept for the table to point at.
+  static const std::vector<std::string> detail_help = [] {
+    std::vector<std::string> help;
     for (const maker::DetailField& field : maker::DetailFields())
-      named.emplace_back(std::string("--") + field.name, std::string(field.label) + "; up to " +
-                                                             std::to_string(field.max_length) +
-                                                             " characters (optional)");
-    return named;
+      help.push_back(std::string(field.label) + "; up to " + std::to_string(field.max_length) +
+                     " characters (optional)");
+    return help;
+  }();
+  static const std::vector<std::string> detail_names = [] {
+    std::vector<std::string> names;
+    for (const maker::DetailField& field : maker::DetailFields())
+      names.push_back(std::string("--") + field.name);
+    return names;
   }();
   static const std::string bar_color_help = [] {
     std::string names;
@@ -51,44 +72,59 @@ const std::vector<util::Option>& OptionTable() {
     return "the bars' colour at their ends, white in their middle: a name (" + names +
            ") or R,G,B of 0 to 63 each (default " + maker::DefaultBarColor + ")";
   }();
-  static const std::vector<util::Option> table = [] {
-    std::vector<util::Option> options = {
-        {"--message", "TEXT", "1 to 255 characters, printable ASCII (space to ~)"},
+  static const std::vector<Row> table = [] {
+    std::vector<Row> rows = {
+        {"--message", "TEXT", "1 to 255 characters, printable ASCII (space to ~)",
+         util::Into(&Options::message)},
         {"--compose", nullptr,
-         "the message made of the board's name and its details, in place of --message"},
+         "the message made of the board's name and its details, in place of --message",
+         util::Into(&Options::compose)},
         {"--board", "NAME",
          "the board's name, 1 to 30 such characters with no space at either end, for "
-         "FILE_ID.DIZ's first line and the page's title (default: " INTRO_BOARD_NAME ")"},
+         "FILE_ID.DIZ's first line and the page's title (default: {default})",
+         IntoAd(&maker::BoardAd::board_name)},
         {"--ad-version", "X.Y",
          "the ad's own version on that line: digits, a dot, digits, 4 characters at most "
-         "(default 1.0)"},
+         "(default {default})",
+         IntoAd(&maker::BoardAd::version)},
     };
-    for (std::size_t i = 0; i < details.size(); ++i)
-      options.push_back(
-          {details[i].first.c_str(), maker::DetailFields()[i].form, details[i].second.c_str()});
-    const util::Option rest[] = {
-        {"--about", "LINE",
-         "another line about the board for FILE_ID.DIZ, after the details' lines; 1 to 45 such "
-         "characters, no space at either end; the details and these, 9 lines at most",
-         true},
-        {"--bar-color", "COLOUR", bar_color_help.c_str()},
-        {"--text-color", "COLOUR", "the text's colour, the same way (default yellow)"},
-        {"--zip", "NAME",
-         "the ZIP's name, an upper-case 8.3 DOS name ending in .ZIP (default: made from the "
-         "board's name, RUSTYMOD.ZIP for The Rusty Modem; INTRO.ZIP for " INTRO_BOARD_NAME ")"},
-        {"--com", "NAME",
-         "the program's name, the same way ending in .COM; the web page is named after it, in "
-         "lower case (rustymod.html)"},
-        {"--no-media", nullptr, "no intro.gif and intro.mp4, which take a while to make"},
-        {"--pad-to-loop", nullptr,
-         "spaces after TEXT up to a multiple of 25 characters, so that the bars' swing and the "
-         "text come round together and the GIF and the video loop in one round of the text"},
-        {"--output", "DIR", "the folder to write into, made if missing; each file whole or not"},
-        {"--help", nullptr, "this text"},
-        {"--version", nullptr, "the version of intro-maker"},
-    };
-    options.insert(options.end(), std::begin(rest), std::end(rest));
-    return options;
+    const auto fields = maker::DetailFields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      rows.push_back({detail_names[i].c_str(), fields[i].form, detail_help[i].c_str(),
+                      util::Into<Options>([value = fields[i].value](auto& options) -> auto& {
+                        return options.ad.details.*value;
+                      })});
+    rows.insert(
+        rows.end(),
+        {
+            {"--about", "LINE",
+             "another line about the board for FILE_ID.DIZ, after the details' lines; 1 to 45 "
+             "such characters, no space at either end; the details and these, 9 lines at most",
+             IntoAd(&maker::BoardAd::about), util::OptionRule{.repeatable = true}},
+            {"--bar-color", "COLOUR", bar_color_help.c_str(), IntoAd(&maker::BoardAd::bar_color)},
+            {"--text-color", "COLOUR", "the text's colour, the same way (default {default})",
+             IntoAd(&maker::BoardAd::text_color)},
+            {"--zip", "NAME",
+             "the ZIP's name, an upper-case 8.3 DOS name ending in .ZIP (default: made from the "
+             "board's name, RUSTYMOD.ZIP for The Rusty Modem; INTRO.ZIP for " INTRO_BOARD_NAME ")",
+             IntoAd(&maker::BoardAd::zip_name)},
+            {"--com", "NAME",
+             "the program's name, the same way ending in .COM; the web page is named after it, "
+             "in lower case (rustymod.html)",
+             IntoAd(&maker::BoardAd::com_name)},
+            {"--no-media", nullptr, "no intro.gif and intro.mp4, which take a while to make",
+             util::Into(&Options::no_media)},
+            {"--pad-to-loop", nullptr,
+             "spaces after TEXT up to a multiple of 25 characters, so that the bars' swing and "
+             "the text come round together and the GIF and the video loop in one round of the "
+             "text",
+             util::Into(&Options::pad_to_loop)},
+            {"--output", "DIR", "the folder to write into, made if missing; each file whole or not",
+             util::Into(&Options::output), util::OptionRule{.filled = true}},
+            {"--help", nullptr, "this text", util::Answer<Options>()},
+            {"--version", nullptr, "the version of intro-maker", util::Answer<Options>()},
+        });
+    return rows;
   }();
   return table;
 }
@@ -114,49 +150,13 @@ const std::string& Usage() {
   return usage;
 }
 
-struct Options {
-  std::optional<std::string> message, output;
-  maker::BoardAd ad;
-  bool compose = false;
-  bool media = true;
-  bool pad_to_loop = false;
-};
-
 const util::ToolAnswers kAnswers("intro-maker", Usage());
 
 // The options, or a usage error's message; "--help" or "--version" when one was asked for.
 std::variant<Options, std::string> Parse(int argc, char** argv) {
   Options options;
-  const auto take = [&](const util::Option& option, const std::string& value) -> std::string {
-    const std::string_view name = option.name;
-    for (const maker::DetailField& field : maker::DetailFields())
-      if (name.substr(2) == field.name) {
-        options.ad.details.*field.value = value;
-        return "";
-      }
-    if (name == "--no-media")
-      options.media = false;
-    else if (name == "--compose")
-      options.compose = true;
-    else if (name == "--pad-to-loop")
-      options.pad_to_loop = true;
-    else if (!option.form)
-      return std::string(name);  // --help or --version, answered at once
-    else if (name == "--about")
-      options.ad.about.push_back(value);
-    else
-      (name == "--message"      ? options.message.emplace()
-       : name == "--output"     ? options.output.emplace()
-       : name == "--board"      ? options.ad.board_name
-       : name == "--ad-version" ? options.ad.version
-       : name == "--bar-color"  ? options.ad.bar_color
-       : name == "--text-color" ? options.ad.text_color
-       : name == "--com"        ? options.ad.com_name
-                                : options.ad.zip_name) = value;
-    return "";
-  };
   const std::vector<std::string> words(argv + 1, argv + argc);
-  if (std::string error = util::ReadOptions(words, OptionTable(), take); !error.empty())
+  if (std::string error = util::ReadInto(words, OptionTable(), options); !error.empty())
     return error;
   if (options.compose && options.message)
     return std::string("--compose makes the message: it takes no --message");
@@ -164,7 +164,6 @@ std::variant<Options, std::string> Parse(int argc, char** argv) {
     return std::string("needs --message (or --compose) and --output");
   if (options.compose)
     options.message = maker::ComposedMessage(options.ad.board_name, options.ad.details);
-  if (options.output->empty()) return util::NeedsValue("--output");
   if (const auto error = maker::FirstFieldError(*options.message, options.ad))
     return error->option + std::string(": ") + error->message;
   if (options.pad_to_loop)
@@ -227,13 +226,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> paths;
   for (const intro_maker::MadeFile& file : made.files)
     paths.push_back((std::filesystem::path(*options.output) / file.name).string());
-  if (options.media)
+  if (!options.no_media)
     for (const char* name : intro_maker::kMediaNames)
       paths.push_back((std::filesystem::path(*options.output) / name).string());
   if (std::string problem = intro_maker::OutputNamesProblem(paths); !problem.empty())
     return kAnswers.Fail(problem);
   intro_maker::Outputs media;
-  if (options.media) {
+  if (!options.no_media) {
     auto captured = intro_maker::CaptureMedia(*options.output, *options.message);
     if (const auto* error = std::get_if<std::string>(&captured)) return kAnswers.Fail(*error);
     media = std::move(std::get<intro_maker::Outputs>(captured));

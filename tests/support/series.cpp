@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -19,13 +18,19 @@ namespace testing_support {
 
 namespace {
 
-constexpr int kMostJobs = 1024;
-
-// The usage of each tool tells of them in its own words.
-const util::Option kSeriesOptions[] = {
-    {"--seed", "S", nullptr},     {"--count", "N", nullptr},       {"--jobs", "J", nullptr},
-    {"--help", nullptr, nullptr}, {"--version", nullptr, nullptr},
-};
+const std::vector<util::OptionRow<SeriesOptions>>& Table() {
+  static const std::vector<util::OptionRow<SeriesOptions>> table = {
+      {"--seed", "S", "the series (default {default})", util::Into(&SeriesOptions::seed),
+       util::OptionRule{.fallback = "1"}},
+      {"--count", "N", "how many of the series to run (default {default})",
+       util::Into(&SeriesOptions::count), util::OptionRule{.fallback = "1000"}},
+      {"--jobs", "J", "the processes that run them, {range} (default: one a core)",
+       util::Into(&SeriesOptions::jobs), util::OptionRule{.range = "1..1024"}},
+      {"--help", nullptr, "this text", util::Answer<SeriesOptions>()},
+      {"--version", nullptr, "the version", util::Answer<SeriesOptions>()},
+  };
+  return table;
+}
 
 void WriteAll(int fd, const std::string& text) {
   for (size_t written = 0; written < text.size();) {
@@ -59,26 +64,15 @@ struct Worker {
 
 std::variant<SeriesOptions, std::string> ParseSeriesOptions(int argc, char** argv) {
   SeriesOptions options;
+  util::ReadDefaults(Table(), options);
   options.jobs = int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
-  const auto take = [&](const util::Option& option, const std::string& value) -> std::string {
-    const std::string_view name = option.name;
-    if (!option.form) return std::string(name);  // --help or --version, answered at once
-    constexpr uint64_t kLargest = std::numeric_limits<uint64_t>::max();
-    const bool jobs = name == "--jobs";
-    const auto number =
-        util::WholeNumber(name, value, jobs ? 1 : 0, jobs ? kMostJobs : kLargest, kLargest);
-    if (const auto* error = std::get_if<std::string>(&number)) return *error;
-    const uint64_t given = std::get<uint64_t>(number);
-    if (jobs)
-      options.jobs = int(given);
-    else
-      (name == "--seed" ? options.seed : options.count) = given;
-    return "";
-  };
   const std::vector<std::string> words(argv + 1, argv + argc);
-  if (std::string error = util::ReadOptions(words, kSeriesOptions, take); !error.empty())
-    return error;
+  if (std::string error = util::ReadInto(words, Table(), options); !error.empty()) return error;
   return options;
+}
+
+std::string SeriesOptionsHelp() {
+  return util::OptionsHelp(Table(), 14);
 }
 
 SeriesResult RunSeries(const std::string& name, const SeriesOptions& options,

@@ -12,16 +12,18 @@
 
 namespace testing_support {
 
-struct SeriesOptions {
-  uint64_t seed = 1;
-  uint64_t count = 1000;
-  int jobs = 1;
+struct SeriesOptions {  // their defaults from the table in series.cpp
+  uint64_t seed;
+  uint64_t count;
+  int jobs;
 };
 
 // Reads --seed S, --count N and --jobs J (default: the number of cores), each at most once;
 // or gives back what is wrong with the arguments, or "--help" or "--version" when asked
 // (util::ToolAnswers answers each).
 std::variant<SeriesOptions, std::string> ParseSeriesOptions(int argc, char** argv);
+// Those options' lines in a tool's --help.
+std::string SeriesOptionsHelp();
 
 struct SeriesResult {
   uint64_t done = 0;
