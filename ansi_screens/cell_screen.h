@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pc/cp437.h"
+
 namespace ansi_screens {
 
 inline constexpr int kColumns = 80;
@@ -36,12 +38,7 @@ inline constexpr bool IsBright(uint8_t colour) {
 }
 
 // The CP437 characters the screens draw with besides ASCII.
-namespace cp437 {
-inline constexpr uint8_t kFullBlock = 219, kLowerHalf = 220, kUpperHalf = 223;
-inline constexpr uint8_t kHorizontal = 196, kVertical = 179;
-inline constexpr uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217;
-inline constexpr uint8_t kMiddleDot = 250;
-}  // namespace cp437
+namespace cp437 = pc::cp437;
 
 struct Cell {
   uint8_t character = ' ';

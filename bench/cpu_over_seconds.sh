@@ -1,5 +1,17 @@
-# What the CPU benchmarks share, sourced by bench/window_cpu.sh and bench/door_cpu.sh after
-# they set $seconds: a process's CPU time over $seconds, and its share of one core.
+# What the CPU benchmarks share, sourced by bench/window_cpu.sh and bench/door_cpu.sh: their
+# start, a process's CPU time over $seconds, and its share of one core.
+
+# Sets build_dir (the first argument, else $BUILD_DIR, else build), seconds (each turn's) and
+# rounds (ROUNDS, else 2), and runs the calling script again under Xvfb unless it runs there.
+start_cpu_benchmark() {
+  build_dir=$(realpath "${1:-${BUILD_DIR:-build}}")
+  seconds=10
+  rounds=${ROUNDS:-2}
+  if [ -z "${INSIDE_XVFB:-}" ]; then
+    # -noreset: the server must not restart between the programs, or the next finds no display.
+    exec env INSIDE_XVFB=1 xvfb-run -a -s "-noreset -screen 0 1024x768x24" "$0" "$build_dir"
+  fi
+}
 
 # Nanoseconds that the threads of a process have spent on a CPU.
 cpu_ns() {

@@ -14,16 +14,9 @@ source scripts/tool_answers.sh
 answer_build_script bench/door_cpu.sh \
   "intro-door's CPU against the intro's window, and the door's start to its first frame;
 ROUNDS (default 2) turns of ten seconds each." "$@"
-build_dir=$(realpath "${1:-${BUILD_DIR:-build}}")
-seconds=10
-rounds=${ROUNDS:-2}
-
-if [ -z "${INSIDE_XVFB:-}" ]; then
-  exec env INSIDE_XVFB=1 xvfb-run -a -s "-noreset -screen 0 1024x768x24" "$0" "$build_dir"
-fi
-
-# cpu_over_seconds and share.
+# start_cpu_benchmark, cpu_over_seconds and share.
 source bench/cpu_over_seconds.sh
+start_cpu_benchmark "$@"
 
 window_total=0 palette_total=0 cells_total=0
 for ((round = 1; round <= rounds; ++round)); do

@@ -215,10 +215,18 @@ function browserTicks() {
 
 const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
 
-async function measureCpu(url) {
+// What `use` makes of a new page in a new browser (800 x 600), the browser closed after it.
+async function inNewPage(use) {
   const browser = await launchBrowser({ viewport: { width: 800, height: 600 } });
   try {
-    const page = await browser.context.newPage();
+    return await use(await browser.context.newPage());
+  } finally {
+    await browser.close();
+  }
+}
+
+async function measureCpu(url) {
+  return inNewPage(async (page) => {
     await page.addInitScript(watchFrames);
     await page.goto(url);
     await page.waitForTimeout(settleMs);
@@ -237,18 +245,14 @@ async function measureCpu(url) {
       pictures: (end.pictures - start.pictures) / elapsed,
       passes: end.passes === undefined ? null : (end.passes - start.passes) / elapsed,
     };
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // One load of `url` in a new browser: when its first frame with bars came, and, when
 // `counting`, what it transferred (reading each response's body through the browser's
 // debugging connection slows the load, so a counting load is not timed).
 async function loadOnce(url, counting) {
-  const browser = await launchBrowser({ viewport: { width: 800, height: 600 } });
-  try {
-    const page = await browser.context.newPage();
+  return inNewPage(async (page) => {
     const bodies = [];
     if (counting) page.on('response', (response) => bodies.push(response.body().catch(() => '')));
     await page.addInitScript(watchFrames);
@@ -262,17 +266,13 @@ async function loadOnce(url, counting) {
       for (const body of await Promise.all(bodies)) bytes += body.length;
     }
     return { firstBarsAt, bytes };
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // The pictures our page puts on its canvas, as it puts them, over `count` animation frames
 // after it has settled: each frame's rows (top, count) and the whole picture they come from.
 async function recordPictures(address, count) {
-  const browser = await launchBrowser({ viewport: { width: 800, height: 600 } });
-  try {
-    const page = await browser.context.newPage();
+  return inNewPage(async (page) => {
     await page.addInitScript((count) => {
       window.recorded = { on: false, bands: [], pictures: [] };
       const putImageData = CanvasRenderingContext2D.prototype.putImageData;
@@ -302,9 +302,7 @@ async function recordPictures(address, count) {
       }, i), 'base64'));
     }
     return { bands, pictures: Buffer.concat(pictures) };
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 function folderBytes(folder) {

@@ -20,17 +20,9 @@ source scripts/tool_answers.sh
 answer_build_script bench/window_cpu.sh \
   "CPU use of the intro's window under Xvfb against a bare SDL2 window doing the same
 drawing, and DOSBox running INTRO.COM; ROUNDS (default 2) turns of ten seconds each." "$@"
-build_dir=$(realpath "${1:-${BUILD_DIR:-build}}")
-seconds=10
-rounds=${ROUNDS:-2}
-
-if [ -z "${INSIDE_XVFB:-}" ]; then
-  # -noreset: the server must not restart between the programs, or the next finds no display.
-  exec env INSIDE_XVFB=1 xvfb-run -a -s "-noreset -screen 0 1024x768x24" "$0" "$build_dir"
-fi
-
-# cpu_over_seconds and share.
+# start_cpu_benchmark, cpu_over_seconds and share.
 source bench/cpu_over_seconds.sh
+start_cpu_benchmark "$@"
 
 bare_ns=0
 intro_ns=0

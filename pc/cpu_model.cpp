@@ -1,6 +1,7 @@
 #include "pc/cpu_model.h"
 
 #include "pc/fault.h"
+#include "pc/opcode_groups.h"
 
 namespace pc {
 
@@ -8,22 +9,6 @@ namespace {
 
 constexpr uint16_t kBits12To15 = 0xF000;  // IOPL, NT and the reserved bit 15
 constexpr uint16_t kReservedBit15 = 0x8000;
-
-// The prefixes of the 8086: a segment (ES, CS, SS, DS), LOCK, REPNE, REP.
-bool Is8086Prefix(uint8_t byte) {
-  switch (byte) {
-    case 0x26:
-    case 0x2E:
-    case 0x36:
-    case 0x3E:
-    case 0xF0:
-    case 0xF2:
-    case 0xF3:
-      return true;
-    default:
-      return false;
-  }
-}
 
 const char* NameOf386Prefix(uint8_t byte) {
   switch (byte) {
@@ -82,6 +67,7 @@ bool RegisterOperand(uint8_t modrm) {
 // The first CPU that has the two-byte opcode 0Fh `second`, where `modrm` is the byte after
 // it (which picks the instruction in a group).
 std::string_view FirstCpuOfTwoByteOpcode(uint8_t second, uint8_t modrm) {
+  if (IsFsGsPushOrPop(second) || IsModrmOnly386Opcode(second)) return "386";
   switch (second) {
     case 0x00:  // SLDT .. VERW
     case 0x02:  // LAR
@@ -109,28 +95,8 @@ std::string_view FirstCpuOfTwoByteOpcode(uint8_t second, uint8_t modrm) {
     case 0x23:
     case 0x24:  // MOV from and to a test register
     case 0x26:
-    case 0xA0:  // PUSH FS, POP FS, PUSH GS, POP GS
-    case 0xA1:
-    case 0xA8:
-    case 0xA9:
-    case 0xA3:  // BT, SHLD, BTS, SHRD, IMUL, LSS, BTR, LFS, LGS, MOVZX, BTC, BSF, BSR, MOVSX
-    case 0xA4:
-    case 0xA5:
-    case 0xAB:
+    case 0xA4:  // SHLD and SHRD with an immediate count
     case 0xAC:
-    case 0xAD:
-    case 0xAF:
-    case 0xB2:
-    case 0xB3:
-    case 0xB4:
-    case 0xB5:
-    case 0xB6:
-    case 0xB7:
-    case 0xBB:
-    case 0xBC:
-    case 0xBD:
-    case 0xBE:
-    case 0xBF:
       return "386";
     case 0xBA:  // BT, BTS, BTR, BTC with an immediate
       return Reg(modrm) >= 4 ? "386" : kNoCpu;

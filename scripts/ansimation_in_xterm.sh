@@ -17,12 +17,8 @@ file=$(realpath "$1")
 picture=$(realpath -m "$2")
 midway=${3:+$(realpath -m "$3")}
 work=$(mktemp -d)
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=$display
-sleep 1
+source scripts/xvfb_display.sh
+start_xvfb 'rm -rf "$work"'
 
 # The bytes before the 1Ah that opens the SAUCE record, in UTF-8.
 python3 - "$file" "$work/shown" <<'PYTHON'

@@ -18,12 +18,8 @@ out=$(realpath "$1")
 door=$(realpath "${2:-${BUILD_DIR:-build}}")/apps/intro-door
 mkdir -p "$out"
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display
-sleep 1
+source scripts/xvfb_display.sh
+start_xvfb
 
 # Runs the door with "$@" in an xterm titled $title; the shell after it says how it ended.
 start_xterm() {

@@ -4,14 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/cp437.h"
+
 namespace terminal {
 
 namespace {
 
 constexpr uint8_t kSpace = 0x20;
-constexpr uint8_t kUpperHalf = 0xDF;
-constexpr uint8_t kLowerHalf = 0xDC;
-constexpr uint8_t kFullBlock = 0xDB;
+using pc::cp437::kFullBlock, pc::cp437::kLowerHalf, pc::cp437::kUpperHalf;
 
 // Unchanged cells between two changed ones that are written again rather than skipped by a
 // cursor move, when that is no longer.

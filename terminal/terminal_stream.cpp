@@ -19,18 +19,6 @@ std::variant<PaletteEncoder, CellEncoder> EncoderFor(const StreamStyle& style) {
 
 }  // namespace
 
-std::string_view NameOf(Tier tier) {
-  switch (tier) {
-    case Tier::kPalette:
-      return "palette";
-    case Tier::kCells256:
-      return "256 colours";
-    case Tier::kCells16:
-      break;
-  }
-  return "16 colours";
-}
-
 TerminalStream::TerminalStream(StreamStyle style) : style_(style), encoder_(EncoderFor(style)) {}
 
 std::string TerminalStream::Frame(const pc::Picture& picture) {

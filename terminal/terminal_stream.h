@@ -17,9 +17,6 @@ namespace terminal {
 
 enum class Tier { kPalette, kCells16, kCells256 };
 
-// "palette", "16 colours", "256 colours"
-std::string_view NameOf(Tier tier);
-
 struct StreamStyle {
   Tier tier = Tier::kPalette;
   Charset charset = Charset::kCp437;  // and with it, how a bright foreground goes

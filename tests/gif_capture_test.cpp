@@ -15,8 +15,9 @@
 #include "capture/gif_pacing.h"
 #include "capture/looping_passes.h"
 #include "pc/timing.h"
-#include "tester/png_file.h"
+#include "tests/support/failing_runs.h"
 #include "tests/support/gif_reading.h"
+#include "tests/support/png_reading.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scratch_dir.h"
 
@@ -28,15 +29,10 @@ using Outcome = testing_support::ToolOutcome;
 using testing_support::Gif;
 using testing_support::GifPicture;
 using testing_support::ReadGif;
+using testing_support::ReadPng;
 
 Outcome RunTool(const std::string& arguments) {
   return testing_support::RunTool(INTRO_RUN, arguments);
-}
-
-pc::Picture ReadPng(const fs::path& path) {
-  pc::Picture frame;
-  EXPECT_TRUE(tester::DecodePng(testing_support::ReadAll(path), frame)) << path;
-  return frame;
 }
 
 std::set<uint32_t> ColoursOf(const pc::Picture& frame) {
@@ -193,23 +189,13 @@ TEST_F(GifCaptureTest, ASizeBetweenWholeBlocksTakesTheNearestPixelOfEach) {
 }
 
 TEST_F(GifCaptureTest, AFailedCaptureSaysWhyAndLeavesNothing) {
-  struct Case {
-    const char* what;
-    std::string arguments;
-    std::string message;
-  };
-  const Case cases[] = {
+  const testing_support::FailingRun runs[] = {
       {"a folder that is not there", "--frames 4 --to 4 --gif " + In("no/such/dir/x.gif"),
        In("no/such/dir/x.gif") + ": cannot write"},
       {"a run that ends before the last pass", "--key 6:a --gif " + In("x.gif") + " --to 11",
        In("x.gif") + ": the run ended before pass 11"},
   };
-  for (const Case& c : cases) {
-    const Outcome run = RunTool(c.arguments);
-    EXPECT_EQ(run.status, 1) << c.what;
-    EXPECT_NE(run.out.find(c.message), std::string::npos) << c.what << ": " << run.out;
-    EXPECT_TRUE(fs::is_empty(dir_)) << c.what << ": no file, not even a temporary one";
-  }
+  testing_support::ExpectFailingRunsLeaveNothing(INTRO_RUN, runs, dir_);
 }
 
 TEST_F(GifCaptureTest, PicturesAGifCannotHoldAsTheyAreFailTheWrite) {

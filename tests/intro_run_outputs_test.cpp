@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using Outcome = testing_support::ToolOutcome;
+using testing_support::ArgumentsAndMessage;
 using testing_support::ReadAll;
 
 class IntroRunOutputsTest : public testing_support::ScratchDirTest {
@@ -50,11 +51,7 @@ const char* const kBuilds[] = {"", "--com I.COM "};
 TEST_F(IntroRunOutputsTest, OutputsOfOneFileOrOverTheProgramAreOptionErrors) {
   fs::create_symlink("old.png", In("link.png"));
   fs::create_symlink("I.COM", In("LINK.COM"));
-  struct Case {
-    const char* arguments;
-    const char* message;
-  };
-  const Case cases[] = {
+  const ArgumentsAndMessage cases[] = {
       {"--png 5:x --gif x --to 9", "--png 5:x and --gif x name the same file"},
       {"--trace x --gif ./x --to 9", "--trace x and --gif ./x name the same file"},
       {"--png 2:x --png 3:x", "--png 2:x and --png 3:x name the same file"},
@@ -66,7 +63,7 @@ TEST_F(IntroRunOutputsTest, OutputsOfOneFileOrOverTheProgramAreOptionErrors) {
       {"--com LINK.COM --trace ./I.COM", "--trace ./I.COM would overwrite the program"},
   };
   fs::create_directory(In("sub"));
-  for (const Case& c : cases) {
+  for (const ArgumentsAndMessage& c : cases) {
     const Outcome run = Run(std::string("--frames 9 ") + c.arguments);
     EXPECT_EQ(run.status, 2) << c.arguments << ": " << run.out;
     EXPECT_EQ(run.out.rfind(std::string("intro-run: ") + c.message, 0), 0u) << run.out;
@@ -80,18 +77,14 @@ TEST_F(IntroRunOutputsTest, OutputsOfOneFileOrOverTheProgramAreOptionErrors) {
 }
 
 TEST_F(IntroRunOutputsTest, AFailedRunWritesNoneOfItsOutputs) {
-  struct Case {
-    const char* arguments;
-    const char* message;
-  };
-  const Case cases[] = {
+  const ArgumentsAndMessage cases[] = {
       {"--png 5:a.png --png 20:b.png", "b.png: the run ended before pass 20"},
       {"--png 5:old.png --dump 20:d.bin", "d.bin: the run ended before pass 20"},
       {"--trace t.txt --dump 3:d.bin --gif g.gif --to 20", "g.gif: the run ended before pass 19"},
       {"--video v.mkv --png 2:old.png --to 12", "v.mkv: the run ended before pass 12"},
   };
   for (const char* build : kBuilds)
-    for (const Case& c : cases) {
+    for (const ArgumentsAndMessage& c : cases) {
       const Outcome run = Run(std::string("--break 10 ") + build + c.arguments);
       EXPECT_EQ(run.status, 1) << build << c.arguments;
       EXPECT_NE(run.out.find(c.message), std::string::npos) << build << c.arguments << run.out;
@@ -208,9 +201,7 @@ TEST_F(IntroRunOutputsTest, ASignalLeavesNoFileAndNoChildAndEndsTheRunByIt) {
       "for c in $children; do kill -0 $c 2>/dev/null && echo child $c runs on; done",
       "ls out",
   };
-  std::ofstream run_sh(In("run.sh"));
-  for (const char* line : script) run_sh << line << "\n";
-  run_sh.close();
+  WriteLines("run.sh", script);
   const std::pair<const char*, const char*> signals[] = {{"INT", "status 130\n"},
                                                          {"TERM", "status 143\n"}};
   for (const std::string build : kBuilds)

@@ -22,6 +22,7 @@ Outcome RunTool(const std::string& arguments) {
   return testing_support::RunTool(INTRO_RUN, arguments);
 }
 
+using testing_support::ArgumentsAndMessage;
 using testing_support::ReadAll;
 
 using IntroRunTest = testing_support::ScratchDirTest;
@@ -45,11 +46,7 @@ TEST_F(IntroRunTest, PrintsTheSummaryOfARun) {
 }
 
 TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenWhereToFindHelpAndStatus2) {
-  struct Case {
-    const char* arguments;
-    const char* message;
-  };
-  const Case cases[] = {
+  const ArgumentsAndMessage cases[] = {
       {"--frames 0", "--frames: 0 is out of range (1..100000000)"},
       {"--frames x", "--frames: \"x\" is not a whole number"},
       {"--frames 99999999999999", "--frames: 99999999999999 is too large (at most 100000000)"},
@@ -104,7 +101,7 @@ TEST_F(IntroRunTest, BadOptionsSayWhatIsWrongThenWhereToFindHelpAndStatus2) {
        "--terminal-colors takes palette, 256 or 16, not \"88\""},
       {"--terminal t.ans --gif t.ans", "--gif t.ans and --terminal t.ans name the same file"},
   };
-  for (const Case& c : cases) {
+  for (const ArgumentsAndMessage& c : cases) {
     const Outcome run = RunTool(c.arguments);
     EXPECT_EQ(run.status, 2) << c.arguments;
     EXPECT_EQ(run.out.rfind(std::string("intro-run: ") + c.message, 0), 0u) << run.out;

@@ -27,12 +27,15 @@ constexpr Modifiers kCtrl{.ctrl = true};
 constexpr Modifiers kAlt{.alt = true};
 constexpr Modifiers kNumLock{.num_lock = true};
 
-struct KeyDownCase {
+// A key as a front end names it, the modifiers held with it, and what it should give.
+template <typename KeyName, typename ModifiersHeld>
+struct KeyCase {
   const char* what;
-  Key key;
-  Modifiers modifiers;
+  KeyName key;
+  ModifiersHeld modifiers;
   KeyAction expected;
 };
+using KeyDownCase = KeyCase<Key, Modifiers>;
 
 const KeyDownCase kKeyDownCases[] = {
     {"Enter", Key::kEnter, kNone, Bios(0x0D, 0x1C)},
@@ -101,12 +104,7 @@ TEST(KeyMappingTest, TypedText) {
     EXPECT_EQ(keyboard::ActionForText(c.text), c.expected) << '"' << c.text << '"';
 }
 
-struct SdlCase {
-  const char* what;
-  SDL_Keycode key;
-  uint16_t modifiers;
-  KeyAction expected;
-};
+using SdlCase = KeyCase<SDL_Keycode, uint16_t>;
 
 const SdlCase kSdlCases[] = {
     {"Enter", SDLK_RETURN, 0, Bios(0x0D, 0x1C)},

@@ -101,21 +101,16 @@ TEST(ToolAnswersTest, AnOptionTakingOneValueGivenTwiceIsAUsageError) {
   struct Twice {
     std::string program, option, first, second;
   };
-  const std::vector<Twice> cases = {
-      {"intro-run", "--frames", "5", "7"},
-      {"intro-run", "--break", "5", "6"},
-      {"intro-maker", "--message", "A", "B"},
-      {"intro-maker", "--board", "A", "B"},
-      {"intro-door", "--seconds", "1", "2"},
-      {"intro-door", "--palette", "on", "off"},
+  std::vector<Twice> cases = {
+      {"intro-run", "--frames", "5", "7"},        {"intro-run", "--break", "5", "6"},
+      {"intro-maker", "--message", "A", "B"},     {"intro-maker", "--board", "A", "B"},
+      {"intro-door", "--seconds", "1", "2"},      {"intro-door", "--palette", "on", "off"},
       {"make_zip", "--output", "A.ZIP", "B.ZIP"},
-      {"differential", "--seed", "1", "2"},
-      {"differential", "--count", "1", "2"},
-      {"differential", "--jobs", "1", "2"},
-      {"mutants", "--seed", "1", "2"},
-      {"mutants", "--count", "1", "2"},
-      {"mutants", "--jobs", "1", "2"},
   };
+  // The series tools' options, the same for each.
+  for (const char* series : {"differential", "mutants"})
+    for (const char* option : {"--seed", "--count", "--jobs"})
+      cases.push_back({series, option, "1", "2"});
   const auto programs = Programs();
   for (const Twice& c : cases) {
     SCOPED_TRACE(c.program + " " + c.option);

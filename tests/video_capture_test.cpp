@@ -22,7 +22,8 @@ extern "C" {
 #include <thread>
 #include <utility>
 
-#include "tester/png_file.h"
+#include "tests/support/failing_runs.h"
+#include "tests/support/png_reading.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/video_decoding.h"
@@ -36,6 +37,7 @@ using testing_support::Decode;
 using testing_support::DecodedVideo;
 using testing_support::PictureOf;
 using testing_support::Psnr;
+using testing_support::ReadPng;
 
 Outcome RunTool(const std::string& arguments) {
   return testing_support::RunTool(INTRO_RUN, arguments);
@@ -50,12 +52,6 @@ pc::Picture FourByThree(const pc::Picture& small) {
   for (int y = 0; y < big.height; ++y)
     for (int x = 0; x < big.width; ++x) big.rgb[size_t(y * big.width + x)] = small.at(x / 5, y / 6);
   return big;
-}
-
-pc::Picture ReadPng(const std::string& path) {
-  pc::Picture frame;
-  EXPECT_TRUE(tester::DecodePng(testing_support::ReadAll(path), frame)) << path;
-  return frame;
 }
 
 // The names of an MP4 file's top-level boxes, in order.
@@ -213,24 +209,13 @@ TEST_F(VideoOptionsTest, AnMp4ThroughAPipeComesInFragmentsThatPlayAsTheyCome) {
 }
 
 TEST_F(VideoOptionsTest, AFailedVideoSaysWhyAndLeavesNothing) {
-  struct Case {
-    const char* what;
-    std::string arguments;
-    std::string message;
-  };
-  const Case cases[] = {
+  const testing_support::FailingRun runs[] = {
       {"a folder that is not there", "--frames 4 --to 4 --video " + In("no/such/dir/x.mp4"),
        In("no/such/dir/x.mp4") + ": cannot write"},
       {"a run that ends before the last pass", "--break 8 --video " + In("x.webm") + " --to 11",
        In("x.webm") + ": the run ended before pass 11"},
   };
-  for (const Case& c : cases) {
-    const Outcome run = RunTool(c.arguments);
-    EXPECT_EQ(run.status, 1) << c.what;
-    EXPECT_EQ(run.out.rfind("intro-run: " + c.message, 0), 0u) << c.what << ": " << run.out;
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "one message: " << run.out;
-    EXPECT_TRUE(fs::is_empty(dir_)) << c.what << ": no file, not even a temporary one";
-  }
+  testing_support::ExpectFailingRunsLeaveNothing(INTRO_RUN, runs, dir_);
   // A device that fills up in the middle: the encoder fails on its own thread, and the run
   // still ends with its one message.
   fs::create_symlink("/dev/full", In("full.mkv"));

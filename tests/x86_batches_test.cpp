@@ -125,13 +125,19 @@ void PrintTo(const TwinCase& c, std::ostream* out) {
 
 class TwinTest : public ::testing::TestWithParam<TwinCase> {
  protected:
-  void ExpectTwinsOn(pc::CpuModel cpu) {
+  void ExpectTwinsOn(std::initializer_list<pc::CpuModel> cpus) {
     const TwinCase& c = GetParam();
-    const Outcome served = RunGuest(Join({c.setup, c.served, c.after}), cpu);
-    const Outcome twin = RunGuest(Join({c.setup, c.twin, c.after}), cpu);
-    ExpectTwins(served, twin, !c.twin_faults_further_on);
+    for (pc::CpuModel cpu : cpus) {
+      const Outcome served = RunGuest(Join({c.setup, c.served, c.after}), cpu);
+      const Outcome twin = RunGuest(Join({c.setup, c.twin, c.after}), cpu);
+      ExpectTwins(served, twin, !c.twin_faults_further_on);
+    }
   }
 };
+
+std::string NameOfCase(const ::testing::TestParamInfo<TwinCase>& info) {
+  return info.param.name;
+}
 
 // Polls: `test al, imm8` as A8 ib, and in the twin as F6 C0 ib; the jump back is one byte
 // longer there.
@@ -190,11 +196,9 @@ const TwinCase kPollCases[] = {
 
 class PortPollTest : public TwinTest {};
 TEST_P(PortPollTest, MatchesItsTwin) {
-  ExpectTwinsOn(pc::CpuModel::k386);
-  ExpectTwinsOn(pc::CpuModel::k8086);
+  ExpectTwinsOn({pc::CpuModel::k386, pc::CpuModel::k8086});
 }
-INSTANTIATE_TEST_SUITE_P(Cases, PortPollTest, ::testing::ValuesIn(kPollCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PortPollTest, ::testing::ValuesIn(kPollCases), NameOfCase);
 
 TEST(PortPollTest, NeverEndingPollIsOneFaultNamingTheKeyboard) {
   const Outcome served = RunGuest(kPollCases[4].served);
@@ -234,11 +238,9 @@ const TwinCase kWriteCases[] = {
 
 class PortWritesTest : public TwinTest {};
 TEST_P(PortWritesTest, MatchesItsTwin) {
-  ExpectTwinsOn(pc::CpuModel::k386);
-  ExpectTwinsOn(pc::CpuModel::k8086);
+  ExpectTwinsOn({pc::CpuModel::k386, pc::CpuModel::k8086});
 }
-INSTANTIATE_TEST_SUITE_P(Cases, PortWritesTest, ::testing::ValuesIn(kWriteCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PortWritesTest, ::testing::ValuesIn(kWriteCases), NameOfCase);
 
 // REP OUTSB to the DAC's data port from the program's segment, where a ramp 0, 1, 2, ... is
 // stored first at 0F00h (DS) or, for SI near the segment's end, at FFE0h. The twin repeats its
@@ -282,11 +284,9 @@ const TwinCase kOutputCases[] = {
 
 class ByteOutputTest : public TwinTest {};
 TEST_P(ByteOutputTest, MatchesItsTwin) {
-  ExpectTwinsOn(pc::CpuModel::k386);
-  ExpectTwinsOn(pc::CpuModel::k286);
+  ExpectTwinsOn({pc::CpuModel::k386, pc::CpuModel::k286});
 }
-INSTANTIATE_TEST_SUITE_P(Cases, ByteOutputTest, ::testing::ValuesIn(kOutputCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ByteOutputTest, ::testing::ValuesIn(kOutputCases), NameOfCase);
 
 // The 8086 has no OUTSB: the run ends at its first iteration, before its first write (the
 // one write to 3C9h is the set-up's).

@@ -11,7 +11,9 @@
 // the CPU, which faults where it always did.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 #include "pc/memory.h"
@@ -30,23 +32,13 @@ struct ByteString {
 
 inline constexpr uint8_t kRepPrefix = 0xF3;
 
+// The segment override prefixes, in Segment's order.
+inline constexpr uint8_t kSegmentPrefixes[] = {0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65};
+
 constexpr std::optional<Segment> SegmentOverride(uint8_t prefix) {
-  switch (prefix) {
-    case 0x26:
-      return Segment::kEs;
-    case 0x2E:
-      return Segment::kCs;
-    case 0x36:
-      return Segment::kSs;
-    case 0x3E:
-      return Segment::kDs;
-    case 0x64:
-      return Segment::kFs;
-    case 0x65:
-      return Segment::kGs;
-    default:
-      return std::nullopt;
-  }
+  for (size_t segment = 0; segment < std::size(kSegmentPrefixes); ++segment)
+    if (kSegmentPrefixes[segment] == prefix) return Segment(segment);
+  return std::nullopt;
 }
 
 // The bytes that can begin one of these instructions: REP and the segment overrides.

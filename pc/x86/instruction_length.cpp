@@ -1,26 +1,13 @@
 #include "pc/x86/instruction_length.h"
 
+#include "pc/opcode_groups.h"
+
 namespace pc {
 
 namespace {
 
 bool IsPrefix(uint8_t byte) {
-  switch (byte) {
-    case 0x26:
-    case 0x2E:
-    case 0x36:
-    case 0x3E:
-    case 0x64:
-    case 0x65:
-    case 0x66:
-    case 0x67:
-    case 0xF0:
-    case 0xF2:
-    case 0xF3:
-      return true;
-    default:
-      return false;
-  }
+  return Is8086Prefix(byte) || Is386Prefix(byte);
 }
 
 // What follows a one-byte opcode: whether a ModRM byte, and the immediate's size, where 'w'
@@ -36,28 +23,13 @@ std::optional<Operands> OneByteOperands(uint8_t opcode) {
   if (opcode < 0x40 && (opcode & 7) == 4) return Operands{false, 1};
   if (opcode < 0x40 && (opcode & 7) == 5) return Operands{false, kWord};
   if (opcode < 0x60) return Operands{false, 0};  // segment pushes, BCD, INC, DEC, PUSH, POP
-  switch (opcode) {
-    case 0x60:  // PUSHA, POPA
-    case 0x61:
-    case 0x6C:  // INS, OUTS
-    case 0x6D:
-    case 0x6E:
-    case 0x6F:
-      return Operands{false, 0};
-    case 0x62:  // BOUND, ARPL
-    case 0x63:
-      return Operands{true, 0};
-    case 0x68:
-      return Operands{false, kWord};
-    case 0x69:
-      return Operands{true, kWord};
-    case 0x6A:
-      return Operands{false, 1};
-    case 0x6B:
-      return Operands{true, 1};
-    default:
-      break;
-  }
+  if (opcode == 0x60 || opcode == 0x61) return Operands{false, 0};  // PUSHA, POPA
+  if (opcode == 0x62 || opcode == 0x63) return Operands{true, 0};   // BOUND, ARPL
+  if (opcode >= 0x6C && opcode <= 0x6F) return Operands{false, 0};  // INS, OUTS
+  if (opcode == 0x68) return Operands{false, kWord};  // PUSH and IMUL with an immediate
+  if (opcode == 0x69) return Operands{true, kWord};
+  if (opcode == 0x6A) return Operands{false, 1};
+  if (opcode == 0x6B) return Operands{true, 1};
   if (opcode >= 0x70 && opcode <= 0x7F) return Operands{false, 1};  // Jcc
   if (opcode == 0x80 || opcode == 0x82 || opcode == 0x83) return Operands{true, 1};
   if (opcode == 0x81) return Operands{true, kWord};
@@ -121,36 +93,10 @@ std::optional<Operands> TwoByteOperands(uint8_t opcode) {
   if (opcode >= 0x20 && opcode <= 0x26 && opcode != 0x25) return Operands{true, 0};
   if (opcode >= 0x80 && opcode <= 0x8F) return Operands{false, kWord};  // Jcc with a word
   if (opcode >= 0x90 && opcode <= 0x9F) return Operands{true, 0};       // SETcc
-  switch (opcode) {
-    case 0xA0:
-    case 0xA1:
-    case 0xA8:
-    case 0xA9:
-      return Operands{false, 0};
-    case 0xA4:
-    case 0xAC:
-    case 0xBA:
-      return Operands{true, 1};
-    case 0xA3:
-    case 0xA5:
-    case 0xAB:
-    case 0xAD:
-    case 0xAF:
-    case 0xB2:
-    case 0xB3:
-    case 0xB4:
-    case 0xB5:
-    case 0xB6:
-    case 0xB7:
-    case 0xBB:
-    case 0xBC:
-    case 0xBD:
-    case 0xBE:
-    case 0xBF:
-      return Operands{true, 0};
-    default:
-      return std::nullopt;
-  }
+  if (IsFsGsPushOrPop(opcode)) return Operands{false, 0};
+  if (IsModrmOnly386Opcode(opcode)) return Operands{true, 0};
+  if (opcode == 0xA4 || opcode == 0xAC || opcode == 0xBA) return Operands{true, 1};
+  return std::nullopt;
 }
 
 // The bytes of a ModRM operand after the ModRM byte: SIB and displacement.

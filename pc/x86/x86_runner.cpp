@@ -117,6 +117,27 @@ std::string Address(uint64_t address) {
   return Hex(unsigned(address), address > 0xFFFFF ? 6 : 5);
 }
 
+// What the program did at an address that refused it, and where that address lies.
+struct BadAccess {
+  const char* did;
+  const char* where;
+};
+BadAccess BadAccessOf(uc_mem_type type) {
+  constexpr const char* kBeyondMemory = "beyond the 1 MiB of memory";
+  switch (type) {
+    case UC_MEM_WRITE_PROT:
+      return {"wrote to", "outside its segment (10000h..1FFFFh) and frame memory (A0000h..AFFFFh)"};
+    case UC_MEM_WRITE_UNMAPPED:
+      return {"wrote to", kBeyondMemory};
+    case UC_MEM_FETCH_PROT:
+      return {"ran code at", "in frame memory, where no code can run"};
+    case UC_MEM_FETCH_UNMAPPED:
+      return {"ran code at", kBeyondMemory};
+    default:
+      return {"read", kBeyondMemory};
+  }
+}
+
 std::string ExceptionName(uint32_t number) {
   switch (number) {
     case 0x00:
@@ -474,25 +495,8 @@ void X86Session::OnInterrupt(uc_engine*, uint32_t number, void* self) {
 bool X86Session::OnBadAccess(uc_engine*, uc_mem_type type, uint64_t address, int, int64_t,
                              void* self) {
   auto& session = *static_cast<X86Session*>(self);
-  switch (type) {
-    case UC_MEM_WRITE_PROT:
-      session.Fail("the program wrote to " + Address(address) +
-                   ", outside its segment (10000h..1FFFFh) and frame memory (A0000h..AFFFFh)");
-      break;
-    case UC_MEM_WRITE_UNMAPPED:
-      session.Fail("the program wrote to " + Address(address) + ", beyond the 1 MiB of memory");
-      break;
-    case UC_MEM_FETCH_PROT:
-      session.Fail("the program ran code at " + Address(address) +
-                   ", in frame memory, where no code can run");
-      break;
-    case UC_MEM_FETCH_UNMAPPED:
-      session.Fail("the program ran code at " + Address(address) + ", beyond the 1 MiB of memory");
-      break;
-    default:
-      session.Fail("the program read " + Address(address) + ", beyond the 1 MiB of memory");
-      break;
-  }
+  const BadAccess bad = BadAccessOf(type);
+  session.Fail(std::string("the program ") + bad.did + " " + Address(address) + ", " + bad.where);
   return false;
 }
 

@@ -80,6 +80,13 @@ class IntroMakerTest : public testing_support::ScratchDirTest {
                                         " SOURCE_DATE_EPOCH=1700000000 && {",
                                     script + "; }");
   }
+  // out/ emptied, then `commands` run in it (a fatal failure where they fail).
+  void PrepareOut(const std::string& commands) {
+    fs::remove_all(In("out"));
+    fs::create_directory(In("out"));
+    const auto prepared = RunScript("cd out && " + commands);
+    ASSERT_EQ(prepared.status, 0) << prepared.out;
+  }
   // What out/ holds: each name with its size and a hash of its bytes (a link: where it leads;
   // a FIFO: "FIFO").
   std::map<std::string, std::string> Folder() const {
@@ -493,10 +500,7 @@ TEST_F(IntroMakerTest, RefusesAFolderWhereAFileIsNoPlainFileOrTwoAreOne) {
   std::ofstream(In("victim")) << kVictim;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prepare);
-    fs::remove_all(In("out"));
-    fs::create_directory(In("out"));
-    const auto prepared = RunScript(std::string("cd out && ") + c.prepare);
-    ASSERT_EQ(prepared.status, 0) << prepared.out;
+    ASSERT_NO_FATAL_FAILURE(PrepareOut(c.prepare));
     const auto before = Folder();
     const auto made = RunScript("timeout 20 $M --message x --output out");
     EXPECT_EQ(made.status, 1);
@@ -525,10 +529,7 @@ TEST_F(IntroMakerTest, NamesTheFilesAnEarlierAdLeftBesideTheNewSet) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
-    fs::remove_all(In("out"));
-    fs::create_directory(In("out"));
-    const auto before = RunScript(std::string("cd out && ") + c.before);
-    ASSERT_EQ(before.status, 0) << before.out;
+    ASSERT_NO_FATAL_FAILURE(PrepareOut(c.before));
     const auto files = Folder();
     const auto made =
         RunScript(std::string("$M --message new --output out ") + c.arguments + " >/dev/null");
@@ -561,9 +562,7 @@ TEST_F(IntroMakerTest, ASignalLeavesNoFile) {
       "echo status $?",
       "ls out",
   };
-  std::ofstream run_sh(In("run.sh"));
-  for (const char* line : script) run_sh << line << "\n";
-  run_sh.close();
+  WriteLines("run.sh", script);
   const auto run = RunScript("bash run.sh");
   EXPECT_EQ(run.out, "status 143\n");
 }

@@ -12,4 +12,10 @@ struct ToolOutcome {
 
 ToolOutcome RunTool(const std::string& tool, const std::string& arguments);
 
+// A case of a tool's answer: the arguments it is given and what its message says.
+struct ArgumentsAndMessage {
+  const char* arguments;
+  const char* message;
+};
+
 }  // namespace testing_support

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,11 @@ class ScratchDirTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string In(const std::string& name) const { return (dir_ / name).string(); }
+  // The file `name` in the folder, of `lines`, each ended by a newline (a script's, say).
+  void WriteLines(const std::string& name, std::span<const char* const> lines) const {
+    std::ofstream file(In(name));
+    for (const char* line : lines) file << line << "\n";
+  }
   std::filesystem::path dir_;
 };
 

@@ -5,30 +5,22 @@
 // CTest sets them.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { PNG } from 'pngjs';
 
-import { startStaticServer } from '../../scripts/static_server.mjs';
-import { launchBrowser } from '../../scripts/browser.mjs';
+import { closeSite, openSite } from './site_in_browser.mjs';
 
 const { WEB_SITE_DIR, INTRO_MAKER } = process.env;
 if (!WEB_SITE_DIR || !INTRO_MAKER) throw new Error('set WEB_SITE_DIR and INTRO_MAKER (CTest does)');
 
 let browser, server, site, scratch;
 before(async () => {
-  scratch = mkdtempSync(join(tmpdir(), 'maker-logon-'));
-  ({ server, url: site } = await startStaticServer(WEB_SITE_DIR));
-  browser = await launchBrowser();
+  ({ scratch, server, site, browser } = await openSite(WEB_SITE_DIR, 'maker-logon-'));
 });
-after(async () => {
-  await browser?.close();
-  server?.close();
-  if (scratch) rmSync(scratch, { recursive: true, force: true });
-});
+after(() => closeSite({ scratch, server, browser }));
 
 const fields = {
   message: 'Files, doors and FidoNet echomail since the days of 2400 baud. Call tonight!',

@@ -9,16 +9,14 @@
 // environment; CTest sets them.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { PNG } from 'pngjs';
 
-import { startStaticServer } from '../../scripts/static_server.mjs';
-import { launchBrowser } from '../../scripts/browser.mjs';
+import { closeSite, openSite } from './site_in_browser.mjs';
 import { assertSamePicture, canvasPicture } from './pictures.mjs';
 
 const { WEB_SITE_DIR, INTRO_MAKER, INTRO_RUN } = process.env;
@@ -28,16 +26,10 @@ if (!WEB_SITE_DIR || !INTRO_MAKER || !INTRO_RUN)
 let browser, server, site, scratch;
 
 before(async () => {
-  scratch = mkdtempSync(join(tmpdir(), 'intro-maker-page-'));
-  ({ server, url: site } = await startStaticServer(WEB_SITE_DIR));
-  browser = await launchBrowser();
+  ({ scratch, server, site, browser } = await openSite(WEB_SITE_DIR, 'intro-maker-page-'));
 });
 
-after(async () => {
-  await browser?.close();
-  server?.close();
-  if (scratch) rmSync(scratch, { recursive: true, force: true });
-});
+after(() => closeSite({ scratch, server, browser }));
 
 // `prepare` sets up the new page before it loads (routes, say).
 async function openMaker(prepare = async () => {}) {

@@ -18,7 +18,7 @@ import { pathToFileURL } from 'node:url';
 import { PNG } from 'pngjs';
 
 import { startStaticServer } from '../../scripts/static_server.mjs';
-import { launchBrowser } from '../../scripts/browser.mjs';
+import { closeSite, openSite } from './site_in_browser.mjs';
 import { assertSamePicture, canvasPicture } from './pictures.mjs';
 
 const { WEB_SITE_DIR, WEB_INTRO_HTML, WEB_RETRACE_WAITER_DIR, INTRO_RUN } = process.env;
@@ -30,20 +30,14 @@ let browser, server, site, scratch;
 const expectedPictures = new Map();
 
 before(async () => {
-  scratch = mkdtempSync(join(tmpdir(), 'intro-page-test-'));
+  ({ scratch, server, site, browser } = await openSite(WEB_SITE_DIR, 'intro-page-test-'));
   const pngs = picturePasses.flatMap((pass) => ['--png', `${pass}:${join(scratch, `${pass}.png`)}`]);
   execFileSync(INTRO_RUN, ['--frames', '1176', ...pngs]);
   for (const pass of picturePasses)
     expectedPictures.set(pass, PNG.sync.read(readFileSync(join(scratch, `${pass}.png`))));
-  ({ server, url: site } = await startStaticServer(WEB_SITE_DIR));
-  browser = await launchBrowser();
 });
 
-after(async () => {
-  await browser?.close();
-  server?.close();
-  if (scratch) rmSync(scratch, { recursive: true, force: true });
-});
+after(() => closeSite({ scratch, server, browser }));
 
 // `prepare` sets up the new page before it loads (routes, say).
 async function open(url, prepare = async () => {}) {
