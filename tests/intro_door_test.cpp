@@ -53,6 +53,10 @@ class Door {
       socketpair(AF_UNIX, SOCK_STREAM, 0, ends);
       terminal_ = ends[0];
       door_side_ = ends[1];
+      // As the socket is before the door sets it up: once it runs, the door shares its flags.
+      flags_at_start_ = fcntl(door_side_, F_GETFL);
+      socklen_t size = sizeof buffer_at_start_;
+      getsockopt(door_side_, SOL_SOCKET, SO_SNDBUF, &buffer_at_start_, &size);
       pid_ = fork();
       if (pid_ == 0) {
         dup2(door_side_, 0);
@@ -127,6 +131,9 @@ class Door {
   int how() const { return WIFEXITED(*status_) ? WEXITSTATUS(*status_) : 128 + WTERMSIG(*status_); }
   // The door's end of a socket, as the board keeps it.
   int door_side() const { return door_side_; }
+  // The socket's file flags and send buffer before the door started.
+  int flags_at_start() const { return flags_at_start_; }
+  int buffer_at_start() const { return buffer_at_start_; }
   const std::string& out() const { return out_; }
   Clock::duration lasted() const { return ended_ - started_; }
 
@@ -134,6 +141,7 @@ class Door {
   pid_t pid_ = -1;
   int terminal_ = -1;
   int door_side_ = -1;
+  int flags_at_start_ = 0, buffer_at_start_ = 0;
   std::optional<int> status_;
   Clock::time_point started_, ended_;
   std::optional<Clock::time_point> first_bytes_at_;
@@ -147,13 +155,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 class DoorOver : public testing::TestWithParam<Link> {};
 
 TEST_P(DoorOver, AKeyEndsItWithTheTerminalPutBack) {
-  int flags_before = 0, buffer_before = 0;
-  socklen_t size = sizeof buffer_before;
   Door door(GetParam(), {});
-  if (GetParam() == Link::kSocket) {
-    flags_before = fcntl(door.door_side(), F_GETFL);
-    getsockopt(door.door_side(), SOL_SOCKET, SO_SNDBUF, &buffer_before, &size);
-  }
   // Answered as a terminal answers: once the questions have come.
   door.ReadUntil("\x1b[c", 2000ms);
   door.Type(kSyncTermAnswers);
@@ -170,9 +172,10 @@ TEST_P(DoorOver, AKeyEndsItWithTheTerminalPutBack) {
   EXPECT_EQ(out.find('\xff'), std::string::npos);
   if (GetParam() == Link::kSocket) {
     int buffer_after = 0;
+    socklen_t size = sizeof buffer_after;
     getsockopt(door.door_side(), SOL_SOCKET, SO_SNDBUF, &buffer_after, &size);
-    EXPECT_EQ(fcntl(door.door_side(), F_GETFL), flags_before) << "blocking again";
-    EXPECT_EQ(buffer_after, buffer_before);
+    EXPECT_EQ(fcntl(door.door_side(), F_GETFL), door.flags_at_start()) << "blocking again";
+    EXPECT_EQ(buffer_after, door.buffer_at_start());
   }
 }
 
