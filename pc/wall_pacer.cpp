@@ -15,7 +15,10 @@ Nanoseconds WallNow() {
 }  // namespace
 
 Nanoseconds WallPacer::Lead(Nanoseconds now) {
-  const Nanoseconds wall = WallNow();
+  return Lead(now, WallNow());
+}
+
+Nanoseconds WallPacer::Lead(Nanoseconds now, Nanoseconds wall) {
   if (!started_) {
     started_ = true;
     origin_ = wall - now;

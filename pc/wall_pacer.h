@@ -14,6 +14,8 @@ class WallPacer {
 
   // How far `now` on the emulated clock is ahead of the wall; negative when behind.
   Nanoseconds Lead(Nanoseconds now);
+  // The same against a wall the front end reads itself (`wall`: its monotonic clock).
+  Nanoseconds Lead(Nanoseconds now, Nanoseconds wall);
 
  private:
   bool started_ = false;

@@ -2,21 +2,21 @@
 // calls it at each of its animation frames, as the browser does: however slow the device and
 // however long the script, no frame keeps the thread for long, since a page that kept it
 // would stall the tab, keys and all; and a live run still puts its frames on the canvas.
+// The page's wall is the test's own clock, which the test's frames and the device's costs
+// move, so that a loaded machine changes nothing of what the run decides.
 #include "apps/web/page_run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
+#include <cmath>
 
 #include "apps/web/page_bridge.h"
 #include "intro/intro.h"
 #include "tests/fixtures/retrace_waiter.h"
 
 namespace {
-
-using WallClock = std::chrono::steady_clock;
 
 // What the page saw of the run.
 struct PageSeen {
@@ -27,7 +27,17 @@ struct PageSeen {
 } seen;
 
 // The browser's animation frames, at 60 a second.
-constexpr auto kDisplayFrame = std::chrono::microseconds(16'667);
+constexpr double kDisplayFrameMs = 1000.0 / 60;
+
+// The page's wall, in milliseconds. Each reading moves it on a little, as work does between
+// two readings of a real clock: a scripted run that reads it at every pass sees time pass.
+double wall_ms = 0;
+constexpr double kReadingMs = 0.1;
+// What a pass of the device costs besides its wait (RetraceWaiter's frame cost).
+double pass_cost_ms = 0;
+void SpendPassCost() {
+  wall_ms += pass_cost_ms;
+}
 
 }  // namespace
 
@@ -54,7 +64,7 @@ std::vector<std::pair<std::string, std::string>> AddressParameters() {
   return {};
 }
 double WallMilliseconds() {
-  return std::chrono::duration<double, std::milli>(WallClock::now().time_since_epoch()).count();
+  return wall_ms += kReadingMs;
 }
 
 }  // namespace web
@@ -63,22 +73,22 @@ namespace {
 
 struct FramesSeen {
   int frames = 0;
-  WallClock::duration longest{};
+  double longest_ms = 0;
 };
 
 // Calls the run at each animation frame until it ends, or for `most_frames`.
 FramesSeen RunFrames(web::PageRun& run, int most_frames) {
   FramesSeen frames;
   for (bool going = true; going && frames.frames < most_frames; ++frames.frames) {
-    const auto start = WallClock::now();
+    const double start = wall_ms;
     going = run.Frame();
-    frames.longest = std::max(frames.longest, WallClock::now() - start);
-    std::this_thread::sleep_until(start - start.time_since_epoch() % kDisplayFrame + kDisplayFrame);
+    frames.longest_ms = std::max(frames.longest_ms, wall_ms - start);
+    wall_ms = (std::floor(wall_ms / kDisplayFrameMs) + 1) * kDisplayFrameMs;  // the next frame
   }
   return frames;
 }
 
-constexpr auto kLongestHold = std::chrono::milliseconds(50);
+constexpr double kLongestHoldMs = 50;
 
 TEST(PageRunTest, ALiveRunShowsItsFramesAndHandsTheThreadBackWhetherItKeepsUpOrNot) {
   struct Device {
@@ -90,7 +100,8 @@ TEST(PageRunTest, ALiveRunShowsItsFramesAndHandsTheThreadBackWhetherItKeepsUpOrN
   for (const Device device : {Device{"fast", 0}, Device{"slower than the PC", 20}}) {
     SCOPED_TRACE(device.name);
     seen = {};
-    retrace_waiter_frame_cost_ms = device.frame_cost_ms;
+    pass_cost_ms = device.frame_cost_ms;
+    retrace_waiter_frame_cost = SpendPassCost;
     web::PageRun run(std::nullopt, kSteppedRetraceWaiter);
     const FramesSeen frames = RunFrames(run, 1000);
     EXPECT_EQ(seen.errors, std::vector<std::string>{});
@@ -100,11 +111,9 @@ TEST(PageRunTest, ALiveRunShowsItsFramesAndHandsTheThreadBackWhetherItKeepsUpOrN
     if (device.frame_cost_ms == 0) {
       EXPECT_GE(frames.frames, 55);
     }
-    EXPECT_LT(frames.longest, kLongestHold)
-        << "held for " << std::chrono::duration<double, std::milli>(frames.longest).count()
-        << " ms";
+    EXPECT_LT(frames.longest_ms, kLongestHoldMs) << "held for " << frames.longest_ms << " ms";
   }
-  retrace_waiter_frame_cost_ms = 0;
+  retrace_waiter_frame_cost = nullptr;
 }
 
 const pc::SteppedProgram kIntro = {[] {
@@ -135,8 +144,7 @@ TEST(PageRunTest, AScriptedRunGoesAsFastAsItMayButHandsTheThreadBackEachFrame) {
   // Far more than a pass a frame, and a picture each frame.
   EXPECT_GT(seen.passes, 20 * 4);
   EXPECT_GE(seen.pictures, 20);
-  EXPECT_LT(frames.longest, kLongestHold)
-      << "held for " << std::chrono::duration<double, std::milli>(frames.longest).count() << " ms";
+  EXPECT_LT(frames.longest_ms, kLongestHoldMs) << "held for " << frames.longest_ms << " ms";
 }
 
 }  // namespace

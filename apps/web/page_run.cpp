@@ -10,6 +10,13 @@
 
 namespace web {
 
+namespace {
+// The page's wall, the clock that also bounds how long a frame keeps the thread.
+pc::Nanoseconds WallNanoseconds() {
+  return pc::Nanoseconds(WallMilliseconds() * 1e6);
+}
+}  // namespace
+
 PageRun::PageRun(std::optional<tester::Scenario> script, pc::SteppedProgram program)
     : script_(std::move(script)), program_(program) {
   ReportRunStarted();
@@ -56,7 +63,7 @@ bool PageRun::Frame() {
   ShowLatest();
   ReportRunning();
   keep_next_picture_ = true;
-  if (std::exchange(first_frame_, false)) pacer_.Lead(machine_.clock().Now());
+  if (std::exchange(first_frame_, false)) pacer_.Lead(machine_.clock().Now(), WallNanoseconds());
   return true;
 }
 
@@ -90,7 +97,7 @@ bool PageRun::PassDue(int passes_run, double began) {
   if (script_) return true;
   if (passes_run >= kMostPassesAFrame) return false;
   if (first_frame_) return !first_picture_scanned_;
-  return pacer_.Lead(machine_.clock().Now()) <= 0;
+  return pacer_.Lead(machine_.clock().Now(), WallNanoseconds()) <= 0;
 }
 
 void PageRun::Finish() {
