@@ -11,9 +11,9 @@
 namespace web {
 
 namespace {
-// The page's wall, the clock that also bounds how long a frame keeps the thread.
-pc::Nanoseconds WallNanoseconds() {
-  return pc::Nanoseconds(WallMilliseconds() * 1e6);
+// The page's wall, which both bounds how long a frame keeps the thread and paces the run.
+pc::Nanoseconds NanosecondsOf(double wall_ms) {
+  return pc::Nanoseconds(wall_ms * 1e6);
 }
 }  // namespace
 
@@ -63,7 +63,8 @@ bool PageRun::Frame() {
   ShowLatest();
   ReportRunning();
   keep_next_picture_ = true;
-  if (std::exchange(first_frame_, false)) pacer_.Lead(machine_.clock().Now(), WallNanoseconds());
+  if (std::exchange(first_frame_, false))
+    pacer_.Lead(machine_.clock().Now(), NanosecondsOf(WallMilliseconds()));
   return true;
 }
 
@@ -93,11 +94,12 @@ bool PageRun::RunNextPiece() {
 // keep the thread, and a live one while the wall has caught up with the emulated clock (in
 // its first frame, until the first pass's picture is in).
 bool PageRun::PassDue(int passes_run, double began) {
-  if (passes_run > 0 && WallMilliseconds() - began >= kLongestHoldMs) return false;
+  const double wall_ms = WallMilliseconds();
+  if (passes_run > 0 && wall_ms - began >= kLongestHoldMs) return false;
   if (script_) return true;
   if (passes_run >= kMostPassesAFrame) return false;
   if (first_frame_) return !first_picture_scanned_;
-  return pacer_.Lead(machine_.clock().Now(), WallNanoseconds()) <= 0;
+  return pacer_.Lead(machine_.clock().Now(), NanosecondsOf(wall_ms)) <= 0;
 }
 
 void PageRun::Finish() {
